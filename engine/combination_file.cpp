@@ -1,0 +1,51 @@
+// Clue keys and combination file names.
+#include "engine/combination_file.h"
+
+namespace nonogram {
+
+bool is_clue_text_charset(std::string_view clue_text) {
+    for (char c : clue_text) {
+        if (c != '.' && (c < '0' || c > '9')) return false;
+    }
+    return true;
+}
+
+std::string clue_key_from_text(std::string_view clue_text) {
+    std::string key(clue_text);
+    for (char& c : key) {
+        if (c == '.') c = '-';
+    }
+    return key;
+}
+
+std::string clue_key_from_combination(std::string_view combination, std::size_t bound) {
+    std::string key;
+    int run = 0;
+    const std::size_t end = bound < combination.size() ? bound : combination.size();
+    for (std::size_t p = 0; p < end; ++p) {
+        if (combination[p] == '1') {
+            ++run;
+        } else if (combination[p] == '0' && run != 0) {
+            key += std::to_string(run);
+            key += '-';
+            run = 0;
+        }
+    }
+    if (run != 0) {
+        key += std::to_string(run);
+    } else if (!key.empty()) {
+        key.pop_back();
+    }
+    return key;
+}
+
+std::string combination_file_prefix(std::int32_t width) { return "Combi_X" + std::to_string(width) + "_"; }
+
+std::string combination_file_name(std::int32_t width, std::string_view clue_key) {
+    std::string name = combination_file_prefix(width);
+    name += clue_key;
+    name += ".txt";
+    return name;
+}
+
+}  // namespace nonogram

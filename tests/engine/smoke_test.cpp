@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "engine/solver.h"
+TEST(Smoke, Builds) { SUCCEED(); }
