@@ -1,0 +1,99 @@
+// In-memory platform for tests.
+#include "screens/memory_platform.h"
+
+namespace nonogram::screens {
+
+bool MemoryUi::exists(std::string_view name) const { return find(name) != nullptr; }
+
+std::optional<std::string> MemoryUi::text(std::string_view name) const {
+    const MemoryUiObject* object = find(name);
+    if (object == nullptr) return std::nullopt;
+    return object->text;
+}
+
+void MemoryUi::set_text(std::string_view name, std::string_view text) {
+    if (MemoryUiObject* object = find(name)) object->text = std::string(text);
+}
+
+void MemoryUi::set_color(std::string_view name, Rgba8 color) {
+    if (MemoryUiObject* object = find(name)) object->color = color;
+}
+
+void MemoryUi::set_interactive(std::string_view name, bool interactive) {
+    if (MemoryUiObject* object = find(name)) object->interactive = interactive;
+}
+
+void MemoryUi::set_visible(std::string_view name, bool visible) {
+    if (MemoryUiObject* object = find(name)) object->visible = visible;
+}
+
+void MemoryUi::activate_field(std::string_view name) {
+    if (find(name) != nullptr) active_field_ = std::string(name);
+}
+
+void MemoryUi::reset(std::vector<UiObjectName> objects) {
+    objects_.clear();
+    active_field_.clear();
+    for (UiObjectName& object : objects) {
+        MemoryUiObject value;
+        value.kind = object.kind;
+        objects_.emplace(std::move(object.name), value);
+    }
+}
+
+const MemoryUiObject* MemoryUi::find(std::string_view name) const {
+    auto it = objects_.find(name);
+    return it == objects_.end() ? nullptr : &it->second;
+}
+
+MemoryUiObject* MemoryUi::find(std::string_view name) {
+    auto it = objects_.find(name);
+    return it == objects_.end() ? nullptr : &it->second;
+}
+
+bool MemoryLayouts::show_layout(std::string_view screen_name) {
+    std::vector<UiObjectName> objects = required_objects(screen_name);
+    if (objects.empty()) return false;
+    ui_.reset(objects);
+    for (const UiObjectName& object : objects) {
+        const bool clue_label = object.name.rfind("Row ", 0) == 0 || object.name.rfind("Column ", 0) == 0;
+        if (clue_label) ui_.set_text(object.name, "0");
+    }
+    shown_.emplace_back(screen_name);
+    return true;
+}
+
+bool MemorySettings::has(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<std::int32_t> MemorySettings::get_int(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second.integer;
+}
+
+std::optional<std::string> MemorySettings::get_text(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second.text;
+}
+
+bool MemorySettings::set_int(std::string_view key, std::int32_t value) {
+    if (!writable) return false;
+    values_[std::string(key)] = Value{value, std::nullopt};
+    return true;
+}
+
+bool MemorySettings::set_text(std::string_view key, std::string_view value) {
+    if (!writable) return false;
+    values_[std::string(key)] = Value{std::nullopt, std::string(value)};
+    return true;
+}
+
+bool MemorySettings::remove(std::string_view key) {
+    if (!writable) return false;
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+    return true;
+}
+
+}  // namespace nonogram::screens

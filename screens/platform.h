@@ -1,0 +1,75 @@
+// The small platform interfaces the screens are written against. Qt implements them in app/;
+// tests use the in-memory ones of memory_platform.h.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nonogram::screens {
+
+/// A colour as 8-bit red, green, blue and alpha; the UI takes each channel as byte / 255.
+struct Rgba8 {
+    std::uint8_t r, g, b, a;
+    bool operator==(const Rgba8&) const = default;
+};
+
+/// The UI objects of the current screen, found by their exact names. Every operation on a name
+/// that the layout does not have is ignored (reads give nothing): a missing object never crashes.
+class Ui {
+public:
+    virtual ~Ui() = default;
+    [[nodiscard]] virtual bool exists(std::string_view name) const = 0;
+    /// Text of a label or input field.
+    [[nodiscard]] virtual std::optional<std::string> text(std::string_view name) const = 0;
+    virtual void set_text(std::string_view name, std::string_view text) = 0;
+    /// Colour of an image.
+    virtual void set_color(std::string_view name, Rgba8 color) = 0;
+    /// Whether a button can be pressed.
+    virtual void set_interactive(std::string_view name, bool interactive) = 0;
+    virtual void set_visible(std::string_view name, bool visible) = 0;
+    /// Selects an input field and activates it for typing.
+    virtual void activate_field(std::string_view name) = 0;
+};
+
+/// A persistent store of integers and texts. Writes reach the disk before they return; false
+/// when the value could not be stored.
+class Settings {
+public:
+    virtual ~Settings() = default;
+    [[nodiscard]] virtual bool has(std::string_view key) const = 0;
+    [[nodiscard]] virtual std::optional<std::int32_t> get_int(std::string_view key) const = 0;
+    [[nodiscard]] virtual std::optional<std::string> get_text(std::string_view key) const = 0;
+    virtual bool set_int(std::string_view key, std::int32_t value) = 0;
+    virtual bool set_text(std::string_view key, std::string_view value) = 0;
+    virtual bool remove(std::string_view key) = 0;
+};
+
+/// Loads a screen by name in place of the current one, once the running operation has returned.
+class Navigator {
+public:
+    virtual ~Navigator() = default;
+    virtual void load_screen(std::string_view screen_name) = 0;
+};
+
+/// Keys and named input buttons held down in the current frame.
+class Input {
+public:
+    virtual ~Input() = default;
+    /// Escape, or the Back key of a phone.
+    [[nodiscard]] virtual bool escape_held() const = 0;
+    [[nodiscard]] virtual bool button_held(std::string_view button_name) const = 0;
+};
+
+enum class PlatformId { Android, MacOS, IOS, Other };
+
+class System {
+public:
+    virtual ~System() = default;
+    [[nodiscard]] virtual PlatformId platform() const = 0;
+    virtual void open_url(std::string_view address) = 0;
+    virtual void quit() = 0;
+};
+
+}  // namespace nonogram::screens
