@@ -1,0 +1,57 @@
+// Reading puzzles in the common .non text format, and turning their clues into the app's clue texts.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace nonogram::cli {
+
+/// One line's clue as the file gives it.
+struct PuzzleClue {
+    std::vector<std::int32_t> blocks;  ///< block lengths in line order, each >= 1; empty for an empty line
+    std::size_t file_line = 0;         ///< 1-based line of the file the clue was read from
+};
+
+/// A square puzzle whose clues all fit their lines.
+struct Puzzle {
+    std::int32_t size = 0;            ///< N: 8, 10, 12 or 15
+    std::vector<PuzzleClue> rows;     ///< N clues, top to bottom
+    std::vector<PuzzleClue> columns;  ///< N clues, left to right
+};
+
+/// Why a text is not a puzzle the solver can take.
+struct ParseError {
+    std::size_t file_line = 0;  ///< 1-based line at fault; 0 when the fault is something missing
+    std::string what;
+
+    /// "line 7: row 3 needs 17 cells, more than the 15 of the grid", or `what` alone without a line.
+    [[nodiscard]] std::string message() const;
+};
+
+using ParseOutcome = std::variant<Puzzle, ParseError>;
+
+/// Parses a .non text: the keys `width`, `height`, `rows` and `columns` (any letter case); after
+/// `rows` and after `columns` one clue per line, block lengths separated by commas, "0" or an
+/// empty line for an empty clue. Every other key (`title`, `catalogue`, `goal`, ...) is ignored
+/// with its value. Tolerates a byte-order mark, CRLF or CR line ends, blank lines, '#' comments
+/// (outside double quotes), spaces and tabs around numbers and at line ends.
+///
+/// A blank line inside a clue section is an empty clue; blank lines beyond the N clues a section
+/// needs are separators and are dropped from its end, then from its start.
+///
+/// Checks: a square grid of a supported size (8, 10, 12 or 15), exactly N clues per section,
+/// positive decimal block lengths that fit 32 bits, and every clue within its line (blocks plus
+/// one gap between each pair <= N). The first fault found is returned; nothing is thrown.
+[[nodiscard]] ParseOutcome parse_puzzle(std::string_view text);
+
+/// The app's clue text of a clue: block lengths joined by '.' ("3.1.2"), "0" for an empty line.
+[[nodiscard]] std::string clue_text(const PuzzleClue& clue);
+
+/// The clue texts of a list of clues, in order.
+[[nodiscard]] std::vector<std::string> clue_texts(const std::vector<PuzzleClue>& clues);
+
+}  // namespace nonogram::cli
