@@ -54,6 +54,7 @@ MemoryUiObject* MemoryUi::find(std::string_view name) {
 bool MemoryLayouts::show_layout(std::string_view screen_name) {
     std::vector<UiObjectName> objects = required_objects(screen_name);
     if (objects.empty()) return false;
+    std::erase_if(objects, [this](const UiObjectName& object) { return omitted.count(object.name) != 0; });
     ui_.reset(objects);
     for (const UiObjectName& object : objects) {
         const bool clue_label = object.name.rfind("Row ", 0) == 0 || object.name.rfind("Column ", 0) == 0;

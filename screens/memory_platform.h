@@ -57,6 +57,9 @@ public:
     /// Every layout shown so far, in order.
     [[nodiscard]] const std::vector<std::string>& shown() const { return shown_; }
 
+    /// Object names left out of every layout shown from now on: a layout that lacks them.
+    std::set<std::string, std::less<>> omitted;
+
 private:
     MemoryUi& ui_;
     std::vector<std::string> shown_;

@@ -1,0 +1,137 @@
+// The keypad solver screens: lifecycle, keypad and line focus, and the Go operation.
+#include "screens/keypad_screen.h"
+
+#include "screens/clue_checks.h"
+#include "screens/layout_names.h"
+#include "screens/messages.h"
+#include "screens/text_units.h"
+
+namespace nonogram::screens {
+
+KeypadScreen::KeypadScreen(const SizeVariant& variant, ScreenServices services) : core_(variant, services) {}
+
+void KeypadScreen::creation_step() {
+    Settings& settings = core_.services().settings;
+    const std::string key = variant().saved_result_key();
+    if (!settings.has(key)) return;
+    // A value stored as something else than a text paints nothing, like an empty one.
+    core_.Resultat_a_afficher_sans_retour_ligne = settings.get_text(key).value_or("");
+    core_.paint(core_.Resultat_a_afficher_sans_retour_ligne);
+}
+
+void KeypadScreen::frame_step() {
+    if (core_.services().input.escape_held()) Afficher_Menu_principal();
+}
+
+void KeypadScreen::Afficher_Menu_principal() { core_.services().navigator.load_screen(menu_screen_name); }
+
+void KeypadScreen::Effacer_sauvergarde() {
+    core_.services().settings.remove(variant().saved_result_key());
+    core_.services().navigator.load_screen(variant().screen_name);
+}
+
+void KeypadScreen::Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule) {
+    core_.Colorier_case(Image_a_colorer, valeur_cellule);
+}
+
+void KeypadScreen::Verification_clavier(std::string_view Case_active) { core_.Verification_clavier(Case_active); }
+
+std::string KeypadScreen::focused_line_name(std::int32_t position) const {
+    const std::int32_t n = core_.size();
+    return position > n ? row_label_name(position - n) : column_label_name(position);
+}
+
+void KeypadScreen::Clic_clavier(std::int32_t valeur_touche) {
+    if (valeur_touche >= 0 && valeur_touche <= key_delete) {
+        edit_focused_clue(valeur_touche);
+    } else if (valeur_touche == key_next_line) {
+        move_focus(+1);
+    } else if (valeur_touche == key_previous_line) {
+        move_focus(-1);
+    }
+}
+
+void KeypadScreen::edit_focused_clue(std::int32_t valeur_touche) {
+    Ui& ui = core_.services().ui;
+    const std::string name = focused_line_name(focus_actuel_);
+    std::optional<std::string> clue = ui.text(name);
+    if (!clue) return;  // a layout without this label has nothing to edit
+    if (valeur_touche == key_delete) {
+        if (clue->empty()) return;
+        drop_last_character(*clue);
+    } else {
+        if (*clue == "0") clue->clear();
+        *clue += valeur_touche == key_dot ? '.' : static_cast<char>('0' + valeur_touche);
+    }
+    ui.set_text(name, *clue);
+    ui.set_text("Texte_valeur_case", *clue);
+    Verification_clavier2(name);
+}
+
+void KeypadScreen::Verification_clavier2(std::string_view nom_case_a_chercher) {
+    Ui& ui = core_.services().ui;
+    const std::optional<std::string> text = ui.text(nom_case_a_chercher);
+    if (!text) return;
+    const CheckOutcome outcome = check_clue_label(*text, core_.size());
+    ui.set_text(nom_case_a_chercher, outcome.text);
+    if (outcome.warning) ui.set_text("Texte_avertissement", *outcome.warning);
+    ui.set_text("Texte_valeur_case", outcome.text);
+}
+
+void KeypadScreen::move_focus(std::int32_t step) {
+    Ui& ui = core_.services().ui;
+    const std::int32_t positions = 2 * core_.size();
+    ui.set_color(focus_image_name(focus_actuel_), unfocused_line_color);
+
+    // The line left behind loses one trailing '.', the half-typed separator of a next block.
+    const std::string left = focused_line_name(focus_actuel_);
+    if (std::optional<std::string> clue = ui.text(left); clue && !clue->empty() && clue->back() == '.') {
+        clue->pop_back();
+        ui.set_text(left, *clue);
+    }
+
+    focus_actuel_ += step;
+    if (focus_actuel_ > positions) focus_actuel_ = 1;
+    if (focus_actuel_ < 1) focus_actuel_ = positions;
+
+    const std::string name = focused_line_name(focus_actuel_);
+    ui.set_color(focus_image_name(focus_actuel_), focused_line_color);
+    ui.set_text("Texte_focus", name + ":");
+    ui.set_text("Texte_valeur_case", core_.text_of(name));
+}
+
+void KeypadScreen::Lancer_le_calcul() {
+    Ui& ui = core_.services().ui;
+    const std::int32_t n = core_.size();
+
+    bool only_zeros = true;
+    for (std::int32_t k = 1; k <= n && only_zeros; ++k) {
+        only_zeros = ui.text(core_.row_clue_name(k)) == "0" && ui.text(core_.column_clue_name(k)) == "0";
+    }
+    if (only_zeros) {
+        ui.set_text("Texte_avertissement", only_zero_message);
+        return;
+    }
+
+    const std::string focused = focused_line_name(focus_actuel_);
+    if (std::optional<std::string> clue = ui.text(focused)) {
+        if (!clue->empty() && clue->back() == '.') {
+            clue->pop_back();
+            ui.set_text(focused, *clue);
+        }
+        ui.set_text("Texte_valeur_case", *clue);
+    }
+
+    const std::optional<SolvedGrid> solved = core_.solve_clue_widgets();
+    if (!solved) return;
+
+    const bool saved = core_.services().settings.set_text(variant().saved_result_key(), solved->result_string);
+    core_.paint(solved->result_string);
+    if (solved->total == 0) {
+        ui.set_text("Texte_avertissement", impossible_message);
+    } else if (!saved) {
+        ui.set_text("Texte_avertissement", not_saved_message);
+    }
+}
+
+}  // namespace nonogram::screens

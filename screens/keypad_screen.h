@@ -1,0 +1,74 @@
+// A solver screen whose clues are labels typed on an on-screen keypad: Resolution_x8,
+// Resolution_x10, Resolution_x12 and Resolution_x15, one class parameterised by the size table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/size_table.h"
+#include "screens/platform.h"
+#include "screens/screen.h"
+#include "screens/solver_screen_core.h"
+
+namespace nonogram::screens {
+
+/// Colour of the focus image of every line but the focused one.
+inline constexpr Rgba8 unfocused_line_color{32, 217, 248, 111};
+/// Colour of the focus image of the focused line.
+inline constexpr Rgba8 focused_line_color{255, 0, 0, 255};
+
+/// Key codes of `Clic_clavier`: 0..9 digits, then these.
+inline constexpr std::int32_t key_dot = 10;
+inline constexpr std::int32_t key_delete = 11;
+inline constexpr std::int32_t key_next_line = 12;
+inline constexpr std::int32_t key_previous_line = 13;
+
+class KeypadScreen final : public Screen {
+public:
+    /// `variant` is one of the keypad rows of the size table. Touches no UI.
+    KeypadScreen(const SizeVariant& variant, ScreenServices services);
+
+    /// Repaints the cells from the saved result "Saugarde_X" + N, if there is one.
+    void creation_step() override;
+    /// Back (Escape) held down: back to the main menu.
+    void frame_step() override;
+
+    /// Loads the main menu.
+    void Afficher_Menu_principal();
+    /// Deletes this size's saved result and reloads the screen.
+    void Effacer_sauvergarde();
+    /// Paints one cell image: "0" white, "1" black, anything else yellow.
+    void Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule);
+    /// One keypad key: 0..9 and '.' (10) append to the focused clue, 11 deletes its last
+    /// character, 12 / 13 move the focus to the next / previous line; other codes do nothing.
+    void Clic_clavier(std::int32_t valeur_touche);
+    /// The field check of the clue field named `Case_active`.
+    void Verification_clavier(std::string_view Case_active);
+    /// The Go button: checks and tidies the clues, solves, shows, saves and paints the result.
+    void Lancer_le_calcul();
+
+    /// 1..N the columns, N+1..2N the rows.
+    [[nodiscard]] std::int32_t focus_actuel() const { return focus_actuel_; }
+    [[nodiscard]] std::int32_t total_combi_restante() const { return core_.solver().total_combi_restante; }
+    [[nodiscard]] std::int32_t nbr_combi_du_dernier_tour() const { return core_.solver().nbr_combi_du_dernier_tour; }
+    [[nodiscard]] const std::string& Resultat_a_afficher_sans_retour_ligne() const {
+        return core_.Resultat_a_afficher_sans_retour_ligne;
+    }
+    [[nodiscard]] const SizeVariant& variant() const { return core_.variant(); }
+    /// The line store of the last solve.
+    [[nodiscard]] const Solver& solver() const { return core_.solver(); }
+
+private:
+    /// The label check of the clue label `nom_case_a_chercher`, after every keypad edit.
+    void Verification_clavier2(std::string_view nom_case_a_chercher);
+    /// "Row k" or "Column k": the clue label of a focus position.
+    [[nodiscard]] std::string focused_line_name(std::int32_t position) const;
+    void edit_focused_clue(std::int32_t valeur_touche);
+    void move_focus(std::int32_t step);
+
+    SolverScreenCore core_;
+    std::int32_t focus_actuel_ = 1;
+};
+
+}  // namespace nonogram::screens

@@ -1,0 +1,24 @@
+// The texts the screens show the user in their labels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace nonogram::screens {
+
+/// Go pressed while every clue label reads "0".
+inline constexpr std::string_view only_zero_message = "Only 0";
+/// The solve emptied every line: the clues contradict each other.
+inline constexpr std::string_view impossible_message = "No result / impossible combination";
+/// The solve showed its grid but the settings store refused the saved result.
+inline constexpr std::string_view not_saved_message = "The result could not be saved";
+/// A clue field held two '.' in a row.
+inline constexpr std::string_view double_dot_message = "You can't use '..'";
+/// The tutorial's guidance once `Next` is pressed.
+inline constexpr std::string_view tutorial_step2_text = "Step 2:\n\nClick on 'Go' button and the result will appear.";
+
+/// "Maximum value: " + N: a clue asked for more cells than a line of N has.
+[[nodiscard]] std::string maximum_message(std::int32_t n);
+
+}  // namespace nonogram::screens

@@ -1,0 +1,69 @@
+// What the keypad screens and the tutorial share: the line store, the field check, the solve of
+// the clue widgets with its display, and the painting of cell images.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/size_table.h"
+#include "engine/solver.h"
+#include "screens/platform.h"
+#include "screens/screen.h"
+
+namespace nonogram::screens {
+
+/// Colours of a cell image by cell code.
+inline constexpr Rgba8 empty_cell_color{255, 255, 255, 255};
+inline constexpr Rgba8 filled_cell_color{0, 0, 0, 255};
+inline constexpr Rgba8 undetermined_cell_color{255, 235, 4, 255};
+
+/// Combination files are read whole on Android, line by line elsewhere.
+[[nodiscard]] LoadMode load_mode_for(PlatformId platform);
+
+/// One solver screen's state and behaviour, parameterised by its row of the size table. Every UI
+/// object is reached by name through the `Ui`, so one missing from a layout is simply skipped.
+class SolverScreenCore {
+public:
+    /// Touches no UI. `services` must outlive the object.
+    SolverScreenCore(const SizeVariant& variant, ScreenServices services);
+
+    [[nodiscard]] const SizeVariant& variant() const { return solver_.variant(); }
+    [[nodiscard]] std::int32_t size() const { return solver_.nombre_de_colonne; }
+    [[nodiscard]] ScreenServices& services() { return services_; }
+    [[nodiscard]] const Solver& solver() const { return solver_; }
+
+    /// Name of the clue widget of row / column k: "Row k" / "Column k" on a keypad screen,
+    /// "Ligne<k>" / "Colonne<k>" on the tutorial.
+    [[nodiscard]] std::string row_clue_name(std::int32_t row) const;
+    [[nodiscard]] std::string column_clue_name(std::int32_t column) const;
+
+    /// Text of a UI object; the empty text when the layout has no such object.
+    [[nodiscard]] std::string text_of(std::string_view name) const;
+
+    /// Paints the cell image `Image_a_colorer`: "0" white, "1" black, any other text yellow.
+    void Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule);
+
+    /// Paints cell image i from character i of `result`, for i below N * N and below the
+    /// length of `result`; cells past its end keep their colour.
+    void paint(std::string_view result);
+
+    /// The field check of the clue field named `Case_active`: writes the repaired text back
+    /// and the warning, if the check gives one.
+    void Verification_clavier(std::string_view Case_active);
+
+    /// Go steps shared by every solver screen: empty clue widgets become "0", the 2N clues are
+    /// solved, `Resultats` shows the printed grid and the result string is kept. On a clue that
+    /// cannot be loaded the warning label shows why and nothing is returned.
+    [[nodiscard]] std::optional<SolvedGrid> solve_clue_widgets();
+
+    /// The result string of the last solve, or the saved result read at creation.
+    std::string Resultat_a_afficher_sans_retour_ligne;
+
+private:
+    ScreenServices services_;
+    Solver solver_;
+};
+
+}  // namespace nonogram::screens

@@ -1,0 +1,134 @@
+// The in-memory app the screen tests drive.
+#include "screen_fixture.h"
+
+#include "screens/layout_names.h"
+#include "screens/solver_screen_core.h"
+
+namespace nonogram::screens::testing {
+namespace {
+
+std::string runs_of(const std::string& line) {
+    std::string clue;
+    int run = 0;
+    auto flush = [&] {
+        if (run == 0) return;
+        if (!clue.empty()) clue += '.';
+        clue += std::to_string(run);
+        run = 0;
+    };
+    for (char c : line) {
+        if (c == '1') {
+            ++run;
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return clue.empty() ? "0" : clue;
+}
+
+}  // namespace
+
+PictureClues clues_of(const std::vector<std::string>& picture) {
+    PictureClues clues;
+    for (const std::string& row : picture) clues.rows.push_back(runs_of(row));
+    for (std::size_t c = 0; c < picture.size(); ++c) {
+        std::string column;
+        for (const std::string& row : picture) column += row[c];
+        clues.columns.push_back(runs_of(column));
+    }
+    return clues;
+}
+
+std::string joined(const std::vector<std::string>& picture) {
+    std::string all;
+    for (const std::string& row : picture) all += row;
+    return all;
+}
+
+std::string size_name(const SizeVariant& variant) { return std::to_string(variant.size); }
+
+// The factory reads `config` at each load, so a test may set it before opening a screen.
+ScreenTest::ScreenTest()
+    : host(layouts, ui, settings, input, system, assets,
+           [this](std::string_view screen_name, ScreenServices services) {
+               return make_screen(screen_name, services, config);
+           }) {}
+
+void ScreenTest::open(std::string_view screen_name) { host.start(screen_name); }
+
+KeypadScreen& ScreenTest::keypad() {
+    auto* screen = dynamic_cast<KeypadScreen*>(host.current());
+    if (screen == nullptr) {
+        ADD_FAILURE() << "the current screen \"" << host.current_name() << "\" is not a keypad screen";
+        throw std::logic_error("not a keypad screen");
+    }
+    return *screen;
+}
+
+void ScreenTest::key(std::int32_t code) {
+    KeypadScreen& screen = keypad();
+    press([&] { screen.Clic_clavier(code); });
+}
+
+void ScreenTest::keys(std::int32_t code, int times) {
+    for (int i = 0; i < times; ++i) key(code);
+}
+
+void ScreenTest::focus(std::string_view line_name) {
+    const std::int32_t n = keypad().variant().size;
+    for (std::int32_t i = 0; i < 2 * n; ++i) {
+        const std::int32_t at = keypad().focus_actuel();
+        const std::string name = at > n ? row_label_name(at - n) : column_label_name(at);
+        if (name == line_name) return;
+        key(key_next_line);
+    }
+    ADD_FAILURE() << "no line named \"" << line_name << "\"";
+}
+
+void ScreenTest::type_clue(std::string_view line_name, std::string_view clue) {
+    focus(line_name);
+    for (int guard = 0; text(line_name) != "0" && guard < 64; ++guard) key(key_delete);
+    for (char c : clue) key(c == '.' ? key_dot : c - '0');
+}
+
+void ScreenTest::type_picture(const std::vector<std::string>& picture) {
+    const PictureClues clues = clues_of(picture);
+    for (std::size_t k = 0; k < clues.rows.size(); ++k) {
+        type_clue(row_label_name(static_cast<std::int32_t>(k + 1)), clues.rows[k]);
+    }
+    for (std::size_t k = 0; k < clues.columns.size(); ++k) {
+        type_clue(column_label_name(static_cast<std::int32_t>(k + 1)), clues.columns[k]);
+    }
+}
+
+std::string ScreenTest::text(std::string_view name) const { return ui.text(name).value_or("<missing>"); }
+
+Rgba8 ScreenTest::color(std::string_view name) const {
+    const MemoryUiObject* object = ui.find(name);
+    return object == nullptr ? Rgba8{0, 0, 0, 0} : object->color;
+}
+
+std::string ScreenTest::cell_colors(std::int32_t n) const {
+    std::string cells;
+    for (std::int32_t i = 0; i < n * n; ++i) {
+        const MemoryUiObject* image = ui.find(cell_image_name(i));
+        const Rgba8 c = image == nullptr ? Rgba8{} : image->color;
+        if (image == nullptr) {
+            cells += 'x';
+        } else if (c == empty_cell_color) {
+            cells += '0';
+        } else if (c == filled_cell_color) {
+            cells += '1';
+        } else if (c == undetermined_cell_color) {
+            cells += '5';
+        } else if (c == layout_image_color) {
+            cells += '-';
+        } else {
+            cells += '?';
+        }
+    }
+    return cells;
+}
+
+}  // namespace nonogram::screens::testing

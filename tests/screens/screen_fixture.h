@@ -1,0 +1,98 @@
+// A running app on the in-memory platform with the real combination files, and helpers to drive it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/size_table.h"
+#include "screens/keypad_screen.h"
+#include "screens/memory_platform.h"
+#include "screens/screen_factory.h"
+#include "screens/screen_host.h"
+
+namespace nonogram::screens::testing {
+
+/// Rows then columns of a picture: each clue text as a user types it.
+struct PictureClues {
+    std::vector<std::string> rows;
+    std::vector<std::string> columns;
+};
+
+/// Clues of a picture given as N rows of '1' (filled) and '0' (empty).
+PictureClues clues_of(const std::vector<std::string>& picture);
+
+/// A picture's rows joined: the result string a solve of its clues gives when it is line-solvable.
+std::string joined(const std::vector<std::string>& picture);
+
+/// The keypad variant for a test name: "8", "10", "12", "15".
+std::string size_name(const SizeVariant& variant);
+
+/// The real combination files, counting how the solver reads them.
+class RecordingAssets final : public AssetReader {
+public:
+    explicit RecordingAssets(std::string folder) : files_(std::move(folder)) {}
+    [[nodiscard]] std::string folder() const override { return files_.folder(); }
+    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+        ++whole_reads;
+        return files_.read_whole(path);
+    }
+    [[nodiscard]] bool read_lines(const std::string& path,
+                                  const std::function<void(std::string_view)>& on_line) const override {
+        ++line_reads;
+        return files_.read_lines(path, on_line);
+    }
+    mutable int whole_reads = 0;
+    mutable int line_reads = 0;
+
+private:
+    FilesystemAssets files_;
+};
+
+class ScreenTest : public ::testing::Test {
+protected:
+    ScreenTest();
+
+    /// Loads a screen as the app would, with its layout and creation step.
+    void open(std::string_view screen_name);
+    /// The current screen as a keypad screen; fails the test when it is not one.
+    KeypadScreen& keypad();
+
+    /// Runs one operation of the current screen through the host, as a button press would.
+    template <typename Operation>
+    void press(Operation&& operation) {
+        host.run(std::forward<Operation>(operation));
+    }
+    void key(std::int32_t code);
+    void keys(std::int32_t code, int times);
+    /// Moves the keypad focus to the named line with the next-line key.
+    void focus(std::string_view line_name);
+    /// Types a clue into the named line's label through the keypad: focus, delete down to "0",
+    /// then one key per character.
+    void type_clue(std::string_view line_name, std::string_view clue);
+    /// Types every clue of a picture.
+    void type_picture(const std::vector<std::string>& picture);
+
+    [[nodiscard]] std::string text(std::string_view name) const;
+    [[nodiscard]] Rgba8 color(std::string_view name) const;
+    /// Every cell image's colour as one character: '0' white, '1' black, '5' yellow, '-' the layout's,
+    /// 'x' an image the layout lacks.
+    [[nodiscard]] std::string cell_colors(std::int32_t n) const;
+
+    MemoryUi ui;
+    MemoryLayouts layouts{ui};
+    MemorySettings settings;
+    MemoryInput input;
+    MemorySystem system;
+    RecordingAssets assets{NONOGRAM_ASSETS_DIR};
+    ScreenConfig config;
+    ScreenHost host;
+};
+
+}  // namespace nonogram::screens::testing
