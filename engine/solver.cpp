@@ -34,13 +34,13 @@ std::size_t non_empty_items(const std::string& text) {
     return count;
 }
 
-// What is wrong with a loaded set, if any: every item must be `width` cells of '0' or '1'.
+// What is wrong with a loaded set, if any: each of its first `count` items (every line the loader
+// counted, a blank one included) must be `width` cells of '0' or '1'.
 std::optional<std::string> damage_in(const std::string& set, std::int32_t count, std::size_t width) {
     if (count == 0) return "the file is empty";
-    std::size_t line = 0;
-    for (std::size_t start = 0; start < set.size();) {
-        const std::size_t end = item_end(set, start);
-        ++line;
+    std::size_t start = 0;
+    for (std::int32_t line = 1; line <= count; ++line) {
+        const std::size_t end = start <= set.size() ? item_end(set, start) : start;
         const std::size_t length = end - start;
         if (length != width) {
             return "line " + std::to_string(line) + " has " + std::to_string(length) + " cells instead of " +
@@ -124,7 +124,12 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
             string_ensemble_combinaison += '\n';
             ++nbr_combi;
         });
-        if (!opened) return LoadFailure{LoadFailureKind::NoCombinationFile, {}};
+        if (!opened) {
+            // A reader may have passed some lines before failing: a failed load leaves nothing.
+            string_ensemble_combinaison.clear();
+            nbr_combi = 0;
+            return LoadFailure{LoadFailureKind::NoCombinationFile, {}};
+        }
     }
     if (std::optional<std::string> damage =
             damage_in(string_ensemble_combinaison, nbr_combi, static_cast<std::size_t>(variant_.size))) {
