@@ -1,0 +1,78 @@
+// Helpers for the command-line tests: temporary folders, whole-file reads and writes, and a copy
+// of one family of combination files.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace nonogram::cli::testing {
+
+/// The project's .non fixtures.
+inline const std::filesystem::path fixtures_dir{NONOGRAM_FIXTURES_DIR};
+/// The combination files the build generates.
+inline const std::filesystem::path built_assets_dir{NONOGRAM_ASSETS_DIR};
+
+inline std::string fixture(std::string_view name) { return (fixtures_dir / name).string(); }
+
+/// A new empty folder under the system's temporary directory, removed with its content at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nonogram-cli-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+    [[nodiscard]] std::string operator/(std::string_view name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// The bytes of a file; empty when it cannot be read.
+inline std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void write_text(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+/// Copies the built combination files of one width ("Combi_X8_*.txt") into `folder`, which must exist.
+inline void copy_family(int width, const std::filesystem::path& folder) {
+    const std::string prefix = "Combi_X" + std::to_string(width) + "_";
+    int copied = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(built_assets_dir)) {
+        if (entry.path().filename().string().starts_with(prefix)) {
+            std::filesystem::copy_file(entry.path(), folder / entry.path().filename());
+            ++copied;
+        }
+    }
+    if (copied == 0) throw std::runtime_error("no " + prefix + " files in " + built_assets_dir.string());
+}
+
+/// `text` with every occurrence of `from` replaced by `to`.
+inline std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+}  // namespace nonogram::cli::testing

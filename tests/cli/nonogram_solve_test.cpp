@@ -1,0 +1,212 @@
+// nonogram-solve run as a process on the fixtures: standard output, standard error and exit
+// status, from a file or standard input, with its own assets folder or one given by --assets.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli_test_support.h"
+
+namespace nonogram::cli::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string built_binary = NONOGRAM_BIN_DIR "/nonogram-solve";
+
+struct Process {
+    int status;  // exit status, or -1 when the process did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string chains.
+std::string quoted(const std::string& text) {
+    std::string result(1, '\'');
+    result += replaced(text, "'", "'\\''");
+    result += '\'';
+    return result;
+}
+
+// Runs `binary` with `arguments` from the folder `scratch` (so never from the build folder), with
+// `input` as standard input (nothing when empty); both output streams are caught in `scratch`.
+Process run_binary(const TempFolder& scratch, const std::vector<std::string>& arguments,
+                   const std::string& input = {}, const std::string& binary = built_binary) {
+    std::string command = "cd ";
+    command += quoted(scratch.path().string());
+    command += " && ";
+    command += quoted(binary);
+    for (const std::string& argument : arguments) {
+        command += ' ';
+        command += quoted(argument);
+    }
+    command += " <";
+    command += quoted(input.empty() ? "/dev/null" : input);
+    command += " >";
+    command += quoted(scratch / "stdout.txt");
+    command += " 2>";
+    command += quoted(scratch / "stderr.txt");
+    const int raw = std::system(command.c_str());
+    const int status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
+    return Process{status, read_text(scratch / "stdout.txt"), read_text(scratch / "stderr.txt")};
+}
+
+struct FixtureCase {
+    std::string name;
+    std::string file;
+    int status;
+    std::string out;
+    std::string err;  // "{path}" stands for the fixture's path
+};
+
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.name; }
+
+const std::string arrow_8 =
+    "00011000\n00111100\n01111110\n11111111\n00011000\n00011000\n00011000\n00011000\n";
+
+const std::string mug_10 =
+    "0000000000\n0111111100\n0100000111\n0100000101\n0100000101\n"
+    "0100000111\n0100000100\n0011111000\n1111111111\n0000000000\n";
+
+const std::string boat_12 =
+    "000001000000\n000001100000\n000001110000\n000001111000\n000001111100\n000001000000\n"
+    "111111111111\n011111111110\n001111111100\n000000000000\n001010101010\n110101010101\n";
+
+const std::string tree_15 =
+    "000000010000000\n000000111000000\n000001111100000\n000011111110000\n000000111000000\n"
+    "000001111100000\n000011111110000\n000111111111000\n000001111100000\n000011111110000\n"
+    "000111111111000\n001111111111100\n000000010000000\n000000010000000\n000001111100000\n";
+
+class SolveFixture : public ::testing::TestWithParam<FixtureCase> {
+protected:
+    TempFolder scratch_;
+};
+
+TEST_P(SolveFixture, PrintsTheExpectedStreamsAndStatus) {
+    const FixtureCase& c = GetParam();
+    const Process run = run_binary(scratch_, {fixture(c.file)});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, replaced(c.err, "{path}", fixture(c.file)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, SolveFixture,
+    ::testing::Values(
+        FixtureCase{"Arrow_8", "arrow_8.non", 0, arrow_8, ""},
+        // CRLF, quoted values, comments, trailing blanks and a goal line.
+        FixtureCase{"Mug_10_WithFileVariants", "mug_10.non", 0, mug_10, ""},
+        // An empty row written as a blank line; width and height after the clues.
+        FixtureCase{"Boat_12_BlankClue", "boat_12.non", 0, boat_12, ""},
+        // Columns before rows and no final line feed.
+        FixtureCase{"Tree_15", "tree_15.non", 0, tree_15, ""},
+        FixtureCase{"Frame_8_Undetermined", "frame_8_undetermined.non", 0,
+                    "11111111\n10000001\n10550001\n10550001\n10000001\n10000001\n10000001\n11111111\n", ""},
+        FixtureCase{"Contradiction_8", "contradiction_8.non", 1,
+                    "00000000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000000\n00000000\n",
+                    "No result / impossible combination\n"},
+        FixtureCase{"UnsupportedSize_5", "malformed_size_5.non", 2, "",
+                    "{path}:2: a grid of 5 x 5 is not supported: the sides must be 8, 10, 12 or 15 cells\n"},
+        FixtureCase{"ClueLongerThanItsRow", "malformed_long_clue_8.non", 2, "",
+                    "{path}:6: row 3 clue '4,4' needs 9 cells, the row has 8\n"},
+        FixtureCase{"BadNumber", "malformed_bad_number_8.non", 2, "",
+                    "{path}:15: '2;1' is not a block length (numbers separated by commas)\n"},
+        FixtureCase{"MissingFile", "no_such_puzzle.non", 2, "",
+                    "nonogram-solve: cannot read {path}: No such file or directory\n"}),
+    [](const ::testing::TestParamInfo<FixtureCase>& case_info) { return case_info.param.name; });
+
+class NonogramSolve : public ::testing::Test {
+protected:
+    TempFolder scratch_;
+};
+
+TEST_F(NonogramSolve, ReadsStandardInput) {
+    const Process run = run_binary(scratch_, {"-"}, fixture("tree_15.non"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, tree_15);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(NonogramSolve, NamesStandardInputInErrors) {
+    const Process run = run_binary(scratch_, {"-"}, fixture("malformed_long_clue_8.non"));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "<stdin>:6: row 3 clue '4,4' needs 9 cells, the row has 8\n");
+}
+
+TEST_F(NonogramSolve, PictureAndStatsTogether) {
+    const Process run = run_binary(scratch_, {"--picture", "--stats", fixture("arrow_8.non")});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              " 1 2 3 8 8 3 2 1\n"
+              " . . . # # . . .  2\n"
+              " . . # # # # . .  4\n"
+              " . # # # # # # .  6\n"
+              " # # # # # # # #  8\n"
+              " . . . # # . . .  2\n"
+              " . . . # # . . .  2\n"
+              " . . . # # . . .  2\n"
+              " . . . # # . . .  2\n");
+    EXPECT_EQ(run.err, "final total: 16 combinations after 3 passes\n");
+}
+
+TEST_F(NonogramSolve, AssetsOptionReplacesTheBuiltFolder) {
+    TempFolder assets;
+    copy_family(8, assets.path());
+    const Process solved = run_binary(scratch_, {"--assets", assets.path().string(), fixture("arrow_8.non")});
+    EXPECT_EQ(solved.status, 0);
+    EXPECT_EQ(solved.out, arrow_8);
+
+    // Without one file in the given folder the solve fails, though the built folder has it.
+    fs::remove(assets.path() / "Combi_X8_6.txt");
+    const Process failed = run_binary(scratch_, {"--assets=" + assets.path().string(), fixture("arrow_8.non")});
+    EXPECT_EQ(failed.status, 2);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err, fixture("arrow_8.non") + ":8: Row 3: no arrangement fits \"6\" (" +
+                              (assets.path() / "Combi_X8_6.txt").string() + " is missing)\n");
+}
+
+TEST_F(NonogramSolve, MissingAssetsFolderGiven) {
+    const std::string missing = scratch_ / "no_assets";
+    const Process run = run_binary(scratch_, {"--assets", missing, fixture("arrow_8.non")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "nonogram-solve: no assets folder at " + missing +
+                           " (build the combination files, or give --assets DIR)\n");
+}
+
+// The default folder is ../assets beside the program's own folder, wherever it is started from.
+TEST_F(NonogramSolve, DefaultAssetsAreBesideTheProgram) {
+    TempFolder install;
+    fs::create_directory(install.path() / "bin");
+    const std::string binary = install / "bin/nonogram-solve";
+    fs::copy_file(built_binary, binary);
+
+    const Process missing = run_binary(scratch_, {fixture("arrow_8.non")}, {}, binary);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "nonogram-solve: no assets folder at " + (install / "assets") +
+                               " (build the combination files, or give --assets DIR)\n");
+
+    fs::create_directory(install.path() / "assets");
+    copy_family(8, install.path() / "assets");
+    const Process solved = run_binary(scratch_, {fixture("arrow_8.non")}, {}, binary);
+    EXPECT_EQ(solved.status, 0);
+    EXPECT_EQ(solved.out, arrow_8);
+    EXPECT_EQ(solved.err, "");
+}
+
+TEST_F(NonogramSolve, HelpExitsZero) {
+    const Process run = run_binary(scratch_, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.starts_with("usage: nonogram-solve ")) << run.out;
+    EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace nonogram::cli::testing

@@ -1,0 +1,200 @@
+// The solve command run in-process: option errors, input errors, the picture, the statistics,
+// and load failures of damaged or missing combination files traced back to the puzzle's line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/solve_command.h"
+#include "cli_test_support.h"
+
+namespace nonogram::cli::testing {
+namespace {
+
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CommandRun run_command(const std::vector<std::string>& arguments, const std::string& input = {},
+        const std::string& assets = NONOGRAM_ASSETS_DIR) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = run_cli(arguments, in, out, err, assets);
+    return CommandRun{status, out.str(), err.str()};
+}
+
+const std::string arrow_grid =
+    "00011000\n"
+    "00111100\n"
+    "01111110\n"
+    "11111111\n"
+    "00011000\n"
+    "00011000\n"
+    "00011000\n"
+    "00011000\n";
+
+TEST(SolveCommand, HelpGoesToStandardOutput) {
+    const CommandRun result = run_command({"--help"});
+    EXPECT_EQ(result.status, exit_solved);
+    EXPECT_EQ(result.out, usage_text());
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(SolveCommand, ReadsStandardInputForDash) {
+    const CommandRun result = run_command({"-"}, read_text(fixture("arrow_8.non")));
+    EXPECT_EQ(result.status, exit_solved);
+    EXPECT_EQ(result.out, arrow_grid);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(SolveCommand, StatsAddTotalAndPassesOnStandardError) {
+    const CommandRun result = run_command({"--stats", fixture("arrow_8.non")});
+    EXPECT_EQ(result.status, exit_solved);
+    EXPECT_EQ(result.out, arrow_grid);
+    // Every line down to one combination: 16 in all, and the third pass confirms nothing changes.
+    EXPECT_EQ(result.err, "final total: 16 combinations after 3 passes\n");
+}
+
+TEST(SolveCommand, PictureShowsUndeterminedCellsAndTheClues) {
+    const CommandRun result = run_command({"--picture", fixture("frame_8_undetermined.non")});
+    EXPECT_EQ(result.status, exit_solved);
+    EXPECT_EQ(result.out,
+              "     1 1\n"
+              "   1 1 1 1 1 1\n"
+              " 8 1 1 1 1 1 1 8\n"
+              " # # # # # # # #  8\n"
+              " # . . . . . . #  1 1\n"
+              " # . ? ? . . . #  1 1 1\n"
+              " # . ? ? . . . #  1 1 1\n"
+              " # . . . . . . #  1 1\n"
+              " # . . . . . . #  1 1\n"
+              " # . . . . . . #  1 1\n"
+              " # # # # # # # #  8\n");
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(SolveCommand, PictureWidensColumnsForTwoDigitClues) {
+    const CommandRun result = run_command({"--picture", fixture("tree_15.non")});
+    ASSERT_EQ(result.status, exit_solved);
+    std::istringstream lines(result.out);
+    std::string line;
+    std::vector<std::string> head;
+    for (int k = 0; k < 5 && std::getline(lines, line); ++k) head.push_back(line);
+    ASSERT_EQ(head.size(), 5U);
+    EXPECT_EQ(head[1], "           1  2  7 11    11  7  2  1");
+    EXPECT_EQ(head[2], "  0  0  1  2  3  1  1 15  1  1  3  2  1  0  0");
+    EXPECT_EQ(head[3], "  .  .  .  .  .  .  .  #  .  .  .  .  .  .  .  1");
+}
+
+TEST(SolveCommand, ContradictionPrintsTheEmptiedGridAndSaysSo) {
+    const CommandRun result = run_command({"--picture", "--stats", fixture("contradiction_8.non")});
+    EXPECT_EQ(result.status, exit_contradiction);
+    EXPECT_NE(result.out.find(" . . . . . . . .  8\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err.substr(0, 15), "final total: 0 ");
+    EXPECT_TRUE(result.err.ends_with("\nNo result / impossible combination\n")) << result.err;
+}
+
+struct ErrorCase {
+    std::string name;
+    std::vector<std::string> arguments;  // "{folder}" stands for an existing empty folder
+    std::string message;                 // the whole of stderr, without its line feed
+};
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
+class SolveCommandError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(SolveCommandError, WritesOneLineAndNothingElse) {
+    const TempFolder folder;
+    std::vector<std::string> arguments = GetParam().arguments;
+    for (std::string& argument : arguments) argument = replaced(argument, "{folder}", folder.path().string());
+    const CommandRun result = run_command(arguments);
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, replaced(GetParam().message, "{folder}", folder.path().string()) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, SolveCommandError,
+    ::testing::Values(
+        ErrorCase{"NoPuzzle", {}, "nonogram-solve: no puzzle given: name a .non file, or - for standard input (see --help)"},
+        ErrorCase{"OnlyOptions", {"--picture", "--stats"},
+                  "nonogram-solve: no puzzle given: name a .non file, or - for standard input (see --help)"},
+        ErrorCase{"UnknownOption", {"--fast", "x.non"}, "nonogram-solve: unknown option '--fast' (see --help)"},
+        ErrorCase{"TwoPuzzles", {"a.non", "b.non"}, "nonogram-solve: one puzzle at a time: both 'a.non' and 'b.non' given"},
+        ErrorCase{"AssetsWithoutFolder", {"x.non", "--assets"}, "nonogram-solve: --assets needs a folder"},
+        ErrorCase{"AssetsEmpty", {"--assets=", "x.non"}, "nonogram-solve: --assets needs a folder"},
+        ErrorCase{"AssetsTwice", {"--assets", "a", "--assets=b", "x.non"}, "nonogram-solve: --assets given twice"},
+        ErrorCase{"MissingFile", {"{folder}/none.non"},
+                  "nonogram-solve: cannot read {folder}/none.non: No such file or directory"},
+        ErrorCase{"Directory", {"{folder}"}, "nonogram-solve: cannot read {folder}: Is a directory"},
+        ErrorCase{"MissingAssetsFolder", {"--assets", "{folder}/none", NONOGRAM_FIXTURES_DIR "/arrow_8.non"},
+                  "nonogram-solve: no assets folder at {folder}/none (build the combination files, or give --assets DIR)"},
+        ErrorCase{"MalformedPuzzle", {NONOGRAM_FIXTURES_DIR "/malformed_bad_number_8.non"},
+                  NONOGRAM_FIXTURES_DIR "/malformed_bad_number_8.non:15: '2;1' is not a block length (numbers "
+                                        "separated by commas)"},
+        // "--" lets a puzzle be named like an option.
+        ErrorCase{"PathAfterDoubleDash", {"--", "{folder}/--picture"},
+                  "nonogram-solve: cannot read {folder}/--picture: No such file or directory"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& case_info) { return case_info.param.name; });
+
+TEST(SolveCommand, MalformedStandardInputIsNamedStdin) {
+    const CommandRun result = run_command({"-"}, "width 8\nheight 8\nrows\n9\n");
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "<stdin>:3: 1 row clues under rows, the grid has 8 rows\n");
+}
+
+// A folder holding the width-8 family, in which the test damages or removes one file.
+class SolveWithOwnAssets : public ::testing::Test {
+protected:
+    void SetUp() override { copy_family(8, assets_.path()); }
+    CommandRun solve_arrow() { return run_command({"--assets", assets_.path().string(), fixture("arrow_8.non")}); }
+
+    TempFolder assets_;
+};
+
+TEST_F(SolveWithOwnAssets, SolvesFromTheGivenFolder) {
+    const CommandRun result = solve_arrow();
+    EXPECT_EQ(result.status, exit_solved);
+    EXPECT_EQ(result.out, arrow_grid);
+}
+
+// Row 2 of arrow_8.non, on line 7 of the file, is the first line to read Combi_X8_4.txt.
+TEST_F(SolveWithOwnAssets, DamagedFileNamesTheLineRowAndFile) {
+    write_text(assets_.path() / "Combi_X8_4.txt", "00001111\n0001111\n");
+    const CommandRun result = solve_arrow();
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, fixture("arrow_8.non") +
+                              ":7: Row 2: the combination file for \"4\" is damaged (line 2 has 7 cells instead of 8) (" +
+                              (assets_.path() / "Combi_X8_4.txt").string() + ")\n");
+}
+
+// Column 1 of arrow_8.non is "1" (line 16): no row clue reads Combi_X8_1.txt before it.
+TEST_F(SolveWithOwnAssets, MissingFileNamesTheLineColumnAndFile) {
+    std::filesystem::remove(assets_.path() / "Combi_X8_1.txt");
+    const CommandRun result = solve_arrow();
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, fixture("arrow_8.non") + ":16: Column 1: no arrangement fits \"1\" (" +
+                              (assets_.path() / "Combi_X8_1.txt").string() + " is missing)\n");
+}
+
+TEST_F(SolveWithOwnAssets, EmptyFileIsDamaged) {
+    write_text(assets_.path() / "Combi_X8_2.txt", "");
+    const CommandRun result = solve_arrow();
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, fixture("arrow_8.non") + ":6: Row 1: the combination file for \"2\" is damaged (the file is empty) (" +
+                              (assets_.path() / "Combi_X8_2.txt").string() + ")\n");
+}
+
+}  // namespace
+}  // namespace nonogram::cli::testing
