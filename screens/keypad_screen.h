@@ -1,5 +1,4 @@
-// A solver screen whose clues are labels typed on an on-screen keypad: Resolution_x8,
-// Resolution_x10, Resolution_x12 and Resolution_x15, one class parameterised by the size table.
+// The keypad solver screens Resolution_x8 ... Resolution_x15: one class over the size table.
 #pragma once
 
 #include <cstdint>

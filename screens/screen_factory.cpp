@@ -3,15 +3,30 @@
 
 #include "engine/size_table.h"
 #include "screens/keypad_screen.h"
+#include "screens/layout_names.h"
+#include "screens/menu_screen.h"
+#include "screens/tutorial_screen.h"
 
 namespace nonogram::screens {
+namespace {
+
+std::optional<SizeVariant> keypad_variant_for_screen(std::string_view screen_name) {
+    for (const SizeVariant& variant : size_variants) {
+        if (variant.screen_name == screen_name && variant.clue_widgets == ClueWidgetKind::Label) return variant;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::unique_ptr<Screen> make_screen(std::string_view screen_name, ScreenServices services,
                                     const ScreenConfig& config) {
-    (void)config;
-    for (const SizeVariant& variant : size_variants) {
-        if (variant.screen_name != screen_name) continue;
-        if (variant.clue_widgets == ClueWidgetKind::Label) return std::make_unique<KeypadScreen>(variant, services);
+    if (screen_name == menu_screen_name) {
+        return std::make_unique<Script_menu_principal>(services, config.store_page_address);
+    }
+    if (screen_name == tutorial_screen_name) return std::make_unique<TutorialScreen>(services);
+    if (const std::optional<SizeVariant> keypad = keypad_variant_for_screen(screen_name)) {
+        return std::make_unique<KeypadScreen>(*keypad, services);
     }
     return nullptr;
 }

@@ -1,5 +1,4 @@
-// What the keypad screens and the tutorial share: the line store, the field check, the solve of
-// the clue widgets with its display, and the painting of cell images.
+// What the keypad screens and the tutorial share: field check, solve of the clue widgets, painting.
 #pragma once
 
 #include <cstdint>

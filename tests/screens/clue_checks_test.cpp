@@ -27,6 +27,7 @@ std::string case_name(const std::string& text, std::int32_t n) { return text_nam
 struct LengthCase {
     std::string text;
     std::int64_t length;
+    friend void PrintTo(const LengthCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 };
 
 class RequiredLength : public ::testing::TestWithParam<LengthCase> {};
@@ -51,6 +52,7 @@ struct CheckCase {
     std::int32_t n;
     std::string repaired;
     std::optional<std::string> warning;  // nothing: the warning label keeps what it shows
+    friend void PrintTo(const CheckCase& c, std::ostream* os) { *os << '"' << c.text << "\" in " << c.n; }
 };
 
 std::string name_of(const ::testing::TestParamInfo<CheckCase>& info) { return case_name(info.param.text, info.param.n); }

@@ -14,6 +14,7 @@ struct EditCase {
     std::string keys;     // one character per key: a digit, '.' or '<' for delete
     std::string after;    // text of the label afterwards, also shown in Texte_valeur_case
     std::string warning;  // Texte_avertissement afterwards ("" cleared)
+    friend void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeypadEdit : public ScreenTest, public ::testing::WithParamInterface<EditCase> {};

@@ -1,5 +1,4 @@
-// The focus ring of the keypad screens: moves, wrap-around, focus colours, focus labels, and the
-// tidying of the line left behind.
+// The keypad focus ring: moves, wrap-around, focus colours and labels, tidying the line left.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -99,6 +98,7 @@ struct TidyCase {
     const char* name;
     std::string typed;  // the label's text when the focus leaves it
     std::string left;   // its text afterwards
+    friend void PrintTo(const TidyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class TidyOnMove : public ScreenTest, public ::testing::WithParamInterface<TidyCase> {};

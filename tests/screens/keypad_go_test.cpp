@@ -1,5 +1,4 @@
-// The Go operation of the keypad screens: checks before the solve, the solve of typed clues with
-// the real combination files, and what is shown, saved and painted afterwards.
+// The keypad Go operation with the real combination files: checks, solve, display, saving, painting.
 #include <gtest/gtest.h>
 
 #include "puzzles.h"
@@ -179,6 +178,7 @@ struct PlatformCase {
     const char* name;
     PlatformId platform;
     bool whole_files;
+    friend void PrintTo(const PlatformCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GoOnPlatform : public ScreenTest, public ::testing::WithParamInterface<PlatformCase> {};

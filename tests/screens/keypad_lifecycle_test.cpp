@@ -1,5 +1,4 @@
-// The keypad screens' lifecycle: repainting the saved result at creation, erasing it, and
-// layouts that lack some of the objects the screens look up.
+// Keypad screen lifecycle: repaint of the saved result, erasing it, layouts missing objects.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -22,6 +21,7 @@ struct RepaintCase {
     SizeVariant variant;
     std::optional<std::string> saved;  // nothing: no saved result
     std::string cells;                 // colours after creation, as `cell_colors` writes them
+    friend void PrintTo(const RepaintCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RepaintAtCreation : public ScreenTest, public ::testing::WithParamInterface<RepaintCase> {};

@@ -57,15 +57,6 @@ ScreenTest::ScreenTest()
 
 void ScreenTest::open(std::string_view screen_name) { host.start(screen_name); }
 
-KeypadScreen& ScreenTest::keypad() {
-    auto* screen = dynamic_cast<KeypadScreen*>(host.current());
-    if (screen == nullptr) {
-        ADD_FAILURE() << "the current screen \"" << host.current_name() << "\" is not a keypad screen";
-        throw std::logic_error("not a keypad screen");
-    }
-    return *screen;
-}
-
 void ScreenTest::key(std::int32_t code) {
     KeypadScreen& screen = keypad();
     press([&] { screen.Clic_clavier(code); });

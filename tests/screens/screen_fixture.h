@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +16,15 @@
 #include "engine/size_table.h"
 #include "screens/keypad_screen.h"
 #include "screens/memory_platform.h"
+#include "screens/menu_screen.h"
+#include "screens/tutorial_screen.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
+
+namespace nonogram {
+/// Size variants print by class name in test listings.
+inline void PrintTo(const SizeVariant& variant, std::ostream* os) { *os << variant.class_name; }
+}  // namespace nonogram
 
 namespace nonogram::screens::testing {
 
@@ -55,14 +64,29 @@ private:
     FilesystemAssets files_;
 };
 
+/// Public throughout, so table rows can drive it from plain functions.
 class ScreenTest : public ::testing::Test {
-protected:
+public:
     ScreenTest();
 
     /// Loads a screen as the app would, with its layout and creation step.
     void open(std::string_view screen_name);
-    /// The current screen as a keypad screen; fails the test when it is not one.
-    KeypadScreen& keypad();
+    /// The current screen as a keypad screen, the tutorial or the menu; fails the test (by an
+    /// exception GoogleTest reports) when it is not one.
+    KeypadScreen& keypad() { return current<KeypadScreen>(); }
+    TutorialScreen& tutorial() { return current<TutorialScreen>(); }
+    Script_menu_principal& menu() { return current<Script_menu_principal>(); }
+    template <typename ScreenType>
+    ScreenType& current() {
+        auto* screen = dynamic_cast<ScreenType*>(host.current());
+        if (screen == nullptr) {
+            ADD_FAILURE() << "the current screen \"" << host.current_name() << "\" is not of the expected class";
+            throw std::logic_error("unexpected screen");
+        }
+        return *screen;
+    }
+    /// Lets the first-run rule keep the user on the menu.
+    void finish_tutorial() { settings.set_int("Demo", 1); }
 
     /// Runs one operation of the current screen through the host, as a button press would.
     template <typename Operation>

@@ -12,6 +12,7 @@ struct DropCase {
     const char* name;
     std::string text;
     std::string expected;
+    friend void PrintTo(const DropCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DropLastCharacter : public ::testing::TestWithParam<DropCase> {};

@@ -1,0 +1,56 @@
+// The tutorial's steps around the shared solve of its clue fields.
+#include "screens/tutorial_screen.h"
+
+#include "engine/size_table.h"
+#include "screens/layout_names.h"
+#include "screens/menu_screen.h"
+#include "screens/messages.h"
+
+namespace nonogram::screens {
+
+TutorialScreen::TutorialScreen(ScreenServices services) : core_(Resolution_demo, services) {}
+
+void TutorialScreen::creation_step() {
+    Ui& ui = core_.services().ui;
+    ui.set_interactive("Calculer", false);
+    ui.set_interactive("Menu_principal", false);
+}
+
+void TutorialScreen::Etape_Suivante() {
+    if (etape_ != 1) return;
+    Ui& ui = core_.services().ui;
+    ui.set_text("Texte_step", tutorial_step2_text);
+    ui.set_interactive("Calculer", true);
+    ui.set_interactive("Next", false);
+}
+
+void TutorialScreen::Verification_focus(std::string_view Prochain_focus) {
+    if (core_.services().input.button_held("space")) core_.services().ui.activate_field(Prochain_focus);
+}
+
+void TutorialScreen::Verification_clavier(std::string_view Case_active) { core_.Verification_clavier(Case_active); }
+
+void TutorialScreen::Lancer_le_calcul() {
+    if (!core_.solve_clue_widgets()) return;  // Step1 and the buttons stay as they are
+    core_.paint(core_.Resultat_a_afficher_sans_retour_ligne);
+    Ui& ui = core_.services().ui;
+    ui.set_visible("Step1", false);
+    ui.set_interactive("Calculer", false);
+    ui.set_interactive("Menu_principal", true);
+}
+
+void TutorialScreen::Afficher_Menu_principal() {
+    core_.services().settings.set_int(tutorial_finished_key, 1);
+    core_.services().navigator.load_screen(menu_screen_name);
+}
+
+void TutorialScreen::Effacer_sauvergarde() {
+    core_.services().settings.remove(Resolution_x15.saved_result_key());
+    core_.services().navigator.load_screen(Resolution_x15.screen_name);
+}
+
+void TutorialScreen::Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule) {
+    core_.Colorier_case(Image_a_colorer, valeur_cellule);
+}
+
+}  // namespace nonogram::screens

@@ -1,0 +1,50 @@
+// The tutorial (Resolution_demo): a 15x15 solver screen with clue fields, walked through in steps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "screens/screen.h"
+#include "screens/solver_screen_core.h"
+
+namespace nonogram::screens {
+
+class TutorialScreen final : public Screen {
+public:
+    /// Touches no UI.
+    explicit TutorialScreen(ScreenServices services);
+
+    /// Makes `Calculer` and `Menu_principal` non-interactive; paints nothing.
+    void creation_step() override;
+    /// Nothing: the Back key has no effect on the tutorial.
+    void frame_step() override {}
+
+    /// Step 1 to step 2: the step-2 guidance, `Calculer` on, `Next` off.
+    void Etape_Suivante();
+    /// While the "space" input button is held, hands the typing focus to the field `Prochain_focus`.
+    void Verification_focus(std::string_view Prochain_focus);
+    /// The field check of the clue field named `Case_active`.
+    void Verification_clavier(std::string_view Case_active);
+    /// Solves the typed clues, shows and paints the result (never saved), then hides `Step1`,
+    /// turns `Calculer` off and `Menu_principal` on.
+    void Lancer_le_calcul();
+    /// Marks the tutorial finished ("Demo" = 1) and loads the main menu.
+    void Afficher_Menu_principal();
+    /// Deletes the 15x15 solver screen's saved result and opens that screen.
+    void Effacer_sauvergarde();
+    /// Paints one cell image: "0" white, "1" black, anything else yellow.
+    void Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule);
+
+    [[nodiscard]] std::int32_t etape() const { return etape_; }
+    [[nodiscard]] std::int32_t total_combi_restante() const { return core_.solver().total_combi_restante; }
+    [[nodiscard]] const std::string& Resultat_a_afficher_sans_retour_ligne() const {
+        return core_.Resultat_a_afficher_sans_retour_ligne;
+    }
+
+private:
+    SolverScreenCore core_;
+    std::int32_t etape_ = 1;
+};
+
+}  // namespace nonogram::screens
