@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <variant>
@@ -74,22 +73,41 @@ struct Input {
     std::string text;
 };
 
+// Real puzzle files, even of 100 x 100 grids with comments and a goal line, stay far below this;
+// the cap keeps the reader's memory bounded whatever is piped in.
+constexpr std::size_t largest_puzzle_bytes = std::size_t{1} << 20;
+
+std::string too_large(const std::string& name) {
+    return name + " is larger than " + std::to_string(largest_puzzle_bytes >> 20) + " MiB: not a puzzle file";
+}
+
 std::variant<Input, std::string> read_input(const std::string& path, std::istream& in) {
+    std::string text;
+    char chunk[8192];
     if (path == "-") {
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            text.append(chunk, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > largest_puzzle_bytes) return too_large("standard input");
+        }
         if (in.bad()) return "cannot read standard input";
         return Input{std::string(stdin_name), std::move(text)};
     }
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return "cannot read " + path + ": " + std::strerror(errno);
-    std::string text;
-    char chunk[8192];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, n);
+    bool oversized = false;
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        text.append(chunk, n);
+        if (text.size() > largest_puzzle_bytes) {
+            oversized = true;
+            break;
+        }
+    }
     // A directory opens but fails on the first read: report the system's reason for it.
     const int read_errno = errno;
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
+    if (oversized) return too_large(path);
     if (failed) return "cannot read " + path + ": " + std::strerror(read_errno);
     return Input{path, std::move(text)};
 }

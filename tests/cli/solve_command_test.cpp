@@ -151,6 +151,13 @@ TEST(SolveCommand, MalformedStandardInputIsNamedStdin) {
     EXPECT_EQ(result.err, "<stdin>:3: 1 row clues under rows, the grid has 8 rows\n");
 }
 
+TEST(SolveCommand, RefusesInputBeyondOneMebibyte) {
+    const CommandRun result = run_command({"-"}, "width 8\nheight 8\nrows\n" + std::string(std::size_t{1} << 20, '\n'));
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "nonogram-solve: standard input is larger than 1 MiB: not a puzzle file\n");
+}
+
 // A folder holding the width-8 family, in which the test damages or removes one file.
 class SolveWithOwnAssets : public ::testing::Test {
 protected:
