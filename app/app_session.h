@@ -1,0 +1,89 @@
+// One run of the app: the QML engine and window, the Qt platform parts, the screen host and the
+// frame driver, wired together.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+#include "app/desktop_system.h"
+#include "app/ini_settings.h"
+#include "app/quick_ui.h"
+#include "app/screen_bridge.h"
+#include "engine/assets.h"
+
+class QQmlEngine;
+class QQuickWindow;
+
+namespace nonogram::screens {
+class ScreenHost;
+}
+
+namespace nonogram::app {
+
+class KeyInput;
+class QmlLayouts;
+
+struct AppOptions {
+    /// The screen shown first.
+    QString start_screen = QStringLiteral("Menu_principal");
+    /// The INI file of the settings store; empty: IniSettings::default_path().
+    QString settings_path;
+    /// The folder of combination files; empty: default_assets_dir().
+    QString assets_dir;
+    /// The store page the menu's rate button opens; empty: the settings key "store_page_address".
+    QString store_page;
+    /// Milliseconds between two frame steps.
+    int frame_interval_ms = 16;
+};
+
+/// <dir of the executable>/../assets: the build's assets folder, or the one installed beside bin/.
+[[nodiscard]] QString default_assets_dir();
+
+class AppSession final : public QObject {
+    Q_OBJECT
+public:
+    /// Needs a QGuiApplication.
+    explicit AppSession(AppOptions options, QObject* parent = nullptr);
+    ~AppSession() override;
+
+    /// Loads the window and shows the first screen; on failure the reasons are in errors().
+    bool start();
+    [[nodiscard]] const QStringList& errors() const { return errors_; }
+
+    [[nodiscard]] QQuickWindow* window() const { return window_.get(); }
+    [[nodiscard]] QuickUi& ui() { return ui_; }
+    [[nodiscard]] ScreenBridge& bridge() { return bridge_; }
+    [[nodiscard]] IniSettings& settings() { return settings_; }
+    [[nodiscard]] DesktopSystem& system() { return system_; }
+    [[nodiscard]] screens::ScreenHost* host() const { return host_.get(); }
+    [[nodiscard]] KeyInput* input() const { return input_.get(); }
+    /// The root item of the shown screen's layout.
+    [[nodiscard]] QQuickItem* screen_item() const;
+    [[nodiscard]] QString screen_name() const { return bridge_.screenName(); }
+    [[nodiscard]] const QString& store_page() const { return store_page_; }
+
+    /// Runs one frame step now, as the frame timer does.
+    void frame();
+
+private:
+    AppOptions options_;
+    std::unique_ptr<QQmlEngine> engine_;
+    IniSettings settings_;
+    FilesystemAssets assets_;
+    DesktopSystem system_;
+    QuickUi ui_;
+    ScreenBridge bridge_;
+    std::unique_ptr<QQuickWindow> window_;
+    std::unique_ptr<KeyInput> input_;
+    std::unique_ptr<QmlLayouts> layouts_;
+    std::unique_ptr<screens::ScreenHost> host_;
+    QTimer frame_timer_;
+    QString store_page_;
+    QStringList errors_;
+};
+
+}  // namespace nonogram::app

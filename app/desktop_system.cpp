@@ -1,0 +1,29 @@
+// System services through Qt.
+#include "app/desktop_system.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace nonogram::app {
+
+screens::PlatformId DesktopSystem::platform() const {
+#if defined(Q_OS_ANDROID)
+    return screens::PlatformId::Android;
+#elif defined(Q_OS_IOS)
+    return screens::PlatformId::IOS;
+#elif defined(Q_OS_MACOS)
+    return screens::PlatformId::MacOS;
+#else
+    return screens::PlatformId::Other;
+#endif
+}
+
+void DesktopSystem::open_url(std::string_view address) {
+    const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())), QUrl::StrictMode);
+    if (address.empty() || !url.isValid()) return;
+    QDesktopServices::openUrl(url);
+}
+
+void DesktopSystem::quit() { emit quitRequested(); }
+
+}  // namespace nonogram::app

@@ -1,0 +1,54 @@
+// Shows a screen's QML layout in the app window in place of the one before.
+#pragma once
+
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QString>
+#include <QStringList>
+
+#include "screens/screen.h"
+
+class QQmlEngine;
+
+namespace nonogram::app {
+
+class QuickUi;
+class ScreenBridge;
+
+/// The three layouts: the menu, the tutorial, and one keypad layout that every solver size
+/// shares, told its grid size N. Each is compiled once; showing one creates a fresh item tree in
+/// `screen_area` and hands it to the Ui.
+class QmlLayouts final : public screens::LayoutShower {
+public:
+    /// All references must outlive this object.
+    QmlLayouts(QQmlEngine& engine, QQuickItem& screen_area, QuickUi& ui, ScreenBridge& bridge);
+    ~QmlLayouts() override;
+    QmlLayouts(const QmlLayouts&) = delete;
+    QmlLayouts& operator=(const QmlLayouts&) = delete;
+
+    bool show_layout(std::string_view screen_name) override;
+
+    /// The root item of the shown layout, or nullptr.
+    [[nodiscard]] QQuickItem* current_item() const { return current_.data(); }
+    /// What went wrong in the last failed show, for the user.
+    [[nodiscard]] const QStringList& errors() const { return errors_; }
+
+private:
+    QQuickItem* create(QQmlComponent& component, const QVariantMap& properties);
+    void retire_current();
+
+    QQuickItem& screen_area_;
+    QuickUi& ui_;
+    ScreenBridge& bridge_;
+    QQmlComponent menu_;
+    QQmlComponent tutorial_;
+    QQmlComponent keypad_;
+    QPointer<QQuickItem> current_;
+    QStringList errors_;
+};
+
+/// The resource address of a file of the app's QML module: qrc:/qt/qml/Nonogram/<file>.
+[[nodiscard]] QUrl qml_url(const QString& file_name);
+
+}  // namespace nonogram::app

@@ -1,0 +1,68 @@
+// Ui over a QML item tree.
+#include "app/quick_ui.h"
+
+#include <QColor>
+#include <QMetaObject>
+#include <QVariant>
+
+namespace nonogram::app {
+namespace {
+
+QString to_qstring(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void QuickUi::index(QQuickItem* root) {
+    items_.clear();
+    if (root != nullptr) add_tree(root);
+}
+
+void QuickUi::add_tree(QQuickItem* item) {
+    const QString name = item->objectName();
+    if (!name.isEmpty() && !items_.contains(name)) items_.insert(name, item);
+    const QList<QQuickItem*> children = item->childItems();
+    for (QQuickItem* child : children) add_tree(child);
+}
+
+QQuickItem* QuickUi::item(std::string_view name) const {
+    auto it = items_.constFind(to_qstring(name));
+    return it == items_.cend() ? nullptr : it->data();
+}
+
+bool QuickUi::exists(std::string_view name) const { return item(name) != nullptr; }
+
+std::optional<std::string> QuickUi::text(std::string_view name) const {
+    QQuickItem* found = item(name);
+    if (found == nullptr) return std::nullopt;
+    const QVariant value = found->property("text");
+    if (!value.isValid()) return std::nullopt;
+    return value.toString().toStdString();
+}
+
+void QuickUi::set_text(std::string_view name, std::string_view text) {
+    if (QQuickItem* found = item(name)) found->setProperty("text", to_qstring(text));
+}
+
+void QuickUi::set_color(std::string_view name, screens::Rgba8 color) {
+    if (QQuickItem* found = item(name)) found->setProperty("color", QColor(color.r, color.g, color.b, color.a));
+}
+
+void QuickUi::set_interactive(std::string_view name, bool interactive) {
+    if (QQuickItem* found = item(name)) found->setEnabled(interactive);
+}
+
+void QuickUi::set_visible(std::string_view name, bool visible) {
+    if (QQuickItem* found = item(name)) found->setVisible(visible);
+}
+
+void QuickUi::activate_field(std::string_view name) {
+    QQuickItem* found = item(name);
+    if (found == nullptr) return;
+    found->forceActiveFocus(Qt::OtherFocusReason);
+    // Text fields have selectAll(); other items simply take the focus.
+    if (found->metaObject()->indexOfMethod("selectAll()") >= 0) QMetaObject::invokeMethod(found, "selectAll");
+}
+
+}  // namespace nonogram::app

@@ -1,0 +1,172 @@
+// The app under test and the user's hands.
+#include "app_harness.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+namespace nonogram::app::testing {
+
+bool wait_until(const std::function<bool()>& condition, int timeout_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeout_ms) return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+SettingsFile::SettingsFile() = default;
+
+QString SettingsFile::path() const { return folder_.filePath(QStringLiteral("settings.ini")); }
+
+QString SettingsFile::disk_text() const {
+    QFile file(path());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QString SettingsFile::disk_value(const QString& key) const {
+    // Parsed from the file's text rather than through QSettings, whose in-process cache could
+    // answer with a value that never reached the disk.
+    const QStringList lines = disk_text().split(QLatin1Char('\n'));
+    for (const QString& line : lines) {
+        if (line.startsWith(key + QLatin1Char('='))) return line.mid(key.size() + 1).trimmed();
+    }
+    return {};
+}
+
+AppHarness::AppHarness(const QString& settings_path, const QString& screen) {
+    AppOptions options;
+    options.start_screen = screen;
+    options.settings_path = settings_path;
+    options.assets_dir = QStringLiteral(NONOGRAM_ASSETS_DIR);
+    session_ = std::make_unique<AppSession>(options);
+    started_ = session_->start() && QTest::qWaitForWindowExposed(session_->window());
+    if (!started_) {
+        for (const QString& error : session_->errors()) qWarning("%s", qPrintable(error));
+    }
+}
+
+AppHarness::~AppHarness() = default;
+
+QQuickItem* AppHarness::item(const QString& name) const { return session_->ui().item(name.toStdString()); }
+
+QString AppHarness::text(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found == nullptr ? QStringLiteral("<missing>") : found->property("text").toString();
+}
+
+QColor AppHarness::color(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found == nullptr ? QColor() : found->property("color").value<QColor>();
+}
+
+bool AppHarness::enabled(const QString& name) const {
+    QQuickItem* found = item(name);
+    return found != nullptr && found->isEnabled();
+}
+
+bool AppHarness::click(const QString& name) {
+    QQuickItem* found = item(name);
+    if (found == nullptr || !found->isVisible() || found->width() <= 0 || found->height() <= 0) return false;
+    const QPointF centre = found->mapToScene(QPointF(found->width() / 2, found->height() / 2));
+    QQuickWindow* window = session_->window();
+    if (!QRectF(0, 0, window->width(), window->height()).contains(centre)) return false;
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+bool AppHarness::type_on_keypad(std::string_view clue) {
+    for (char c : clue) {
+        const QString key = c == '.' ? QStringLiteral("Key dot") : QStringLiteral("Key ") + QChar(QLatin1Char(c));
+        if (!click(key)) return false;
+    }
+    return true;
+}
+
+bool AppHarness::type_puzzle_on_keypad(const std::vector<std::string>& column_clues,
+                                       const std::vector<std::string>& row_clues) {
+    for (const std::vector<std::string>* clues : {&column_clues, &row_clues}) {
+        for (const std::string& clue : *clues) {
+            // A label reads "0" until typed on; an empty line keeps it.
+            if (clue != "0" && !type_on_keypad(clue)) return false;
+            if (!click(QStringLiteral("Key next"))) return false;
+        }
+    }
+    return true;
+}
+
+void AppHarness::hold_key_until_screen_changes(Qt::Key key) {
+    const QString before = screen_name();
+    QTest::keyPress(session_->window(), key);
+    wait_until([&] { return screen_name() != before; }, 1000);
+    QTest::keyRelease(session_->window(), key);
+}
+
+void AppHarness::run_frames(int count) {
+    for (int i = 0; i < count; ++i) session_->frame();
+}
+
+std::string AppHarness::painted_codes(int n) const {
+    std::string codes;
+    for (int i = 0; i < n * n; ++i) {
+        const QColor c = color(QStringLiteral("Image1 (%1)").arg(i));
+        codes += c == white ? '0' : c == black ? '1' : c == yellow ? '5' : '?';
+    }
+    return codes;
+}
+
+std::string clue_of(std::string_view line) {
+    std::string clue;
+    int run = 0;
+    auto close_run = [&] {
+        if (run == 0) return;
+        if (!clue.empty()) clue += '.';
+        clue += std::to_string(run);
+        run = 0;
+    };
+    for (char c : line) {
+        if (c == '1') {
+            ++run;
+        } else {
+            close_run();
+        }
+    }
+    close_run();
+    return clue.empty() ? "0" : clue;
+}
+
+std::vector<std::string> row_clues_of(const std::vector<std::string>& picture) {
+    std::vector<std::string> clues;
+    for (const std::string& row : picture) clues.push_back(clue_of(row));
+    return clues;
+}
+
+std::vector<std::string> column_clues_of(const std::vector<std::string>& picture) {
+    std::vector<std::string> clues;
+    for (std::size_t column = 0; column < picture.size(); ++column) {
+        std::string line;
+        for (const std::string& row : picture) line += row[column];
+        clues.push_back(clue_of(line));
+    }
+    return clues;
+}
+
+QString printed(const std::vector<std::string>& picture) {
+    QString text;
+    for (const std::string& row : picture) text += QString::fromStdString(row) + QLatin1Char('\n');
+    return text;
+}
+
+std::string joined(const std::vector<std::string>& picture) {
+    std::string text;
+    for (const std::string& row : picture) text += row;
+    return text;
+}
+
+}  // namespace nonogram::app::testing

@@ -1,0 +1,93 @@
+// Runs the real app (QML, platform layer, screens) in the test process and works it the way a
+// user does: clicks at the centre of buttons, keys sent to the window.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_session.h"
+
+class QQuickItem;
+
+namespace nonogram::app::testing {
+
+/// The colours the screens paint cells with, and the layouts' colours before any painting.
+inline const QColor white{255, 255, 255, 255};
+inline const QColor black{0, 0, 0, 255};
+inline const QColor yellow{255, 235, 4, 255};
+inline const QColor layout_cell_grey{0xc3, 0xc8, 0xcf, 255};
+inline const QColor unfocused{32, 217, 248, 111};
+inline const QColor focused{255, 0, 0, 255};
+
+/// Waits, running the event loop, until `condition` holds; false after `timeout_ms`.
+bool wait_until(const std::function<bool()>& condition, int timeout_ms = 3000);
+
+/// A settings file of its own in a temporary folder, kept across the app runs of one test.
+class SettingsFile {
+public:
+    SettingsFile();
+    [[nodiscard]] QString path() const;
+    /// The file as it is on disk now.
+    [[nodiscard]] QString disk_text() const;
+    /// The value of `key` as it is on disk now, read by a separate QSettings; empty when absent.
+    [[nodiscard]] QString disk_value(const QString& key) const;
+
+private:
+    QTemporaryDir folder_;
+};
+
+class AppHarness {
+public:
+    /// Starts the app on `screen` with the settings file at `settings_path`.
+    AppHarness(const QString& settings_path, const QString& screen);
+    ~AppHarness();
+
+    [[nodiscard]] bool started() const { return started_; }
+    [[nodiscard]] AppSession& session() { return *session_; }
+    [[nodiscard]] QString screen_name() const { return session_->screen_name(); }
+
+    /// The named item of the shown screen; nullptr when it has none.
+    [[nodiscard]] QQuickItem* item(const QString& name) const;
+    [[nodiscard]] QString text(const QString& name) const;
+    [[nodiscard]] QColor color(const QString& name) const;
+    [[nodiscard]] bool enabled(const QString& name) const;
+
+    /// Presses and releases the left button at the centre of the named item. False when the
+    /// item is missing or not on screen.
+    bool click(const QString& name);
+    /// Types a clue on the keypad: digits and '.'.
+    bool type_on_keypad(std::string_view clue);
+    /// Types every column clue, then every row clue, moving on with the next-line key after each.
+    bool type_puzzle_on_keypad(const std::vector<std::string>& column_clues, const std::vector<std::string>& row_clues);
+
+    /// Holds `key` down until the screen changes or a second passes, then lets it go.
+    void hold_key_until_screen_changes(Qt::Key key);
+    /// Lets the frame step run a few times.
+    void run_frames(int count = 5);
+
+    /// Every cell image's colour, as the codes 0 (white), 1 (black), 5 (yellow), '?' otherwise.
+    [[nodiscard]] std::string painted_codes(int n) const;
+
+private:
+    std::unique_ptr<AppSession> session_;
+    bool started_ = false;
+};
+
+/// The clue text of a line of '1' and '0': "3.1.2", or "0" for an empty line.
+[[nodiscard]] std::string clue_of(std::string_view line);
+/// The row clues and the column clues of a picture.
+[[nodiscard]] std::vector<std::string> row_clues_of(const std::vector<std::string>& picture);
+[[nodiscard]] std::vector<std::string> column_clues_of(const std::vector<std::string>& picture);
+/// The picture as the app prints it in Resultats: its rows, each ended by a line feed.
+[[nodiscard]] QString printed(const std::vector<std::string>& picture);
+/// The picture as one string of N*N codes.
+[[nodiscard]] std::string joined(const std::vector<std::string>& picture);
+
+}  // namespace nonogram::app::testing

@@ -1,0 +1,81 @@
+// The INI settings store: values of both kinds survive a new store on the same file, every write
+// is on disk when it returns, and a write that cannot reach the disk says so.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "app/ini_settings.h"
+#include "app_harness.h"
+
+namespace nonogram::app::testing {
+namespace {
+
+TEST(IniSettings, IntegersAndTextsComeBackFromTheFile) {
+    SettingsFile file;
+    {
+        IniSettings store(file.path());
+        EXPECT_FALSE(store.has("Demo"));
+        EXPECT_EQ(store.get_int("Demo"), std::nullopt);
+        EXPECT_EQ(store.get_text("Saugarde_X8"), std::nullopt);
+        EXPECT_TRUE(store.set_int("Demo", 1));
+        EXPECT_TRUE(store.set_int("Negative", -2147483647 - 1));
+        EXPECT_TRUE(store.set_text("Saugarde_X8", std::string(64, '5')));
+        EXPECT_TRUE(store.set_text("Spaces and commas", " a, b "));
+    }
+    IniSettings store(file.path());
+    EXPECT_TRUE(store.has("Demo"));
+    EXPECT_EQ(store.get_int("Demo"), 1);
+    EXPECT_EQ(store.get_int("Negative"), -2147483647 - 1);
+    EXPECT_EQ(store.get_text("Saugarde_X8"), std::string(64, '5'));
+    EXPECT_EQ(store.get_text("Spaces and commas"), " a, b ");
+    EXPECT_EQ(store.get_int("Saugarde_X8"), std::nullopt) << "64 digits are no 32-bit integer";
+    EXPECT_EQ(file.disk_value("Demo"), "1");
+    EXPECT_EQ(file.disk_value("Saugarde_X8"), QString(64, QLatin1Char('5')));
+}
+
+TEST(IniSettings, RemoveDeletesOnlyThatKeyFromTheDisk) {
+    SettingsFile file;
+    IniSettings store(file.path());
+    ASSERT_TRUE(store.set_text("Saugarde_X15", "01"));
+    ASSERT_TRUE(store.set_int("Demo", 1));
+    EXPECT_TRUE(store.remove("Saugarde_X15"));
+    EXPECT_TRUE(store.remove("Saugarde_X15")) << "removing a missing key is no failure";
+    EXPECT_FALSE(store.has("Saugarde_X15"));
+    EXPECT_FALSE(file.disk_text().contains("Saugarde_X15"));
+    EXPECT_EQ(file.disk_value("Demo"), "1");
+}
+
+TEST(IniSettings, EmptyKeyIsRefusedRatherThanTakenForEveryKey) {
+    SettingsFile file;
+    IniSettings store(file.path());
+    ASSERT_TRUE(store.set_int("Demo", 1));
+    EXPECT_FALSE(store.set_int("", 3));
+    EXPECT_FALSE(store.remove(""));  // QSettings::remove("") would clear the whole file
+    EXPECT_FALSE(store.has(""));
+    EXPECT_EQ(store.get_int("Demo"), 1);
+}
+
+TEST(IniSettings, WriteToAFolderThatCannotBeWrittenFails) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes through any permission";
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    IniSettings store(folder.filePath(QStringLiteral("settings.ini")));
+    EXPECT_FALSE(store.set_int("Demo", 1));
+    EXPECT_FALSE(store.set_text("Saugarde_X8", "0"));
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(IniSettings, WriteThroughAPathThatIsAFolderFails) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("settings.ini")));
+    IniSettings store(folder.filePath(QStringLiteral("settings.ini")));
+    EXPECT_FALSE(store.set_int("Demo", 1));
+    EXPECT_FALSE(store.has("Demo"));
+}
+
+}  // namespace
+}  // namespace nonogram::app::testing
