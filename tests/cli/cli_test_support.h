@@ -13,7 +13,7 @@
 namespace nonogram::cli::testing {
 
 /// The project's .non fixtures.
-inline const std::filesystem::path fixtures_dir{NONOGRAM_FIXTURES_DIR};
+inline const std::filesystem::path fixtures_dir{NONOGRAM_TEST_DATA_DIR};
 /// The combination files the build generates.
 inline const std::filesystem::path built_assets_dir{NONOGRAM_ASSETS_DIR};
 

@@ -134,10 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"MissingFile", {"{folder}/none.non"},
                   "nonogram-solve: cannot read {folder}/none.non: No such file or directory"},
         ErrorCase{"Directory", {"{folder}"}, "nonogram-solve: cannot read {folder}: Is a directory"},
-        ErrorCase{"MissingAssetsFolder", {"--assets", "{folder}/none", NONOGRAM_FIXTURES_DIR "/arrow_8.non"},
+        ErrorCase{"MissingAssetsFolder", {"--assets", "{folder}/none", NONOGRAM_TEST_DATA_DIR "/arrow_8.non"},
                   "nonogram-solve: no assets folder at {folder}/none (build the combination files, or give --assets DIR)"},
-        ErrorCase{"MalformedPuzzle", {NONOGRAM_FIXTURES_DIR "/malformed_bad_number_8.non"},
-                  NONOGRAM_FIXTURES_DIR "/malformed_bad_number_8.non:15: '2;1' is not a block length (numbers "
+        ErrorCase{"MalformedPuzzle", {NONOGRAM_TEST_DATA_DIR "/malformed_bad_number_8.non"},
+                  NONOGRAM_TEST_DATA_DIR "/malformed_bad_number_8.non:15: '2;1' is not a block length (numbers "
                                         "separated by commas)"},
         // "--" lets a puzzle be named like an option.
         ErrorCase{"PathAfterDoubleDash", {"--", "{folder}/--picture"},
