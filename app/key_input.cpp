@@ -11,14 +11,16 @@ KeyInput::KeyInput(QWindow* window, QObject* parent) : QObject(parent) {
     if (window != nullptr) window->installEventFilter(this);
 }
 
-bool KeyInput::escape_held() const { return held(Qt::Key_Escape) || held(Qt::Key_Back); }
+bool KeyInput::escape_held() const {
+    return down_this_frame_.contains(Qt::Key_Escape) || down_this_frame_.contains(Qt::Key_Back);
+}
 
 bool KeyInput::button_held(std::string_view button_name) const {
-    if (button_name == "space") return held(Qt::Key_Space);
+    if (button_name == "space") return down_.contains(Qt::Key_Space);
     return false;
 }
 
-void KeyInput::end_frame() { held_ = down_; }
+void KeyInput::end_frame() { down_this_frame_ = down_; }
 
 bool KeyInput::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -26,7 +28,7 @@ bool KeyInput::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->isAutoRepeat()) {
             down_.insert(key->key());
-            held_.insert(key->key());
+            down_this_frame_.insert(key->key());
         }
         break;
     }

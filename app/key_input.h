@@ -10,10 +10,12 @@ class QWindow;
 
 namespace nonogram::app {
 
-/// Escape (or a phone's Back key) and the named input buttons, as held in the current frame.
-/// A key counts as held in a frame if it was down at any moment since the previous frame ended,
-/// so a tap shorter than one frame still reaches the frame step. Named buttons: "space" is the
-/// Space key.
+/// Escape (or a phone's Back key) as held in the current frame, and the named input buttons as
+/// held at the moment they are asked about. Escape counts as held in a frame if it was down at any
+/// moment since the previous frame step, so a tap shorter than one frame still reaches the frame
+/// step. The buttons are asked from inside an operation (a space typed into a field), where only
+/// "down now" is right: a space tapped a moment ago must not move the focus again on the next
+/// character. Named buttons: "space" is the Space key.
 class KeyInput final : public QObject, public screens::Input {
     Q_OBJECT
 public:
@@ -23,17 +25,15 @@ public:
     [[nodiscard]] bool escape_held() const override;
     [[nodiscard]] bool button_held(std::string_view button_name) const override;
 
-    /// Called once a frame step has run: keys released during the frame stop counting.
+    /// Called once a frame step has run: keys released during that frame stop counting.
     void end_frame();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    [[nodiscard]] bool held(int key) const { return held_.contains(key); }
-
-    QSet<int> down_;  // keys down now
-    QSet<int> held_;  // keys down at some moment since the last frame step: down_ and the taps
+    QSet<int> down_;             // keys down now
+    QSet<int> down_this_frame_;  // keys down at some moment since the last frame step
 };
 
 }  // namespace nonogram::app

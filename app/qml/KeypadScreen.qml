@@ -116,13 +116,27 @@ Rectangle {
         readonly property real fontPerPitch: 0.62
         readonly property real mark: 7 * screen.u
         readonly property real markGap: 3 * screen.u
-        readonly property real fixed: mark + 2 * markGap + Math.ceil(screen.n / 5) + 2
-        readonly property real pitch: Math.max(4, Math.floor(Math.min(
+        readonly property real fixed: mark + 2 * markGap + Math.ceil(screen.n / 5) + 2 + 12 * screen.u
+        readonly property real largestFont: 20 * screen.u
+        // The pitch at which clues in proportion to the cells fit; when that would make their
+        // font larger than largestFont, the clues keep that font and the cells take the room left.
+        readonly property real proportionalPitch: Math.min(
             (width - fixed) / (screen.n + rowClueEms * fontPerPitch),
-            (height - fixed) / (screen.n + clueLines * fontPerPitch * 1.05))))
-        readonly property real clueFont: Math.max(6, Math.min(pitch * fontPerPitch, 20 * screen.u))
+            (height - fixed) / (screen.n + clueLines * 1.05 * fontPerPitch))
+        readonly property real pitch: Math.max(4, Math.floor(proportionalPitch * fontPerPitch <= largestFont
+            ? proportionalPitch
+            : Math.min((width - fixed - rowClueEms * largestFont) / screen.n,
+                       (height - fixed - clueLines * 1.05 * largestFont) / screen.n)))
+        readonly property real clueFont: Math.max(6, Math.min(pitch * fontPerPitch, largestFont))
         readonly property real rowClueWidth: Math.ceil(rowClueEms * clueFont)
         readonly property real columnClueHeight: Math.ceil(clueLines * clueFont * 1.05)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 8 * screen.u
+            color: Theme.surface
+            border.color: Theme.panelBorder
+        }
 
         Item {
             id: figure

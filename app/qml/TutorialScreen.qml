@@ -197,9 +197,10 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
 
-            // Scrolls so that the field with the typing focus is in view.
-            function reveal(item) {
-                const top = item.mapToItem(fieldColumns, 0, 0).y
+            // Scrolls so that the field with the typing focus is in view; the first row of fields
+            // brings the headings back too.
+            function reveal(item, first) {
+                const top = first ? 0 : item.mapToItem(fieldColumns, 0, 0).y
                 if (top < contentY) contentY = top
                 else if (top + item.height > contentY + height) contentY = top + item.height - height
             }
@@ -257,7 +258,7 @@ Rectangle {
                                         screen.bridge.Verification_clavier(objectName)
                                         screen.bridge.Verification_focus(screen.nextField(objectName))
                                     }
-                                    onActiveFocusChanged: if (activeFocus) fieldsView.reveal(entry)
+                                    onActiveFocusChanged: if (activeFocus) fieldsView.reveal(entry, entry.index === 0)
                                 }
                             }
                         }

@@ -40,11 +40,22 @@ QString SettingsFile::disk_value(const QString& key) const {
     return {};
 }
 
-AppHarness::AppHarness(const QString& settings_path, const QString& screen) {
+namespace {
+
+AppOptions options_for(const QString& settings_path, const QString& screen) {
     AppOptions options;
     options.start_screen = screen;
     options.settings_path = settings_path;
-    options.assets_dir = QStringLiteral(NONOGRAM_ASSETS_DIR);
+    return options;
+}
+
+}  // namespace
+
+AppHarness::AppHarness(const QString& settings_path, const QString& screen)
+    : AppHarness(options_for(settings_path, screen)) {}
+
+AppHarness::AppHarness(AppOptions options) {
+    if (options.assets_dir.isEmpty()) options.assets_dir = QStringLiteral(NONOGRAM_ASSETS_DIR);
     session_ = std::make_unique<AppSession>(options);
     started_ = session_->start() && QTest::qWaitForWindowExposed(session_->window());
     if (!started_) {
@@ -77,8 +88,16 @@ bool AppHarness::click(const QString& name) {
     const QPointF centre = found->mapToScene(QPointF(found->width() / 2, found->height() / 2));
     QQuickWindow* window = session_->window();
     if (!QRectF(0, 0, window->width(), window->height()).contains(centre)) return false;
+    // Scrolled out of a clipping view (the tutorial's fields): a user could not press it there.
+    for (QQuickItem* up = found->parentItem(); up != nullptr; up = up->parentItem()) {
+        if (up->clip() && !up->contains(up->mapFromScene(centre))) return false;
+    }
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
+}
+
+void AppHarness::type_keys(const QString& text) {
+    for (QChar c : text) QTest::keyClick(session_->window(), c.toLatin1());
 }
 
 bool AppHarness::type_on_keypad(std::string_view clue) {

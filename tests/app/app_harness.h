@@ -47,6 +47,8 @@ class AppHarness {
 public:
     /// Starts the app on `screen` with the settings file at `settings_path`.
     AppHarness(const QString& settings_path, const QString& screen);
+    /// Starts the app with these options, the build's combination files unless they name others.
+    explicit AppHarness(AppOptions options);
     ~AppHarness();
 
     [[nodiscard]] bool started() const { return started_; }
@@ -62,6 +64,9 @@ public:
     /// Presses and releases the left button at the centre of the named item. False when the
     /// item is missing or not on screen.
     bool click(const QString& name);
+    /// Sends the characters of `text` as key clicks to the window, which hands them to the item
+    /// with the typing focus.
+    void type_keys(const QString& text);
     /// Types a clue on the keypad: digits and '.'.
     bool type_on_keypad(std::string_view clue);
     /// Types every column clue, then every row clue, moving on with the next-line key after each.

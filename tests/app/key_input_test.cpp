@@ -1,5 +1,5 @@
-// Keys as the frame step sees them: a key is held in a frame when it was down at any moment of
-// that frame, so a tap between two frames still counts once.
+// Keys as the screens see them: Escape is held in a frame when it was down at any moment of that
+// frame, so a tap between two frames still counts once; a named button is held while it is down.
 #include <gtest/gtest.h>
 
 #include <QQuickWindow>
@@ -39,15 +39,14 @@ TEST_F(KeyInputTest, TapBetweenTwoFramesCountsForOneFrame) {
     EXPECT_FALSE(input.escape_held());
 }
 
-TEST_F(KeyInputTest, SpaceIsTheInputButtonNamedSpace) {
+TEST_F(KeyInputTest, SpaceIsTheInputButtonNamedSpaceWhileItIsDown) {
     QTest::keyPress(&window, Qt::Key_Space);
     EXPECT_TRUE(input.button_held("space"));
     EXPECT_FALSE(input.button_held("Space"));
     EXPECT_FALSE(input.button_held("jump"));
     EXPECT_FALSE(input.escape_held());
     QTest::keyRelease(&window, Qt::Key_Space);
-    input.end_frame();
-    EXPECT_FALSE(input.button_held("space"));
+    EXPECT_FALSE(input.button_held("space")) << "released within the frame: no longer held";
 }
 
 TEST_F(KeyInputTest, OtherKeysHoldNothing) {

@@ -1,0 +1,119 @@
+// The tutorial through the real QML: clues typed into its fields with the keyboard, a space
+// moving to the next field, the steps, the solve and the way back to the menu.
+#include <gtest/gtest.h>
+
+#include <QQuickItem>
+#include <QSettings>
+
+#include "app_harness.h"
+#include "app_puzzles.h"
+
+namespace nonogram::app::testing {
+namespace {
+
+const QString step_2_text = QStringLiteral("Step 2:\n\nClick on 'Go' button and the result will appear.");
+
+// Types every row clue, then every column clue, a space after each; an empty line gets only the
+// space. Starts by clicking into the first row's field.
+bool type_tutorial_clues(AppHarness& app, const std::vector<std::string>& picture) {
+    if (!app.click("Ligne1")) return false;
+    for (const std::vector<std::string>& clues : {row_clues_of(picture), column_clues_of(picture)}) {
+        for (const std::string& clue : clues) {
+            app.type_keys(QString::fromStdString(clue == "0" ? std::string() : clue) + QLatin1Char(' '));
+        }
+    }
+    return true;
+}
+
+TEST(Tutorial, FirstTimeUserSolvesTheTutorialAndReachesTheMenuForGood) {
+    SettingsFile settings;
+    {
+        AppHarness app(settings.path(), "Menu_principal");
+        ASSERT_TRUE(app.started());
+        ASSERT_EQ(app.screen_name(), "Demo");
+        EXPECT_TRUE(app.text("Texte_step").startsWith("Step 1:"));
+        EXPECT_FALSE(app.enabled("Calculer"));
+        EXPECT_FALSE(app.enabled("Menu_principal"));
+        EXPECT_TRUE(app.enabled("Next"));
+
+        ASSERT_TRUE(type_tutorial_clues(app, boat_15));
+        const std::vector<std::string> rows = row_clues_of(boat_15);
+        const std::vector<std::string> columns = column_clues_of(boat_15);
+        for (int k = 1; k <= 15; ++k) {
+            const std::string row = rows[k - 1] == "0" ? "" : rows[k - 1];
+            EXPECT_EQ(app.text(QStringLiteral("Ligne%1").arg(k)).toStdString(), row) << "row " << k;
+            EXPECT_EQ(app.text(QStringLiteral("Colonne%1").arg(k)).toStdString(), columns[k - 1]) << "column " << k;
+        }
+        EXPECT_EQ(app.text("Texte_avertissement"), "");
+
+        ASSERT_TRUE(app.click("Next"));
+        EXPECT_EQ(app.text("Texte_step"), step_2_text);
+        EXPECT_TRUE(app.enabled("Calculer"));
+        EXPECT_FALSE(app.enabled("Next"));
+
+        ASSERT_TRUE(app.click("Calculer"));
+        EXPECT_EQ(app.text("Resultats"), printed(boat_15));
+        EXPECT_EQ(app.painted_codes(15), joined(boat_15));
+        EXPECT_EQ(app.text("Ligne13"), "0") << "an empty field is solved as 0";
+        EXPECT_FALSE(app.item("Step1")->isVisible());
+        EXPECT_FALSE(app.enabled("Calculer"));
+        EXPECT_TRUE(app.enabled("Menu_principal"));
+        EXPECT_FALSE(settings.disk_text().contains("Saugarde_X15")) << "the tutorial saves no result";
+
+        ASSERT_TRUE(app.click("Menu_principal"));
+        EXPECT_EQ(app.screen_name(), "Menu_principal");
+        EXPECT_EQ(settings.disk_value("Demo"), "1");
+    }
+    AppHarness relaunched(settings.path(), "Menu_principal");
+    ASSERT_TRUE(relaunched.started());
+    EXPECT_EQ(relaunched.screen_name(), "Menu_principal");
+}
+
+TEST(Tutorial, SpaceMovesTheTypingFocusRowsThenColumnsIntoView) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), "Demo");
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(app.click("Ligne1"));
+    app.type_keys("12");
+    EXPECT_TRUE(app.item("Ligne1")->hasActiveFocus()) << "digits stay in their field";
+    app.type_keys(QString(14, QLatin1Char(' ')));
+    EXPECT_EQ(app.text("Ligne1"), "12") << "the space itself is filtered out";
+    ASSERT_TRUE(app.item("Ligne15")->hasActiveFocus());
+    EXPECT_TRUE(app.click("Ligne15")) << "the focused field is scrolled into view";
+    app.type_keys(" ");
+    EXPECT_TRUE(app.item("Colonne1")->hasActiveFocus()) << "after the last row comes the first column";
+    app.type_keys(QString(15, QLatin1Char(' ')));
+    EXPECT_TRUE(app.item("Ligne1")->hasActiveFocus()) << "after the last column comes the first row";
+}
+
+TEST(Tutorial, FieldsAreCheckedAsTheyAreTyped) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), "Demo");
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(app.click("Colonne4"));
+    app.type_keys("3..");
+    EXPECT_EQ(app.text("Colonne4"), "3.");
+    EXPECT_EQ(app.text("Texte_avertissement"), "You can't use '..'");
+    app.type_keys("a9");
+    EXPECT_EQ(app.text("Colonne4"), "3.9");
+    EXPECT_EQ(app.text("Texte_avertissement"), "");
+    app.type_keys("9");
+    EXPECT_EQ(app.text("Colonne4"), "3.9");
+    EXPECT_EQ(app.text("Texte_avertissement"), "Maximum value: 15");
+}
+
+TEST(Tutorial, EraseOpensTheSolverScreenWithoutItsSavedResult) {
+    SettingsFile settings;
+    QSettings(settings.path(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Saugarde_X15"), QString(225, QLatin1Char('1')));
+    AppHarness app(settings.path(), "Demo");
+    ASSERT_TRUE(app.started());
+    EXPECT_EQ(app.painted_codes(15), std::string(225, '?')) << "the tutorial ignores the saved result";
+    app.session().bridge().Effacer_sauvergarde();  // the tutorial's layout has no erase button
+    EXPECT_EQ(app.screen_name(), "SampleScene");
+    EXPECT_EQ(app.painted_codes(15), std::string(225, '?'));
+    EXPECT_FALSE(settings.disk_text().contains("Saugarde_X15"));
+}
+
+}  // namespace
+}  // namespace nonogram::app::testing

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "engine/solver.h"
-TEST(Smoke, Builds) { SUCCEED(); }
