@@ -1,0 +1,241 @@
+// Timing of the app: a Go press on the 15x15 screen until every cell is painted on screen, the
+// same solve reading the combination files from the assets folder or from Qt resources, and the
+// app's start to its first shown frame.
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QResource>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/app_session.h"
+#include "app/ini_settings.h"
+#include "engine/solver.h"
+
+namespace {
+
+using nonogram::app::AppOptions;
+using nonogram::app::AppSession;
+
+// A boat over waves: two-digit clues and lines of one to three blocks, solved completely.
+const std::vector<std::string> boat_15{
+    "000000010000000", "000000011000000", "000000011100000", "000000011110000", "000000011111000",
+    "000000011111100", "000000010000000", "000000010000000", "111111111111111", "011111111111110",
+    "001111111111100", "000111111111000", "000000000000000", "111100011100011", "001111100011111",
+};
+// A face of many one-cell blocks: long combination files, and line logic settles little of it.
+const std::vector<std::string> face_15{
+    "000001111100000", "000110000011000", "001000000000100", "010000000000010", "010011000110010",
+    "100011000110001", "100000000000001", "100000010000001", "100000000000001", "101000000000101",
+    "010100000001010", "010011111110010", "001000000000100", "000110000011000", "000001111100000",
+};
+
+std::string clue_of(const std::string& line) {
+    std::string clue;
+    int run = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        if (i < line.size() && line[i] == '1') {
+            ++run;
+        } else if (run > 0) {
+            if (!clue.empty()) clue += '.';
+            clue += std::to_string(run);
+            run = 0;
+        }
+    }
+    return clue.empty() ? "0" : clue;
+}
+
+std::vector<std::string> row_clues(const std::vector<std::string>& picture) {
+    std::vector<std::string> clues;
+    for (const std::string& row : picture) clues.push_back(clue_of(row));
+    return clues;
+}
+
+std::vector<std::string> column_clues(const std::vector<std::string>& picture) {
+    std::vector<std::string> clues;
+    for (std::size_t c = 0; c < picture.size(); ++c) {
+        std::string line;
+        for (const std::string& row : picture) line += row[c];
+        clues.push_back(clue_of(line));
+    }
+    return clues;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+void click(AppSession& session, const char* name) {
+    QQuickItem* item = session.ui().item(name);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(session.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
+// From the press of Go to the first frame that shows the painted cells, on the 15x15 screen with
+// every clue typed. Between two presses the cells go back to grey, so each press repaints all 225.
+void BM_GoPressToPaintedFrame15(benchmark::State& state) {
+    QTemporaryDir folder;
+    AppOptions options;
+    options.start_screen = QStringLiteral("SampleScene");
+    options.settings_path = folder.filePath(QStringLiteral("settings.ini"));
+    options.assets_dir = QStringLiteral(NONOGRAM_ASSETS_DIR);
+    AppSession session(options);
+    if (!session.start() || !QTest::qWaitForWindowExposed(session.window())) {
+        state.SkipWithError("the app did not start");
+        return;
+    }
+    for (const std::vector<std::string>& clues : {column_clues(boat_15), row_clues(boat_15)}) {
+        for (const std::string& clue : clues) {
+            for (char c : clue) {
+                if (clue != "0") session.bridge().Clic_clavier(c == '.' ? 10 : c - '0');
+            }
+            session.bridge().Clic_clavier(12);
+        }
+    }
+    QQuickWindow& window = *session.window();
+    int frames = 0;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    auto wait_for_frame = [&](int seen) {
+        QElapsedTimer guard;
+        guard.start();
+        while (frames == seen && guard.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        return frames > seen;
+    };
+
+    std::vector<double> to_frame_ms;
+    std::vector<double> operation_ms;
+    for (auto _ : state) {
+        for (int i = 0; i < 225; ++i) session.ui().set_color("Image1 (" + std::to_string(i) + ")", {195, 200, 207, 255});
+        wait_for_frame(frames);
+        const int seen = frames;
+        QElapsedTimer clock;
+        clock.start();
+        click(session, "Calculer");  // returns once the solve, the saving and the painting are done
+        operation_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        if (!wait_for_frame(seen)) {
+            state.SkipWithError("no frame after Go");
+            return;
+        }
+        to_frame_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(to_frame_ms.back() / 1e3);
+    }
+    state.counters["median_to_frame_ms"] = median(to_frame_ms);
+    state.counters["median_operation_ms"] = median(operation_ms);
+    const QString painted = session.ui().item("Image1 (7)")->property("color").toString();
+    if (painted != QStringLiteral("#000000")) state.SkipWithError("the cells were not painted");
+}
+BENCHMARK(BM_GoPressToPaintedFrame15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// One saved result written through to the disk, as Go does it.
+void BM_SaveResultWriteThrough(benchmark::State& state) {
+    QTemporaryDir folder;
+    nonogram::app::IniSettings settings(folder.filePath(QStringLiteral("settings.ini")));
+    const std::string result(225, '1');
+    for (auto _ : state) {
+        if (!settings.set_text("Saugarde_X15", result)) {
+            state.SkipWithError("the settings file could not be written");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SaveResultWriteThrough)->Unit(benchmark::kMillisecond);
+
+// The assets as Qt resources: the binary resource file the build makes from the assets folder.
+class ResourceAssets final : public nonogram::AssetReader {
+public:
+    [[nodiscard]] std::string folder() const override { return ":/assets"; }
+    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+        QFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        const QByteArray bytes = file.readAll();
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    }
+    [[nodiscard]] bool read_lines(const std::string& path,
+                                  const std::function<void(std::string_view)>& on_line) const override {
+        std::optional<std::string> text = read_whole(path);
+        if (!text) return false;
+        nonogram::for_each_text_line(*text, on_line);
+        return true;
+    }
+};
+
+// A whole 15x15 solve, its 30 file reads included: from the folder (argument 0) or from Qt
+// resources (argument 1); the second argument picks the boat (0) or the face (1).
+void BM_Solve15(benchmark::State& state) {
+    static const bool registered = QResource::registerResource(QStringLiteral(NONOGRAM_ASSETS_RCC));
+    const nonogram::FilesystemAssets folder_assets(NONOGRAM_ASSETS_DIR);
+    const ResourceAssets resource_assets;
+    if (state.range(0) == 1 && !registered) {
+        state.SkipWithError("no resource file of the assets");
+        return;
+    }
+    const nonogram::AssetReader& assets =
+        state.range(0) == 0 ? static_cast<const nonogram::AssetReader&>(folder_assets) : resource_assets;
+    const std::vector<std::string>& picture = state.range(1) == 0 ? boat_15 : face_15;
+    const std::vector<std::string> rows = row_clues(picture);
+    const std::vector<std::string> columns = column_clues(picture);
+    for (auto _ : state) {
+        nonogram::Solver solver(nonogram::Resolution_x15, assets, nonogram::LoadMode::LineByLine);
+        nonogram::SolveOutcome outcome = solver.solve(rows, columns);
+        if (!std::holds_alternative<nonogram::SolvedGrid>(outcome)) {
+            state.SkipWithError(std::get<nonogram::LineLoadError>(outcome).message().c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.SetLabel(std::string(state.range(0) == 0 ? "folder" : "Qt resources") + ", " +
+                   (state.range(1) == 0 ? "boat" : "face"));
+}
+BENCHMARK(BM_Solve15)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// From starting the nonogram-app process to its first shown frame (offscreen), as the app itself
+// measures it from main(); the manual time is the whole run as seen from outside, exit included.
+void BM_StartToFirstFrame(benchmark::State& state) {
+    QTemporaryDir folder;
+    const QString settings = folder.filePath(QStringLiteral("settings.ini"));
+    QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+    double in_app_ms = 0;
+    for (auto _ : state) {
+        QProcess app;
+        QElapsedTimer clock;
+        clock.start();
+        app.start(QStringLiteral(NONOGRAM_BIN_DIR "/nonogram-app"),
+                  {QStringLiteral("--settings"), settings, QStringLiteral("--measure-start")});
+        if (!app.waitForFinished(10000) || app.exitCode() != 0) {
+            state.SkipWithError("nonogram-app --measure-start failed");
+            return;
+        }
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        const QString out = QString::fromUtf8(app.readAllStandardOutput());
+        in_app_ms += out.section(QLatin1Char(' '), 3, 3).toDouble();
+    }
+    state.counters["main_to_first_frame_ms"] = in_app_ms / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
+    QGuiApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

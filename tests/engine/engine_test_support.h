@@ -1,0 +1,244 @@
+// Helpers for the engine tests: in-memory and recording asset readers, clue arithmetic done
+// plainly, and grids written as strings.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/combination_file.h"
+#include "engine/size_table.h"
+#include "engine/solver.h"
+
+namespace nonogram::testing {
+
+/// A new empty folder under the system's temporary directory, removed with its contents.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "nonogram-engine-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
+        path_ = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// Serves files from a map of path to text and records every path asked for, in order.
+class MemoryAssets final : public AssetReader {
+public:
+    explicit MemoryAssets(std::string folder = "/mem") : folder_(std::move(folder)) {}
+
+    /// Adds the file `name` directly in the folder.
+    void add(std::string_view name, std::string text) {
+        std::string path = folder_;
+        path += '/';
+        path += name;
+        files_[std::move(path)] = std::move(text);
+    }
+
+    [[nodiscard]] std::string folder() const override { return folder_; }
+    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+        asked_.push_back(path);
+        const auto found = files_.find(path);
+        if (found == files_.end()) return std::nullopt;
+        return found->second;
+    }
+    [[nodiscard]] bool read_lines(const std::string& path,
+                                  const std::function<void(std::string_view)>& on_line) const override {
+        asked_.push_back(path);
+        const auto found = files_.find(path);
+        if (found == files_.end()) return false;
+        for_each_text_line(found->second, on_line);
+        return true;
+    }
+
+    [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }
+    void forget_asked() { asked_.clear(); }
+
+private:
+    std::string folder_;
+    std::map<std::string, std::string> files_;
+    mutable std::vector<std::string> asked_;
+};
+
+/// Passes every read on to another reader and records the paths asked for.
+class RecordingAssets final : public AssetReader {
+public:
+    explicit RecordingAssets(const AssetReader& inner) : inner_(&inner) {}
+
+    [[nodiscard]] std::string folder() const override { return inner_->folder(); }
+    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+        asked_.push_back(path);
+        return inner_->read_whole(path);
+    }
+    [[nodiscard]] bool read_lines(const std::string& path,
+                                  const std::function<void(std::string_view)>& on_line) const override {
+        asked_.push_back(path);
+        return inner_->read_lines(path, on_line);
+    }
+
+    [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }
+
+private:
+    const AssetReader* inner_;
+    mutable std::vector<std::string> asked_;
+};
+
+/// The variant of the keypad screen of size n; n must be 8, 10, 12 or 15.
+inline const SizeVariant& variant_of_size(std::int32_t n) {
+    for (const SizeVariant& variant : size_variants) {
+        if (variant.size == n) return variant;
+    }
+    return size_variants.front();
+}
+
+/// The block lengths of a line of '0'/'1' characters, left to right.
+inline std::vector<int> blocks_of(std::string_view line) {
+    std::vector<int> blocks;
+    int run = 0;
+    for (char c : line) {
+        if (c == '1') {
+            ++run;
+        } else if (run != 0) {
+            blocks.push_back(run);
+            run = 0;
+        }
+    }
+    if (run != 0) blocks.push_back(run);
+    return blocks;
+}
+
+/// The block lengths of a clue text of decimal numbers separated by single '.' ("3.1.2").
+inline std::vector<int> blocks_of_clue(std::string_view clue) {
+    std::vector<int> blocks;
+    int value = 0;
+    for (char c : clue) {
+        if (c == '.') {
+            blocks.push_back(value);
+            value = 0;
+        } else {
+            value = value * 10 + (c - '0');
+        }
+    }
+    blocks.push_back(value);
+    return blocks;
+}
+
+/// The clue text a user types for a line: "0" when empty, block lengths joined by '.'.
+inline std::string clue_text_of(std::string_view line) {
+    const std::vector<int> blocks = blocks_of(line);
+    if (blocks.empty()) return "0";
+    std::string text;
+    for (int block : blocks) {
+        if (!text.empty()) text += '.';
+        text += std::to_string(block);
+    }
+    return text;
+}
+
+/// Every arrangement of `blocks` in `width` cells, in ascending binary order (blocks pushed to the
+/// end first), enumerated directly: no combination file is read.
+inline std::vector<std::string> arrangements(const std::vector<int>& blocks, int width) {
+    std::vector<std::string> found;
+    std::string line(static_cast<std::size_t>(width), '0');
+    // Places block i at its leftmost start last, so the most significant '1' appears latest.
+    std::function<void(std::size_t, int)> place = [&](std::size_t i, int from) {
+        if (i == blocks.size()) {
+            found.push_back(line);
+            return;
+        }
+        int rest = 0;
+        for (std::size_t j = i + 1; j < blocks.size(); ++j) rest += blocks[j] + 1;
+        for (int start = width - rest - blocks[i]; start >= from; --start) {
+            for (int p = start; p < start + blocks[i]; ++p) line[static_cast<std::size_t>(p)] = '1';
+            place(i + 1, start + blocks[i] + 1);
+            for (int p = start; p < start + blocks[i]; ++p) line[static_cast<std::size_t>(p)] = '0';
+        }
+    };
+    place(0, 0);
+    return found;
+}
+
+/// The text of a well-formed combination file: each arrangement followed by a line feed.
+inline std::string combination_file_text(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += '\n';
+    }
+    return text;
+}
+
+/// The column `c` (0-based) of a grid given as rows of '0'/'1'.
+inline std::string column_of(const std::vector<std::string>& rows, std::size_t c) {
+    std::string column;
+    for (const std::string& row : rows) column += row[c];
+    return column;
+}
+
+/// The clue texts of the rows and of the columns of a picture.
+struct Clues {
+    std::vector<std::string> rows;
+    std::vector<std::string> columns;
+};
+
+inline Clues clues_of(const std::vector<std::string>& picture) {
+    Clues clues;
+    for (const std::string& row : picture) clues.rows.push_back(clue_text_of(row));
+    for (std::size_t c = 0; c < picture.size(); ++c) clues.columns.push_back(clue_text_of(column_of(picture, c)));
+    return clues;
+}
+
+/// The printed grid of a picture given as rows of digits: each row followed by a line feed.
+inline std::string printed(const std::vector<std::string>& rows) {
+    std::string text;
+    for (const std::string& row : rows) {
+        text += row;
+        text += '\n';
+    }
+    return text;
+}
+
+/// A solve's outcome as text for failure messages.
+inline std::string describe(const SolveOutcome& outcome) {
+    if (const auto* error = std::get_if<LineLoadError>(&outcome)) return "load error: " + error->message();
+    const auto& solved = std::get<SolvedGrid>(outcome);
+    std::string text = "total ";
+    text += std::to_string(solved.total);
+    text += ", passes ";
+    text += std::to_string(solved.passes);
+    text += '\n';
+    text += solved.printed_grid;
+    return text;
+}
+
+/// A test case name made only of letters, digits and '_' (GoogleTest's rule), from any text.
+inline std::string name_part(std::string_view text) {
+    std::string name;
+    for (char c : text) {
+        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        name += plain ? c : '_';
+    }
+    return name.empty() ? std::string("empty") : name;
+}
+
+}  // namespace nonogram::testing
