@@ -7,11 +7,12 @@ namespace nonogram::app {
 /// True when argv holds `name` as an argument of its own, or as "name=value".
 [[nodiscard]] bool has_argument(int argc, char** argv, const char* name);
 
-/// When `wanted` and no platform is chosen (QT_QPA_PLATFORM or -platform), chooses "offscreen".
+/// When `wanted` and no platform is chosen (-platform or QT_QPA_PLATFORM), chooses "offscreen".
 void prefer_offscreen_if(bool wanted, int argc, char** argv);
 
-/// Why no window can be shown, or nullptr when one can: on Linux without X11 or Wayland and
-/// without a chosen platform plugin.
+/// Why no window can be shown, or nullptr when one can: on Linux, when none of the chosen platform
+/// plugins (by default X11 or Wayland) has its display. A display that is named but does not
+/// answer still reaches Qt, which then aborts.
 [[nodiscard]] const char* display_problem(int argc, char** argv);
 
 }  // namespace nonogram::app

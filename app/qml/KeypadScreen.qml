@@ -1,7 +1,6 @@
 // The solver screen of one grid size N (8, 10, 12 or 15): clue labels around the cell grid, a
 // focus image beside every clue, and the keypad that types the clues.
 import QtQuick
-import QtQuick.Controls.Basic
 import Nonogram
 
 Rectangle {

@@ -1,6 +1,5 @@
 // The main menu: a solver screen per grid size, the tutorial, rating the app and quitting.
 import QtQuick
-import QtQuick.Controls.Basic
 import Nonogram
 
 Rectangle {

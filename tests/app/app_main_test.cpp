@@ -1,6 +1,8 @@
 // nonogram-app as a program: no display, a screenshot, an unknown screen, the start measure.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -49,13 +51,32 @@ QStringList app_lines(const QString& err) {
     return lines;
 }
 
-TEST(AppMain, WithoutADisplayItSaysSoInOneLineAndFails) {
+struct NoDisplayCase {
+    const char* name;
+    const char* platform;  // QT_QPA_PLATFORM, or nullptr for none
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
+
+class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplay, ItSaysSoInOneLineAndFails) {
     SettingsFile settings;
-    const AppRun run = run_app({QStringLiteral("--settings"), settings.path()}, without_display());
+    QProcessEnvironment environment = without_display();
+    if (GetParam().platform != nullptr) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(GetParam().platform));
+    }
+    const AppRun run = run_app({QStringLiteral("--settings"), settings.path()}, environment);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QLatin1String("no display"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QLatin1String("nonogram-app: no display"))) << run.err.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(AppMain, NoDisplay,
+                         ::testing::Values(NoDisplayCase{"NothingChosen", nullptr}, NoDisplayCase{"X11", "xcb"},
+                                           NoDisplayCase{"Wayland", "wayland"},
+                                           NoDisplayCase{"WaylandThenX11", "wayland;xcb:nodpi"}),
+                         [](const ::testing::TestParamInfo<NoDisplayCase>& row) { return std::string(row.param.name); });
 
 TEST(AppMain, ScreenshotWritesTheFirstShownScreenWithoutADisplay) {
     SettingsFile settings;

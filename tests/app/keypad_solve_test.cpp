@@ -2,6 +2,8 @@
 // painted cells, the saved result on disk and its return on the next visit.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ struct SolveCase {
     std::vector<std::string> expected;  // the printed grid, row by row
     QString warning;                   // Texte_avertissement after Go
 };
+
+void PrintTo(const SolveCase& c, std::ostream* out) { *out << c.name; }
 
 SolveCase from_picture(const char* name, QString screen, const std::vector<std::string>& picture,
                        std::vector<std::string> expected = {}) {

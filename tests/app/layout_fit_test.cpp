@@ -3,6 +3,8 @@
 // size they are at least finger-sized.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -17,6 +19,10 @@ struct FitCase {
     const char* screen;
     QSize window;
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.screen << " at " << c.window.width() << "x" << c.window.height();
+}
 
 // The part of an item a user can see: its rectangle in the window, cut by every clipping view
 // it sits in (the tutorial's fields scroll inside their panel).

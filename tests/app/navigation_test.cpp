@@ -2,6 +2,8 @@
 // buttons, the Escape key on each kind of screen, the rate and quit buttons.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QDesktopServices>
 #include <QQuickWindow>
 #include <QSettings>
@@ -51,6 +53,8 @@ struct MenuTarget {
     const char* button;
     const char* screen;
 };
+
+void PrintTo(const MenuTarget& t, std::ostream* out) { *out << t.button << " opens " << t.screen; }
 
 class MenuOpens : public ::testing::TestWithParam<MenuTarget> {};
 

@@ -2,6 +2,8 @@
 // menu, and the tutorial before and after its solve.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
@@ -25,6 +27,8 @@ struct Shot {
     const char* screen;
     const std::vector<std::string>* picture;
 };
+
+void PrintTo(const Shot& shot, std::ostream* out) { *out << shot.screen; }
 
 class SolvedScreenshot : public ::testing::TestWithParam<Shot> {};
 
