@@ -7,15 +7,15 @@
 namespace nonogram {
 
 void for_each_text_line(std::string_view text, const std::function<void(std::string_view)>& on_line) {
+    // A plain scan: find_first_of with a two-character set costs a library call per character.
+    const std::size_t size = text.size();
     std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            on_line(text.substr(start));
-            return;
-        }
+    while (start < size) {
+        std::size_t end = start;
+        while (end < size && text[end] != '\n' && text[end] != '\r') ++end;
         on_line(text.substr(start, end - start));
-        start = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? end + 2 : end + 1;
+        if (end == size) return;
+        start = (text[end] == '\r' && end + 1 < size && text[end + 1] == '\n') ? end + 2 : end + 1;
     }
 }
 

@@ -1,6 +1,7 @@
 // Loading, analysis, elimination and the pass driver of the line-logic solve.
 #include "engine/solver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -32,6 +33,25 @@ std::size_t non_empty_items(const std::string& text) {
         start = end + 1;
     }
     return count;
+}
+
+// Sets as loading and elimination write them: every item exactly `width` characters and followed
+// by a line feed, except perhaps the last. In that form item k starts at k * (width + 1), which
+// spares a search for each line feed. The number of items, or nothing for any other text.
+std::optional<std::size_t> fixed_width_items(const std::string& set, std::size_t width) {
+    const std::size_t size = set.size();
+    if (size == 0 || width == 0) return std::nullopt;
+    const std::size_t stride = width + 1;
+    const std::size_t items = (size + 1) / stride;
+    const bool last_terminated = size == items * stride;
+    if (!last_terminated && size + 1 != items * stride) return std::nullopt;
+    const std::size_t feeds = last_terminated ? items : items - 1;
+    for (std::size_t k = 0; k < feeds; ++k) {
+        if (set[k * stride + width] != '\n') return std::nullopt;
+    }
+    // With a line feed at every item end, any further one would split an item.
+    if (static_cast<std::size_t>(std::count(set.begin(), set.end(), '\n')) != feeds) return std::nullopt;
+    return items;
 }
 
 // What is wrong with a loaded set, if any: each of its first `count` items (every line the loader
@@ -157,7 +177,27 @@ void Solver::analyse(const std::string& set, std::int32_t count, std::int32_t li
     // elimination, so the analysis sees one state of the set even if it were a crossing line's.
     std::uint64_t has_one = 0;
     std::uint64_t has_zero = 0;
-    if (count >= 1) {
+    const auto width = static_cast<std::size_t>(variant_.size);
+    if (count < 1) {
+        // Nothing is read: both tests hold everywhere.
+    } else if (const std::optional<std::size_t> items = fixed_width_items(set, width)) {
+        // Position by position, stopping at the first item that makes a position mixed: a set
+        // with a few known cells is then read whole only at those cells.
+        const std::size_t stride = width + 1;
+        const std::size_t read = std::min(static_cast<std::size_t>(count), *items);
+        const std::size_t limit = std::min(static_cast<std::size_t>(bound), width);
+        for (std::size_t p = 0; p < limit; ++p) {
+            bool one = false;
+            bool zero = false;
+            for (std::size_t k = 0; k < read && !(one && zero); ++k) {
+                const char c = set[k * stride + p];
+                one = one || c == '1';
+                zero = zero || c == '0';
+            }
+            if (one) has_one |= std::uint64_t{1} << p;
+            if (zero) has_zero |= std::uint64_t{1} << p;
+        }
+    } else {
         std::int32_t read = 0;
         for (std::size_t start = 0; read < count && start <= set.size(); ++read) {
             const std::size_t end = item_end(set, start);
@@ -208,12 +248,14 @@ void Solver::eliminate(std::string& set, std::int32_t& count, std::int32_t posit
     // Walks as many items as the set has non-empty ones, keeps those with `keep` at `position`,
     // each followed by a line feed. Kept items move forward in place, so a set from which nothing
     // is removed and that already ends every item with a line feed is not rewritten at all.
-    const std::size_t walk = non_empty_items(set);
+    const auto width = static_cast<std::size_t>(variant_.size);
+    const std::optional<std::size_t> fixed = fixed_width_items(set, width);
+    const std::size_t walk = fixed ? *fixed : non_empty_items(set);
     std::size_t read = 0;
     std::size_t write = 0;
     std::int32_t removed = 0;
     for (std::size_t walked = 0; walked < walk; ++walked) {
-        const std::size_t end = item_end(set, read);
+        const std::size_t end = fixed ? read + width : item_end(set, read);
         const std::size_t length = end - read;
         const bool kept = position >= 0 && static_cast<std::size_t>(position) < length &&
                           set[read + static_cast<std::size_t>(position)] == keep;
