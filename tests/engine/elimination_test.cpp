@@ -115,6 +115,12 @@ const AnalysisCase analysis_cases[] = {
     // Items the count asks for but the text lacks have no character at any position.
     {"X15_Row6_count_above_items", &Resolution_x15, LineKind::Row, 6, "111000000000000\n", 3, "111000000000000"},
     {"X15_Row5_short_combination", &Resolution_x15, LineKind::Row, 5, "1110", 1, "1110eeeeeeeeeee"},
+    {"X15_Row8_short_and_count_above_items", &Resolution_x15, LineKind::Row, 8, "1110\n", 3, "1110eeeeeeeeeee"},
+    // Line feeds at every 16th character, and one more that splits the first 15 characters.
+    {"X15_Row11_line_feed_inside_a_stride", &Resolution_x15, LineKind::Row, 11,
+     "1\n1111111111111\n111111111111111\n", 1, "1eeeeeeeeeeeeee"},
+    {"X15_Row10_items_of_mixed_lengths", &Resolution_x15, LineKind::Row, 10, "111000000000000\n11100000000000011\n", 2,
+     "111000000000000"},
     {"X15_Row3_other_character", &Resolution_x15, LineKind::Row, 3, "11x000000000000", 1, "11e000000000000"},
     {"X15_Column11_single", &Resolution_x15, LineKind::Column, 11, "000000000000001", 1, "000000000000001"},
     {"Demo_Column1_three", &Resolution_demo, LineKind::Column, 1,
@@ -183,6 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The count falls by what is removed, whatever it was.
         EliminationCase{"Count_minus_removed", A + "\n" + B + "\n" + C + "\n", 10, 1, '0', A + "\n" + B + "\n", 9},
         EliminationCase{"Short_combination_is_removed", "0000\n" + B + "\n", 2, 6, '1', B + "\n", 1},
+        EliminationCase{"Line_feed_inside_a_stride", "1\n1111111111111\n111111111111111\n", 3, 15, '1',
+                        "111111111111111\n", 1},
         EliminationCase{"Row_0_has_no_position", A + "\n" + C + "\n", 2, 0, '0', "", 0},
         EliminationCase{"Row_16_has_no_position", A + "\n" + C + "\n", 2, 16, '0', "", 0},
         EliminationCase{"Row_INT_MIN_has_no_position", A + "\n", 1, INT_MIN, '0', "", 0}),
