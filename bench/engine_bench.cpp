@@ -1,0 +1,171 @@
+// Timing of the engine on 15 x 15 puzzles: the whole solve with its 30 file loads from the
+// generated assets folder, and the solve alone with every file already in memory.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/assets.h"
+#include "engine/size_table.h"
+#include "engine/solver.h"
+
+namespace {
+
+using nonogram::AssetReader;
+using nonogram::FilesystemAssets;
+using nonogram::LoadMode;
+using nonogram::Solver;
+
+struct Puzzle {
+    std::string name;
+    std::vector<std::string> rows;
+    std::vector<std::string> columns;
+};
+
+std::string clue_of(std::string_view line) {
+    std::string clue;
+    int run = 0;
+    const auto flush = [&] {
+        if (run == 0) return;
+        if (!clue.empty()) clue += '.';
+        clue += std::to_string(run);
+        run = 0;
+    };
+    for (char c : line) {
+        if (c == '1') {
+            ++run;
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return clue.empty() ? "0" : clue;
+}
+
+Puzzle from_picture(std::string name, const std::vector<std::string>& picture) {
+    Puzzle puzzle{std::move(name), {}, {}};
+    for (const std::string& row : picture) puzzle.rows.push_back(clue_of(row));
+    for (std::size_t c = 0; c < picture.size(); ++c) {
+        std::string column;
+        for (const std::string& row : picture) column += row[c];
+        puzzle.columns.push_back(clue_of(column));
+    }
+    return puzzle;
+}
+
+// A random 15 x 15 picture: each cell filled with the given chance in percent.
+Puzzle random_puzzle(std::uint32_t seed, std::uint32_t percent) {
+    std::mt19937 random(seed);
+    std::vector<std::string> picture(15, std::string(15, '0'));
+    for (std::string& row : picture) {
+        for (char& cell : row) cell = random() % 100 < percent ? '1' : '0';
+    }
+    return from_picture("random_" + std::to_string(seed) + "_" + std::to_string(percent), picture);
+}
+
+// A cup with a handle and steam, solved completely by line logic in five passes.
+const std::vector<std::string> cup_15{
+    "000100100100000", "001001001000000", "000100100100000", "000000000000000", "011111111111000",
+    "011111111111110", "011111111110011", "011111111110011", "011111111110011", "001111111100110",
+    "001111111111100", "000111111110000", "000011111100000", "111111111111111", "011111111111110",
+};
+
+std::vector<Puzzle> puzzles() {
+    return {from_picture("cup", cup_15), random_puzzle(1, 50), random_puzzle(2, 60), random_puzzle(3, 40),
+            random_puzzle(4, 70)};
+}
+
+// Every file the solves ask for, read once from disk and then served from memory.
+class PreloadedAssets final : public AssetReader {
+public:
+    explicit PreloadedAssets(const AssetReader& source) : source_(&source) {}
+
+    void preload(const Puzzle& puzzle, LoadMode mode) {
+        Solver loader(nonogram::Resolution_x15, *this, mode);
+        recording_ = true;
+        (void)loader.solve(puzzle.rows, puzzle.columns);
+        recording_ = false;
+    }
+
+    [[nodiscard]] std::string folder() const override { return source_->folder(); }
+    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+        const std::string* text = find(path);
+        if (text == nullptr) return std::nullopt;
+        return *text;
+    }
+    [[nodiscard]] bool read_lines(const std::string& path,
+                                  const std::function<void(std::string_view)>& on_line) const override {
+        const std::string* text = find(path);
+        if (text == nullptr) return false;
+        nonogram::for_each_text_line(*text, on_line);
+        return true;
+    }
+
+private:
+    const std::string* find(const std::string& path) const {
+        auto found = files_.find(path);
+        if (found == files_.end() && recording_) {
+            std::optional<std::string> text = nonogram::read_file(path);
+            if (!text) return nullptr;
+            found = files_.emplace(path, std::move(*text)).first;
+        }
+        return found == files_.end() ? nullptr : &found->second;
+    }
+
+    const AssetReader* source_;
+    bool recording_ = false;
+    mutable std::map<std::string, std::string> files_;
+};
+
+void run_solves(benchmark::State& state, const AssetReader& assets, const Puzzle& puzzle, LoadMode mode) {
+    Solver solver(nonogram::Resolution_x15, assets, mode);
+    std::int32_t passes = 0;
+    for (auto _ : state) {
+        nonogram::SolveOutcome outcome = solver.solve(puzzle.rows, puzzle.columns);
+        if (const auto* error = std::get_if<nonogram::LineLoadError>(&outcome)) {
+            state.SkipWithError(error->message().c_str());
+            return;
+        }
+        passes = std::get<nonogram::SolvedGrid>(outcome).passes;
+        benchmark::DoNotOptimize(outcome);
+    }
+    state.counters["passes"] = passes;
+}
+
+const char* mode_name(LoadMode mode) { return mode == LoadMode::WholeText ? "whole_text" : "line_by_line"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    static const FilesystemAssets disk(NONOGRAM_ASSETS_DIR);
+    static const std::vector<Puzzle> all = puzzles();
+    static std::vector<std::unique_ptr<PreloadedAssets>> preloaded;
+    for (const Puzzle& puzzle : all) {
+        for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
+            std::string whole = "WholeSolve15/" + puzzle.name + "/" + mode_name(mode);
+            benchmark::RegisterBenchmark(whole.c_str(), [&puzzle, mode](benchmark::State& state) {
+                run_solves(state, disk, puzzle, mode);
+            })->Unit(benchmark::kMicrosecond);
+        }
+        auto& memory = preloaded.emplace_back(std::make_unique<PreloadedAssets>(disk));
+        memory->preload(puzzle, LoadMode::LineByLine);
+        std::string alone = "SolveOnly15/" + puzzle.name;
+        benchmark::RegisterBenchmark(alone.c_str(), [&puzzle, assets = memory.get()](benchmark::State& state) {
+            run_solves(state, *assets, puzzle, LoadMode::LineByLine);
+        })->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
