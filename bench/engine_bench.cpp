@@ -80,7 +80,7 @@ const std::vector<std::string> cup_15{
 
 std::vector<Puzzle> puzzles() {
     return {from_picture("cup", cup_15), random_puzzle(1, 50), random_puzzle(2, 60), random_puzzle(3, 40),
-            random_puzzle(4, 70)};
+            random_puzzle(4, 70), random_puzzle(5, 30)};
 }
 
 // Every file the solves ask for, read once from disk and then served from memory.
