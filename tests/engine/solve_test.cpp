@@ -143,9 +143,10 @@ TEST(RepeatedSolves, SameCluesGiveTheSameResultOnOneObject) {
 // i. Every line's true combination is all '0'. Line L0 (the row of c0) knows c0 from the start;
 // line L(i+1) meets the chain at c(i) (where it learns) and c(i+1) (which it then knows). For each
 // place a line learns, it holds a decoy with '1' at that cell and at every later chain cell of the
-// line, so one decoy goes each time the line learns and nothing is known early. The row analyses
-// of a pass pass the news on to one column, whose analysis in the same pass passes it to one row:
-// a chain of n cells needs ceil(n / 2) passes that remove something.
+// line, so one decoy goes each time the line learns and nothing is known early. In one pass the
+// row analyses carry the news one step, into a column, and that column's analysis in the same
+// pass carries it one step more, into a row: a chain of n cells needs ceil(n / 2) passes that
+// remove something, then one that finds nothing left.
 //
 // The cells: the chain's k-th pair is (column k mod 15, row C(k)) and (column k mod 15, row C(k+1))
 // with C(k) = (k + 13 * (k / 15)) mod 15, which keeps 210 cells distinct.
