@@ -39,6 +39,15 @@ std::string clue_key_from_combination(std::string_view combination, std::size_t 
     return key;
 }
 
+std::string clue_text_from_combination(std::string_view combination) {
+    std::string text = clue_key_from_combination(combination, combination.size());
+    if (text.empty()) return "0";
+    for (char& c : text) {
+        if (c == '-') c = '.';
+    }
+    return text;
+}
+
 std::string combination_file_prefix(std::int32_t width) { return "Combi_X" + std::to_string(width) + "_"; }
 
 std::string combination_file_name(std::int32_t width, std::string_view clue_key) {

@@ -18,6 +18,10 @@ namespace nonogram {
 /// joined by '-' ("000000011101011" -> "3-1-2"). Empty for a combination without any '1'.
 [[nodiscard]] std::string clue_key_from_combination(std::string_view combination, std::size_t bound);
 
+/// Clue text of a line drawn as '0'/'1' characters: its runs of '1' joined by '.', or "0" for a
+/// line without any ("0011101" -> "3.1").
+[[nodiscard]] std::string clue_text_from_combination(std::string_view combination);
+
 /// "Combi_X" + width + "_": the family prefix the generator writes.
 [[nodiscard]] std::string combination_file_prefix(std::int32_t width);
 
