@@ -1,0 +1,13 @@
+// Fuzz target: a .non text through nonogram-solve's reading and solving path.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/fuzz_main.h"
+#include "fuzz/surface_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace nonogram::fuzz;
+    require(check_puzzle_file(std::string_view(reinterpret_cast<const char*>(data), size), assets_folder()));
+    return 0;
+}

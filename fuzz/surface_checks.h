@@ -1,0 +1,37 @@
+// The properties each input surface keeps on any bytes. The fuzz targets run them and abort on a
+// broken one; the regression suite replays saved inputs through the same functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/assets.h"
+
+namespace nonogram::fuzz {
+
+/// A .non text on standard input of nonogram-solve, solved from the combination files of
+/// `assets_folder`: exit status, output and messages keep the tool's promises.
+[[nodiscard]] std::string check_puzzle_file(std::string_view input, const std::string& assets_folder);
+
+/// Any text as a clue, on every grid size: the label check, the field check and the loader in
+/// both modes (reading `assets`, which must hold every family).
+[[nodiscard]] std::string check_clue_text(std::string_view input, const AssetReader& assets);
+
+/// A keypad session: byte 0 picks the screen (bits 0-1) and the loading mode (bit 2); every
+/// further byte is one press (a key code, Go, erase, an unknown code). Every Go must show what a
+/// fresh solve of the clue labels gives.
+[[nodiscard]] std::string check_keypad_session(std::string_view input, const AssetReader& assets);
+
+/// A saved result painted when its screen is created: byte 0 picks the screen (bits 0-1) and
+/// whether the value is stored as an integer (bit 2); the rest is the stored text.
+[[nodiscard]] std::string check_saved_result(std::string_view input, const AssetReader& assets);
+
+/// The content of one combination file: byte 0 picks the width (bits 0-1) and the line whose
+/// clue names the file (bit 2 row or column, bits 3-7 its number); the rest is the file. It is
+/// loaded in both modes and solved among lines read from `assets`.
+[[nodiscard]] std::string check_combination_file(std::string_view input, const AssetReader& assets);
+
+/// Clue text whose file `check_combination_file` replaces.
+inline constexpr std::string_view served_clue = "2.1";
+
+}  // namespace nonogram::fuzz
