@@ -74,6 +74,34 @@ std::optional<std::string> damage_in(const std::string& set, std::int32_t count,
     return std::nullopt;
 }
 
+// True when `clue` is written as combination files are named (block lengths of at least 1 in
+// decimal without leading zeros, joined by single '.') and fits `width` cells: every such clue
+// has a file in a complete family, so its absence is a fault of the assets, not of the clue.
+bool names_a_file(std::string_view clue, std::int32_t width) {
+    std::int64_t cells = -1;  // no gap before the first block
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = clue.find('.', start);
+        const std::string_view part = clue.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+        if (part.empty() || part.size() > 2 || part.front() == '0') return false;
+        std::int64_t block = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9') return false;
+            block = block * 10 + (c - '0');
+        }
+        cells += block + 1;
+        if (cells > width) return false;
+        if (dot == std::string_view::npos) return true;
+        start = dot + 1;
+    }
+}
+
+// The failure of a clue whose file could not be read, saying why when the clue should have one.
+LoadFailure unreadable_file(std::string_view clue, std::int32_t width) {
+    if (!names_a_file(clue, width)) return LoadFailure{LoadFailureKind::NoCombinationFile, {}};
+    return LoadFailure{LoadFailureKind::NoCombinationFile, "the assets folder lacks it or it cannot be opened"};
+}
+
 }  // namespace
 
 std::string line_name(LineKind kind, std::int32_t number) {
@@ -86,6 +114,7 @@ std::string LineLoadError::message() const {
         case LoadFailureKind::InvalidCharacter:
             return line + ": \"" + clue_text + "\" holds a character other than a digit or '.'";
         case LoadFailureKind::NoCombinationFile:
+            if (!failure.detail.empty()) return line + ": the combination file for \"" + clue_text + "\" cannot be read";
             return line + ": no arrangement fits \"" + clue_text + "\"";
         case LoadFailureKind::DamagedFile:
             return line + ": the combination file for \"" + clue_text + "\" is damaged (" + failure.detail + ")";
@@ -130,7 +159,7 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     const std::string path = assets_->folder() + variant_.file_prefix() + clue_key_from_text(string_a_analyser) + ".txt";
     if (mode_ == LoadMode::WholeText) {
         std::optional<std::string> text = assets_->read_whole(path);
-        if (!text) return LoadFailure{LoadFailureKind::NoCombinationFile, {}};
+        if (!text) return unreadable_file(string_a_analyser, variant_.size);
         if (text->empty()) return LoadFailure{LoadFailureKind::DamagedFile, "the file is empty"};
         string_ensemble_combinaison = std::move(*text);
         string_ensemble_combinaison.pop_back();
@@ -148,7 +177,7 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
             // A reader may have passed some lines before failing: a failed load leaves nothing.
             string_ensemble_combinaison.clear();
             nbr_combi = 0;
-            return LoadFailure{LoadFailureKind::NoCombinationFile, {}};
+            return unreadable_file(string_a_analyser, variant_.size);
         }
     }
     if (std::optional<std::string> damage =

@@ -27,13 +27,15 @@ enum class LineKind { Row, Column };
 /// Why a clue text could not be turned into combinations.
 enum class LoadFailureKind {
     InvalidCharacter,   ///< the clue holds something other than '0'..'9' and '.': no file is looked up
-    NoCombinationFile,  ///< no combination file of this width is named by the clue
+    NoCombinationFile,  ///< no combination file of this width is named by the clue, or it cannot be read
     DamagedFile,        ///< the file exists but is empty or holds a line that is not N cells of '0'/'1'
 };
 
 struct LoadFailure {
     LoadFailureKind kind;
-    std::string detail;  ///< for a damaged file: what is wrong with it
+    /// For a damaged file: what is wrong with it. For a file that cannot be read although the
+    /// clue fits its line, so that a complete assets folder has it: why it is missing.
+    std::string detail;
 };
 
 /// A failed load, naming the line and its clue so that a caller can say what is wrong.
@@ -43,7 +45,8 @@ struct LineLoadError {
     std::string clue_text;
     LoadFailure failure;
 
-    /// One line for a person: Row 3: no arrangement fits "3..2"
+    /// One line for a person: Row 3: no arrangement fits "3..2"; for a clue that fits but whose
+    /// file is gone: Row 3: the combination file for "3.1.2" cannot be read
     [[nodiscard]] std::string message() const;
 };
 

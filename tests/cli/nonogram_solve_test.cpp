@@ -167,7 +167,7 @@ TEST_F(NonogramSolve, AssetsOptionReplacesTheBuiltFolder) {
     const Process failed = run_binary(scratch_, {"--assets=" + assets.path().string(), fixture("arrow_8.non")});
     EXPECT_EQ(failed.status, 2);
     EXPECT_EQ(failed.out, "");
-    EXPECT_EQ(failed.err, fixture("arrow_8.non") + ":8: Row 3: no arrangement fits \"6\" (" +
+    EXPECT_EQ(failed.err, fixture("arrow_8.non") + ":8: Row 3: the combination file for \"6\" cannot be read (" +
                               (assets.path() / "Combi_X8_6.txt").string() + " is missing)\n");
 }
 

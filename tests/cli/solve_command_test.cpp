@@ -190,7 +190,7 @@ TEST_F(SolveWithOwnAssets, MissingFileNamesTheLineColumnAndFile) {
     const CommandRun result = solve_arrow();
     EXPECT_EQ(result.status, exit_input_error);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, fixture("arrow_8.non") + ":16: Column 1: no arrangement fits \"1\" (" +
+    EXPECT_EQ(result.err, fixture("arrow_8.non") + ":16: Column 1: the combination file for \"1\" cannot be read (" +
                               (assets_.path() / "Combi_X8_1.txt").string() + " is missing)\n");
 }
 
