@@ -1,0 +1,104 @@
+// Inputs that once broke a fuzz target's property, and every seed of the fuzz corpora, replayed
+// through the same checks the fuzz targets run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+#include "fuzz/asset_readers.h"
+#include "fuzz/surface_checks.h"
+
+namespace nonogram::fuzz {
+namespace {
+
+enum class Surface { PuzzleFile, ClueText, Keypad, SavedResult, CombinationFile };
+
+const char* folder_of(Surface surface) {
+    switch (surface) {
+        case Surface::PuzzleFile: return "puzzle_file";
+        case Surface::ClueText: return "clue_text";
+        case Surface::Keypad: return "keypad";
+        case Surface::SavedResult: return "saved_result";
+        case Surface::CombinationFile: return "combination_file";
+    }
+    return "";
+}
+
+const CachedAssets& cached() {
+    static const CachedAssets assets(NONOGRAM_ASSETS_DIR);
+    return assets;
+}
+
+std::string check(Surface surface, const std::string& input) {
+    switch (surface) {
+        case Surface::PuzzleFile: return check_puzzle_file(input, NONOGRAM_ASSETS_DIR);
+        case Surface::ClueText: {
+            static const FilesystemAssets disk(NONOGRAM_ASSETS_DIR);
+            return check_clue_text(input, disk);
+        }
+        case Surface::Keypad: return check_keypad_session(input, cached());
+        case Surface::SavedResult: return check_saved_result(input, cached());
+        case Surface::CombinationFile: return check_combination_file(input, cached());
+    }
+    return "unknown surface";
+}
+
+struct SavedInput {
+    std::string name;
+    Surface surface;
+    std::string bytes;
+};
+
+void PrintTo(const SavedInput& input, std::ostream* os) { *os << input.name; }
+
+std::string test_name(const ::testing::TestParamInfo<SavedInput>& case_info) {
+    std::string name = case_info.param.name;
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+// ---- Every seed of the committed corpora keeps its target's properties --------------------------
+
+std::vector<SavedInput> corpus_seeds() {
+    std::vector<SavedInput> seeds;
+    for (Surface surface : {Surface::PuzzleFile, Surface::ClueText, Surface::Keypad, Surface::SavedResult,
+                            Surface::CombinationFile}) {
+        const std::filesystem::path folder = std::filesystem::path(NONOGRAM_FUZZ_CORPUS_DIR) / folder_of(surface);
+        std::vector<std::filesystem::path> files;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const std::filesystem::path& file : files) {
+            std::ifstream in(file, std::ios::binary);
+            std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            seeds.push_back({std::string(folder_of(surface)) + "_" + file.filename().string(), surface, std::move(bytes)});
+        }
+    }
+    return seeds;
+}
+
+class CorpusSeed : public ::testing::TestWithParam<SavedInput> {};
+
+TEST_P(CorpusSeed, KeepsItsTargetsProperties) {
+    EXPECT_EQ(check(GetParam().surface, GetParam().bytes), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusSeed, ::testing::ValuesIn(corpus_seeds()), test_name);
+
+TEST(CorpusSeed, EveryTargetHasSeeds) {
+    const std::vector<SavedInput> seeds = corpus_seeds();
+    for (Surface surface : {Surface::PuzzleFile, Surface::ClueText, Surface::Keypad, Surface::SavedResult,
+                            Surface::CombinationFile}) {
+        EXPECT_TRUE(std::any_of(seeds.begin(), seeds.end(), [&](const SavedInput& s) { return s.surface == surface; }))
+            << folder_of(surface);
+    }
+}
+
+}  // namespace
+}  // namespace nonogram::fuzz
