@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite twice: in the normal build, then in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer.
+# with AddressSanitizer and UndefinedBehaviorSanitizer; then runs every fuzz target briefly.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,3 +15,22 @@ ctest --test-dir "$here/build" --output-on-failure --parallel "$jobs"
 echo "== Tests (AddressSanitizer + UndefinedBehaviorSanitizer build)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build/sanitize" --output-on-failure --parallel "$jobs"
+
+# A short bounded run of each fuzz target from its committed seeds, so that CI keeps them
+# building and passing; fuzz/README.md tells how to hunt for longer.
+"$here/scripts/setup.sh" "$here/build/fuzz" -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON -DNONOGRAM_APP=OFF \
+  -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== Fuzzing (6 s per target)"
+for target in puzzle_file clue_text keypad saved_result combination_file; do
+  work=$(mktemp -d)
+  dict=()
+  [ -f "$here/fuzz/dict/$target.dict" ] && dict=(-dict="$here/fuzz/dict/$target.dict")
+  if ! "$here/build/fuzz/bin/fuzz_$target" -max_total_time=6 -rss_limit_mb=2048 -seed=1 "${dict[@]}" \
+      -artifact_prefix="$here/build/fuzz/$target-" "$work" "$here/fuzz/corpus/$target" >"$work.log" 2>&1; then
+    tail -n 40 "$work.log"
+    echo "fuzz_$target failed; the input is saved as $here/build/fuzz/$target-*" >&2
+    exit 1
+  fi
+  echo "fuzz_$target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$work.log")"
+  rm -rf "$work" "$work.log"
+done
