@@ -218,6 +218,36 @@ std::vector<std::int64_t> blocks_of(const cli::PuzzleClue& clue) {
     return std::vector<std::int64_t>(clue.blocks.begin(), clue.blocks.end());
 }
 
+// The rows of the text's `goal` (N * N digits 0/1, quoted or not) when they are a solution of the
+// puzzle's clues; nothing otherwise.
+std::optional<std::vector<std::string>> goal_of(std::string_view text, const cli::Puzzle& puzzle) {
+    const auto n = static_cast<std::size_t>(puzzle.size);
+    for (std::string line : lines_of(text)) {
+        std::erase(line, '\r');
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.size() < start + 4) continue;
+        std::string key = line.substr(start, 4);
+        for (char& c : key) c = static_cast<char>(c | 0x20);
+        if (key != "goal") continue;
+        std::string cells;
+        for (char c : line.substr(start + 4)) {
+            if (c == '0' || c == '1') cells += c;
+        }
+        if (cells.size() != n * n) return std::nullopt;
+        std::vector<std::string> rows;
+        for (std::size_t r = 0; r < n; ++r) rows.push_back(cells.substr(r * n, n));
+        for (std::size_t k = 0; k < n; ++k) {
+            std::string column;
+            for (const std::string& row : rows) column += row[k];
+            if (runs_of(rows[k]) != blocks_of(puzzle.rows[k]) || runs_of(column) != blocks_of(puzzle.columns[k])) {
+                return std::nullopt;
+            }
+        }
+        return rows;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string check_puzzle_file(std::string_view input, const std::string& assets_folder) {
@@ -241,6 +271,18 @@ std::string check_puzzle_file(std::string_view input, const std::string& assets_
     if (!is_printed_grid(plain.out, n)) return "standard output is not a printed grid: " + quoted(plain.out);
     const std::vector<std::string> rows = lines_of(plain.out);
     const std::vector<std::string> messages = lines_of(plain.err);
+    // Line logic never removes an arrangement of a solution: a puzzle with one is no contradiction,
+    // and every settled cell is the solution's.
+    if (const std::optional<std::vector<std::string>> goal = goal_of(input, *puzzle)) {
+        if (plain.status != cli::exit_solved) return "a puzzle whose goal fits its clues was found contradictory";
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                if (rows[r][c] != '5' && rows[r][c] != (*goal)[r][c]) {
+                    return "cell (" + std::to_string(r + 1) + ", " + std::to_string(c + 1) + ") settled against the goal";
+                }
+            }
+        }
+    }
     if (messages.empty() || messages.front().rfind("final total: ", 0) != 0) return "no statistics line";
     if (plain.status == cli::exit_contradiction) {
         if (messages.size() != 2 || messages[1] != screens::impossible_message) return "no contradiction message";

@@ -1,5 +1,5 @@
-// Inputs that once broke a fuzz target's property, and every seed of the fuzz corpora, replayed
-// through the same checks the fuzz targets run.
+// Every file of the fuzz corpora, replayed through the checks its fuzz target runs: the seeds,
+// and each input that once broke a property, kept beside them as crash_<what_broke>.
 #include <gtest/gtest.h>
 
 #include <algorithm>
