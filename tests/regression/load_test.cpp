@@ -63,10 +63,12 @@ public:
 
     /// Columns 1..N then rows 1..N: the clue of every focus position, as it is to be typed.
     std::vector<std::string> next() {
+        picture_.clear();
         const int road = pick(100);
         if (road < 5) return std::vector<std::string>(size(2 * n_), "0");  // "Only 0"
         std::vector<std::string> clues = picture_clues(0.15 + 0.7 * unit());
         if (road < 65) return clues;
+        picture_.clear();
         if (road < 78) {
             clues[size(pick(2 * n_))] = random_clue();  // most likely a contradiction
         } else if (road < 86) {
@@ -85,6 +87,9 @@ public:
 
     int pick(int bound) { return std::uniform_int_distribution<int>(0, bound - 1)(random_); }
 
+    /// The cells, row after row, of the picture whose clues `next` dealt unchanged; empty otherwise.
+    [[nodiscard]] const std::string& picture() const { return picture_; }
+
 private:
     static std::size_t size(int value) { return static_cast<std::size_t>(value); }
     double unit() { return std::uniform_real_distribution<double>(0.0, 1.0)(random_); }
@@ -94,6 +99,7 @@ private:
         for (std::string& row : rows) {
             for (char& cell : row) cell = unit() < density ? '1' : '0';
         }
+        for (const std::string& row : rows) picture_ += row;
         std::vector<std::string> clues;
         for (std::int32_t c = 0; c < n_; ++c) {
             std::string column;
@@ -112,6 +118,7 @@ private:
 
     std::int32_t n_;
     std::mt19937_64 random_;
+    std::string picture_;
 };
 
 TEST(Load, ThousandsOfGoPressesOnOneScreenMatchFreshSolves) {
@@ -176,6 +183,16 @@ TEST(Load, ThousandsOfGoPressesOnOneScreenMatchFreshSolves) {
         host.run([&] { screen->Lancer_le_calcul(); });
         const fuzz::KeypadView after = fuzz::read_view(variant, ui, settings);
         ASSERT_EQ(fuzz::check_go(variant, assets, mode, focus, before, after), "") << "iteration " << iteration;
+        // Clues drawn from a picture have it as a solution: line logic keeps it, so the puzzle is
+        // no contradiction and every settled cell is the picture's.
+        if (const std::string& picture = dealer.picture(); !picture.empty()) {
+            ASSERT_NE(after.warning, screens::impossible_message) << "iteration " << iteration;
+            ASSERT_TRUE(after.saved.has_value());
+            for (std::size_t i = 0; i < picture.size(); ++i) {
+                const char cell = (*after.saved)[i];
+                ASSERT_TRUE(cell == '5' || cell == picture[i]) << "iteration " << iteration << ", cell " << i;
+            }
+        }
 
         if (after.warning == screens::only_zero_message) {
             ++only_zero;
