@@ -1,69 +1,114 @@
-// INI settings through QSettings.
+// INI settings through QSettings, with damaged files set aside.
 #include "app/ini_settings.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
+
+#include <memory>
 
 namespace nonogram::app {
 namespace {
 
 QString to_key(std::string_view key) { return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())); }
 
-// A fresh QSettings per call: its status() keeps the first error it ever met, so a long-lived
-// object would report an old failure against every later write. Opening one is cheap, as Qt
-// caches the parsed file.
-template <typename Change>
-bool write(const QString& path, std::string_view key, Change change) {
-    if (key.empty()) return false;
-    QSettings store(path, QSettings::IniFormat);
-    if (!store.isWritable()) return false;
-    change(store, to_key(key));
-    store.sync();
-    return store.status() == QSettings::NoError;
+// "<file>.corrupt-20260101T120000Z", with "-2", "-3" ... after it when that name is taken.
+QString free_set_aside_name(const QString& path) {
+    const QString base =
+        path + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString name = base;
+    for (int i = 2; QFileInfo::exists(name); ++i) name = base + QLatin1Char('-') + QString::number(i);
+    return name;
 }
 
 }  // namespace
 
-IniSettings::IniSettings(QString file_path) : file_path_(std::move(file_path)) {}
+IniSettings::IniSettings(QString file_path) : file_path_(std::move(file_path)) { (void)open(); }
 
 QString IniSettings::default_path() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
 }
 
+std::unique_ptr<QSettings> IniSettings::open() const {
+    auto file = std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+    if (damaged_ || !QFileInfo(file_path_).isFile()) return file;
+    // Sections are parsed on first use and a format error is reported only to the QSettings
+    // object that parsed them, so every object this store makes parses everything at once: the
+    // first one to meet a changed file is the one that sees whether it parses.
+    (void)file->allKeys();
+    if (file->status() != QSettings::FormatError) return file;
+    file.reset();
+
+    const QString kept = free_set_aside_name(file_path_);
+    if (!QFile::rename(file_path_, kept)) {
+        damaged_ = true;
+        notice_ = QStringLiteral("the settings file %1 could not be read as settings and could not be moved aside; "
+                                 "nothing will be saved")
+                      .arg(file_path_);
+        return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+    }
+    notice_ = QStringLiteral("the settings file %1 could not be read as settings; it was kept as %2 and a new one started")
+                  .arg(file_path_, kept);
+    return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+}
+
+std::optional<QString> IniSettings::value_of(std::string_view key) const {
+    const QVariant value = open()->value(to_key(key));
+    if (!value.isValid()) return std::nullopt;
+    return value.toString();
+}
+
+bool IniSettings::store(std::string_view key, const std::optional<QString>& value) {
+    if (key.empty()) return false;  // QSettings::remove("") would clear the whole file
+    bool saved = false;
+    {
+        std::unique_ptr<QSettings> file = open();
+        // A damaged file that could not be moved aside is not written over: QSettings would
+        // drop every line it could not parse.
+        if (!damaged_ && file->isWritable()) {
+            if (value) {
+                file->setValue(to_key(key), *value);
+            } else {
+                file->remove(to_key(key));
+            }
+            file->sync();
+            saved = file->status() == QSettings::NoError;
+        }
+    }
+    return saved;
+}
+
 bool IniSettings::has(std::string_view key) const {
     if (key.empty()) return false;
-    return QSettings(file_path_, QSettings::IniFormat).contains(to_key(key));
+    return open()->contains(to_key(key));
 }
 
 std::optional<std::int32_t> IniSettings::get_int(std::string_view key) const {
     if (key.empty()) return std::nullopt;
-    const QVariant value = QSettings(file_path_, QSettings::IniFormat).value(to_key(key));
-    if (!value.isValid()) return std::nullopt;
+    const std::optional<QString> text = value_of(key);
+    if (!text) return std::nullopt;
     bool ok = false;
-    const int number = value.toString().trimmed().toInt(&ok);  // INI holds text: "1"
+    const int number = text->trimmed().toInt(&ok);  // INI holds text: "1"
     if (!ok) return std::nullopt;
     return static_cast<std::int32_t>(number);
 }
 
 std::optional<std::string> IniSettings::get_text(std::string_view key) const {
     if (key.empty()) return std::nullopt;
-    const QVariant value = QSettings(file_path_, QSettings::IniFormat).value(to_key(key));
-    if (!value.isValid()) return std::nullopt;
-    return value.toString().toStdString();
+    const std::optional<QString> text = value_of(key);
+    if (!text) return std::nullopt;
+    return text->toStdString();
 }
 
-bool IniSettings::set_int(std::string_view key, std::int32_t value) {
-    return write(file_path_, key, [value](QSettings& store, const QString& name) { store.setValue(name, value); });
-}
+bool IniSettings::set_int(std::string_view key, std::int32_t value) { return store(key, QString::number(value)); }
 
 bool IniSettings::set_text(std::string_view key, std::string_view value) {
-    const QString text = QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
-    return write(file_path_, key, [&text](QSettings& store, const QString& name) { store.setValue(name, text); });
+    return store(key, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
 }
 
-bool IniSettings::remove(std::string_view key) {
-    return write(file_path_, key, [](QSettings& store, const QString& name) { store.remove(name); });
-}
+bool IniSettings::remove(std::string_view key) { return store(key, std::nullopt); }
 
 }  // namespace nonogram::app

@@ -3,20 +3,39 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+#include <string>
+
 #include "screens/platform.h"
+
+class QSettings;
 
 namespace nonogram::app {
 
-/// Integers and texts in one INI file. Every write is flushed to disk before it returns, so a
-/// kill right after a solve keeps its saved result; a write that does not reach the disk (a
-/// read-only file or folder, an empty key) answers false.
+/// Integers and texts in one INI file. Every write is on disk before it returns: QSettings
+/// writes a whole new file beside the old one, flushes it and renames it over the old one, so a
+/// kill at any moment leaves the previous file or the new one, never a mix.
+///
+/// A file that QSettings cannot parse is renamed to "<file>.corrupt-<UTC time>" before anything
+/// is read from or written to it (QSettings would otherwise rewrite it with only the lines it
+/// understood), and the store starts empty. A file that holds odd values but parses is kept: the
+/// screens cope with any value.
+///
+/// A write that does not reach the disk (a folder in the file's place, a folder that cannot be
+/// made, no permission) answers false.
 class IniSettings final : public screens::Settings {
 public:
+    /// Opens the file, setting it aside when it does not parse.
     explicit IniSettings(QString file_path);
 
     /// The per-user file: <AppConfigLocation>/settings.ini.
     [[nodiscard]] static QString default_path();
     [[nodiscard]] const QString& file_path() const { return file_path_; }
+
+    /// One line for the user about what was done to the file, or empty when nothing was: "the
+    /// settings file ... could not be read as settings; it was kept as ... and a new one started".
+    [[nodiscard]] const QString& notice() const { return notice_; }
 
     [[nodiscard]] bool has(std::string_view key) const override;
     [[nodiscard]] std::optional<std::int32_t> get_int(std::string_view key) const override;
@@ -26,7 +45,18 @@ public:
     bool remove(std::string_view key) override;
 
 private:
+    /// The value of `key` in the file, as text.
+    [[nodiscard]] std::optional<QString> value_of(std::string_view key) const;
+    /// Writes `value` (nullopt: removes the key) to the file.
+    bool store(std::string_view key, const std::optional<QString>& value);
+    /// A QSettings on the file with every section parsed; when the file no longer parses it is
+    /// first set aside and the QSettings is on a fresh file.
+    [[nodiscard]] std::unique_ptr<QSettings> open() const;
+
     QString file_path_;
+    mutable QString notice_;
+    /// The file does not parse and could not be moved aside: it is never written over.
+    mutable bool damaged_ = false;
 };
 
 }  // namespace nonogram::app

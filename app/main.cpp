@@ -76,6 +76,9 @@ int main(int argc, char** argv) {
     options.store_page = parser.value(store_option);
 
     AppSession session(options);
+    if (const QString& notice = session.settings().notice(); !notice.isEmpty()) {
+        std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(notice));
+    }
     QObject::connect(&session.system(), &nonogram::app::DesktopSystem::quitRequested, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     if (!session.start()) {

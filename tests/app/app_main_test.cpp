@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -89,6 +90,23 @@ TEST(AppMain, ScreenshotWritesTheFirstShownScreenWithoutADisplay) {
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(450, 800));
+}
+
+TEST(AppMain, ADamagedSettingsFileIsReportedInOneLineAndTheAppRunsOn) {
+    SettingsFile settings;
+    {
+        QFile file(settings.path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[General]\nDemo=1\nSaugar");
+    }
+    QTemporaryDir folder;
+    const AppRun run = run_app({QStringLiteral("--settings"), settings.path(), QStringLiteral("--screenshot"),
+                                folder.filePath(QStringLiteral("menu.png"))},
+                               without_display());
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    const QStringList lines = app_lines(run.err);
+    ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(lines.front().contains(settings.path() + QStringLiteral(".corrupt-"))) << lines.front().toStdString();
 }
 
 TEST(AppMain, UnknownScreenIsAnErrorMessage) {
