@@ -9,7 +9,7 @@ shift
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcadical-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-declarative-dev
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts

@@ -1,0 +1,72 @@
+// The line solver: every cell of one line that all arrangements of its clue agree on, and the
+// same over the arrangements that fill the fewest or the most cells of a chosen set.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "complete/puzzle.h"
+
+namespace nonogram::complete {
+
+/// The fewest and the most filled cells an arrangement can put on a set of positions.
+struct CountRange {
+    std::int32_t least = 0;
+    std::int32_t most = 0;
+    friend bool operator==(const CountRange&, const CountRange&) = default;
+};
+
+/// Which end of a count range to keep.
+enum class Extreme { Least, Most };
+
+/// Solves single lines. It keeps its work tables between calls, so one solver serves a whole
+/// puzzle without allocating once the longest line has been seen; it is not thread-safe.
+///
+/// The method is a dynamic programme over (blocks placed, cells covered) run from both ends:
+/// "blocks 0..j-1 fit cells 0..i-1" and "blocks j..k-1 fit cells i..n-1". A cell can be empty
+/// when some j has both halves fitting around it, and can be filled when some placement of a
+/// block over it has both its sides fitting. The tables hold the least weight of a fitting
+/// part rather than a yes or no, so the same programme also finds the arrangements that put
+/// the fewest (or the most) filled cells on a set of positions. Time and memory are O(n * k)
+/// for n cells and k blocks; no arrangement is ever enumerated.
+class LineSolver {
+public:
+    /// Narrows `cells` to what every arrangement of `clue` consistent with them agrees on: an
+    /// Unknown cell becomes Empty or Filled when all such arrangements give it that state.
+    /// Returns false, leaving `cells` unchanged, when no arrangement fits. Any block length is
+    /// safe; one below 1 fits nowhere.
+    [[nodiscard]] bool solve(std::span<const std::int32_t> clue, std::span<Cell> cells);
+
+    /// The range of the number of filled cells at the positions p with `counted[p]` != 0, over
+    /// the arrangements consistent with `cells`; nothing when none fits.
+    /// Precondition: `counted` is as long as `cells`.
+    [[nodiscard]] std::optional<CountRange> count_range(std::span<const std::int32_t> clue, std::span<const Cell> cells,
+                                                        std::span<const std::uint8_t> counted);
+
+    /// Narrows `cells` as `solve` does, over only the arrangements whose number of filled
+    /// counted cells is the least (or the most) possible. False, leaving `cells` unchanged,
+    /// when no arrangement fits. Precondition: `counted` is as long as `cells`.
+    [[nodiscard]] bool solve_at_extreme(std::span<const std::int32_t> clue, std::span<Cell> cells,
+                                        std::span<const std::uint8_t> counted, Extreme extreme);
+
+private:
+    // The least total weight of a fitting arrangement, after filling the forward table; nothing
+    // when none fits. An empty `weights` weighs every cell 0.
+    std::optional<std::int32_t> forward(std::span<const std::int32_t> clue, std::span<const Cell> cells,
+                                        std::span<const std::int32_t> weights);
+    // Narrows `cells` to the arrangements of least total weight.
+    bool narrow(std::span<const std::int32_t> clue, std::span<Cell> cells, std::span<const std::int32_t> weights);
+    void set_weights(std::span<const std::uint8_t> counted, std::int32_t weight);
+
+    std::vector<std::int32_t> empties_;   // empties_[i]: Empty cells among 0..i-1
+    std::vector<std::int32_t> weight_sum_;  // weight_sum_[i]: weight of cells 0..i-1
+    std::vector<std::int32_t> forward_;   // (k + 1) x (n + 1) least weights
+    std::vector<std::int32_t> backward_;
+    std::vector<std::int32_t> cover_;     // difference array of cells some block can cover
+    std::vector<std::uint8_t> can_empty_;
+    std::vector<std::int32_t> weights_;
+};
+
+}  // namespace nonogram::complete

@@ -1,0 +1,87 @@
+// The reasoning that needs no search, over one puzzle's changing grid: line propagation,
+// counting over classes of lines, and probing. Used by the solvers in solver.cpp.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "complete/line_solver.h"
+#include "complete/puzzle.h"
+#include "complete/solver.h"
+
+namespace nonogram::complete {
+
+enum class Progress {
+    Consistent,     ///< nothing contradicts what is known
+    Contradiction,  ///< the known cells admit no solution
+    TimedOut,       ///< the deadline passed; what was fixed before holds
+};
+
+/// The cells of one solve, the trail of cells fixed since the start (so that a probe can be
+/// undone back to a mark), and the queue of lines to solve again. Lines 0..H-1 are the rows,
+/// H..H+W-1 the columns.
+class Reasoner {
+public:
+    /// `stop` and `trace` (either may be null or empty) must outlive the reasoner.
+    Reasoner(const Puzzle& puzzle, std::optional<Deadline> deadline, const StopRequest* stop, const TraceHook* trace);
+
+    [[nodiscard]] Grid grid() const;
+    /// True when no cell is Unknown (every fixed cell is on the trail).
+    [[nodiscard]] bool complete() const { return trail_.size() == cells_.size(); }
+    [[nodiscard]] std::int64_t line_solves() const { return line_solves_; }
+    [[nodiscard]] std::optional<LineRef> failed_line() const { return failed_line_; }
+    /// The deadline has passed or a stop is requested.
+    [[nodiscard]] bool past_deadline() const;
+
+    /// Fixes the given cells and queues their lines; Contradiction when one is already fixed the
+    /// other way. Queues every line the first time.
+    Progress start(const Grid* given);
+
+    /// Solves queued lines until the queue is empty, reporting each line's deductions.
+    Progress propagate() { return propagate_lines(true); }
+
+    /// One pass of counting over every class of lines (see counting in reasoning.cpp); `changed`
+    /// is set when it fixed a cell. The fixed cells' lines are queued, not solved.
+    Progress count(bool& changed);
+
+    /// Probes every Unknown cell both ways until a whole round fixes nothing, propagating each
+    /// conclusion; `changed` is set when it fixed a cell. `probes` counts the cells tried.
+    Progress probe(bool& changed, std::int64_t& probes);
+
+private:
+    Progress propagate_lines(bool report);
+    bool assign(std::int32_t index, Cell value);
+    void undo(std::size_t mark);
+    void enqueue(std::int32_t line);
+    void clear_queue();
+    void emit(const Deduction& deduction) const;
+    [[nodiscard]] CellRef ref(std::int32_t index) const { return CellRef{index / width_, index % width_}; }
+    // Copies line `line` of the grid into `line_` and returns its first index and step in the grid.
+    void load_line(std::int32_t line, std::size_t& first, std::size_t& step, std::span<Cell>& cells);
+
+    const Puzzle& puzzle_;
+    std::int32_t width_;
+    std::int32_t height_;
+    std::int32_t line_count_;
+    std::vector<Cell> cells_;
+    std::vector<std::int32_t> trail_;
+    std::vector<std::int32_t> queue_;  // ring of at most line_count_ lines, each at most once
+    std::vector<std::uint8_t> queued_;
+    std::size_t queue_head_ = 0;
+    std::size_t queue_size_ = 0;
+    std::vector<Cell> before_;
+    std::vector<Cell> line_;
+    LineSolver line_solver_;
+    std::optional<LineRef> failed_line_;
+    std::int64_t line_solves_ = 0;
+    std::optional<Deadline> deadline_;
+    const StopRequest* stop_;
+    const TraceHook* trace_;
+    // Probing: the value each cell took in the filled branch of the probe numbered seen_round_.
+    std::vector<Cell> seen_value_;
+    std::vector<std::uint32_t> seen_round_;
+    std::uint32_t round_ = 0;
+};
+
+}  // namespace nonogram::complete

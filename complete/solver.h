@@ -1,0 +1,143 @@
+// The complete solver: line solving to a fixpoint, counting over sets of lines, optional
+// probing, a SAT search for what remains, solution counting that stops at a limit, a deadline,
+// and a trace of every deduction.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "complete/line_solver.h"
+#include "complete/puzzle.h"
+
+namespace nonogram::complete {
+
+enum class Axis { Row, Column };
+
+/// One row or column, 0-based.
+struct LineRef {
+    Axis axis = Axis::Row;
+    std::int32_t index = 0;
+    friend bool operator==(const LineRef&, const LineRef&) = default;
+};
+
+/// One cell, 0-based.
+struct CellRef {
+    std::int32_t row = 0;
+    std::int32_t column = 0;
+    friend bool operator==(const CellRef&, const CellRef&) = default;
+};
+
+/// The crossing lines whose index leaves `residue` when divided by `modulus`: "the even
+/// columns" is {2, 0} seen from the rows.
+struct LineClass {
+    std::int32_t modulus = 2;
+    std::int32_t residue = 0;
+    friend bool operator==(const LineClass&, const LineClass&) = default;
+};
+
+/// One step of reasoning, as the trace reports it.
+struct Deduction {
+    enum class Kind {
+        Line,                ///< solving `line` fixed the cells of `fixed`
+        NoArrangement,       ///< `line` has no arrangement left
+        Count,               ///< `line` must put the `extreme` number of filled cells on `counted` lines: `fixed`
+        CountMismatch,       ///< the lines of `line.axis` cannot put `total` filled cells on `counted` lines
+        ProbeContradiction,  ///< `cell` = `value` leaves `line` without an arrangement, so it is the opposite
+        ProbeAgreement,      ///< both values of `cell` lead to the cells of `fixed`
+        Search,              ///< the search settled the `total` cells left: `value` Filled a solution, Empty none more
+    };
+    Kind kind = Kind::Line;
+    LineRef line;
+    CellRef cell;
+    Cell value = Cell::Unknown;
+    LineClass counted;
+    Extreme extreme = Extreme::Least;
+    std::int64_t total = 0;  ///< Count, CountMismatch: filled cells the crossing lines hold; Search: cells left
+    std::vector<std::pair<CellRef, Cell>> fixed;
+};
+
+/// Called with each deduction as it is made.
+using TraceHook = std::function<void(const Deduction&)>;
+
+/// The deduction in one line for a person, 1-based like the puzzle files:
+/// "row 3 (3 1 2): filled c5-c7, empty c1" or
+/// "probe r4c7 filled: column 9 (1 1) has no arrangement, so r4c7 is empty".
+[[nodiscard]] std::string describe(const Deduction& deduction, const Puzzle& puzzle);
+
+/// When a solve gives up: a point of the steady clock.
+using Deadline = std::chrono::steady_clock::time_point;
+
+/// Asked now and then, as often as the clock, whether to give up early (a cancel button, or a
+/// test that wants to stop at a given point); true stops the solve as a passed deadline does.
+using StopRequest = std::function<bool()>;
+
+/// What line solving alone gives.
+struct LineSolveResult {
+    enum class Status {
+        Fixpoint,       ///< no line can fix any more cells; `grid` may hold Unknown cells
+        Contradiction,  ///< `failed_line` has no arrangement consistent with the others
+        TimedOut,       ///< the deadline passed; `grid` holds what was fixed before
+    };
+    Status status = Status::Fixpoint;
+    Grid grid;
+    std::optional<LineRef> failed_line;
+    std::int64_t line_solves = 0;
+};
+
+/// Solves lines until none can fix another cell, starting from every line and then only from
+/// lines with a newly fixed cell. The result is the same in whatever order lines are taken.
+[[nodiscard]] LineSolveResult solve_by_lines(const Puzzle& puzzle, std::optional<Deadline> deadline = std::nullopt,
+                                             const TraceHook& trace = {});
+
+struct SearchOptions {
+    /// The search stops once it has found this many solutions; 2 tells a unique puzzle from one
+    /// with several. Values below 1 count as 1.
+    std::int32_t solution_limit = 1;
+    std::optional<Deadline> deadline;
+    StopRequest stop;
+    TraceHook trace;
+    /// Probe every undecided cell both ways before searching. The search does not need it and
+    /// is usually faster without; with it more of the grid is explained step by step.
+    bool probe = false;
+    /// Cells known before the solve starts; Unknown ones are to be found. Used only when it has
+    /// the puzzle's sides.
+    std::optional<Grid> given;
+};
+
+struct SearchStats {
+    std::int64_t line_solves = 0;
+    std::int64_t count_rounds = 0;  ///< passes of counting over every class of lines
+    std::int64_t probes = 0;        ///< cells tried both ways
+    std::int64_t searched_cells = 0;  ///< cells still Unknown when the SAT search started; 0 if it did not
+    std::int64_t search_calls = 0;  ///< calls of the SAT solver
+};
+
+struct SearchResult {
+    enum class Verdict {
+        None,      ///< the clues admit no solution
+        Unique,    ///< exactly one solution, `solutions[0]`
+        Multiple,  ///< at least two; `solutions` holds the first two found
+        Found,     ///< one solution found; the limit stopped the search before uniqueness was known
+        TimedOut,  ///< the deadline passed (or a stop was requested); `solutions` holds any found before
+    };
+    Verdict verdict = Verdict::None;
+    std::vector<Grid> solutions;
+    /// Cells that hold in every solution, as far as established: by line solving, counting,
+    /// probing and the search's own certain conclusions. The solution itself when unique.
+    Grid known;
+    SearchStats stats;
+};
+
+/// Solves the puzzle completely. First line solving and counting run to a common fixpoint
+/// (and probing, if asked); they solve most puzzles outright. Whatever stays Unknown goes to
+/// a SAT search (CaDiCaL) over an encoding of every line's clue, asked again with the solutions
+/// found so far excluded until the limit is reached or none is left. Never throws for a want
+/// of solutions or time: the verdict says.
+[[nodiscard]] SearchResult solve_complete(const Puzzle& puzzle, const SearchOptions& options = {});
+
+}  // namespace nonogram::complete
