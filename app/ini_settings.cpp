@@ -1,4 +1,4 @@
-// INI settings through QSettings, with damaged files set aside.
+// INI settings through QSettings, with damaged files set aside and unsaved changes kept in memory.
 #include "app/ini_settings.h"
 
 #include <QDateTime>
@@ -56,6 +56,7 @@ std::unique_ptr<QSettings> IniSettings::open() const {
 }
 
 std::optional<QString> IniSettings::value_of(std::string_view key) const {
+    if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second;
     const QVariant value = open()->value(to_key(key));
     if (!value.isValid()) return std::nullopt;
     return value.toString();
@@ -78,11 +79,17 @@ bool IniSettings::store(std::string_view key, const std::optional<QString>& valu
             saved = file->status() == QSettings::NoError;
         }
     }
+    if (saved) {
+        if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) unsaved_.erase(unsaved);
+    } else {
+        unsaved_.insert_or_assign(std::string(key), value);
+    }
     return saved;
 }
 
 bool IniSettings::has(std::string_view key) const {
     if (key.empty()) return false;
+    if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second.has_value();
     return open()->contains(to_key(key));
 }
 

@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,7 +24,9 @@ namespace nonogram::app {
 /// screens cope with any value.
 ///
 /// A write that does not reach the disk (a folder in the file's place, a folder that cannot be
-/// made, no permission) answers false.
+/// made, no permission) answers false, and the value is kept in memory for the rest of the run,
+/// so that the run still behaves as if it had been stored (the tutorial's marker lets the menu be
+/// used) while the screens can say that it was not saved.
 class IniSettings final : public screens::Settings {
 public:
     /// Opens the file, setting it aside when it does not parse.
@@ -45,9 +48,9 @@ public:
     bool remove(std::string_view key) override;
 
 private:
-    /// The value of `key` in the file, as text.
+    /// The value of `key` as text: the unsaved one when there is one, else the file's.
     [[nodiscard]] std::optional<QString> value_of(std::string_view key) const;
-    /// Writes `value` (nullopt: removes the key) to the file.
+    /// Writes `value` (nullopt: removes the key) to the file; on failure keeps it in memory.
     bool store(std::string_view key, const std::optional<QString>& value);
     /// A QSettings on the file with every section parsed; when the file no longer parses it is
     /// first set aside and the QSettings is on a fresh file.
@@ -57,6 +60,8 @@ private:
     mutable QString notice_;
     /// The file does not parse and could not be moved aside: it is never written over.
     mutable bool damaged_ = false;
+    /// Changes that did not reach the disk, by key: the value, or nullopt for a removed key.
+    std::map<std::string, std::optional<QString>, std::less<>> unsaved_;
 };
 
 }  // namespace nonogram::app

@@ -1,9 +1,10 @@
 // The INI settings store: values of both kinds survive a new store on the same file, every write
-// is on disk when it returns, and a write that cannot reach the disk says so.
+// is on disk when it returns, and a write that cannot reach the disk says so and is kept for the run.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <unistd.h>
@@ -71,10 +72,31 @@ TEST(IniSettings, WriteToAFolderThatCannotBeWrittenFails) {
 
 TEST(IniSettings, WriteThroughAPathThatIsAFolderFails) {
     QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("settings.ini")));
-    IniSettings store(folder.filePath(QStringLiteral("settings.ini")));
+    IniSettings store(path);
     EXPECT_FALSE(store.set_int("Demo", 1));
-    EXPECT_FALSE(store.has("Demo"));
+    EXPECT_FALSE(IniSettings(path).has("Demo")) << "nothing reached the disk";
+    EXPECT_TRUE(QFileInfo(path).isDir());
+}
+
+TEST(IniSettings, AnUnsavedChangeIsKeptForTheRestOfTheRun) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("settings.ini")));
+    IniSettings store(path);
+    EXPECT_FALSE(store.set_int("Demo", 1));
+    EXPECT_FALSE(store.set_text("Saugarde_X8", "0101"));
+    EXPECT_EQ(store.get_int("Demo"), 1);
+    EXPECT_EQ(store.get_text("Saugarde_X8"), "0101");
+    EXPECT_FALSE(store.remove("Saugarde_X8"));
+    EXPECT_FALSE(store.has("Saugarde_X8"));
+    EXPECT_TRUE(store.has("Demo"));
+
+    // Once the file can be written, a change saves and no longer stands apart from the disk.
+    ASSERT_TRUE(QDir(path).removeRecursively());
+    EXPECT_TRUE(store.set_int("Demo", 2));
+    EXPECT_EQ(IniSettings(path).get_int("Demo"), 2);
 }
 
 }  // namespace

@@ -181,6 +181,37 @@ TEST_P(UnwritableSettings, GoSolvesAndPaintsAndSaysTheResultWasNotSaved) {
     EXPECT_TRUE(set_aside_files(path).isEmpty()) << "what stands in the file's place is not moved";
 }
 
+TEST_P(UnwritableSettings, AFirstRunStillGetsPastTheTutorialToEveryScreen) {
+    QTemporaryDir folder;
+    const QString path = GetParam().make(folder);
+    AppHarness app(path, "Menu_principal");
+    ASSERT_TRUE(app.started());
+    ASSERT_EQ(app.screen_name(), "Demo");
+    ASSERT_TRUE(app.click("Ligne1"));
+    for (const std::vector<std::string>& clues : {row_clues_of(boat_15), column_clues_of(boat_15)}) {
+        for (const std::string& clue : clues) {
+            app.type_keys(QString::fromStdString(clue == "0" ? std::string() : clue) + QLatin1Char(' '));
+        }
+    }
+    ASSERT_TRUE(app.click("Next"));
+    ASSERT_TRUE(app.click("Calculer"));
+    ASSERT_EQ(app.painted_codes(15), joined(boat_15));
+    ASSERT_TRUE(app.click("Menu_principal"));
+    // The marker could not reach the disk, but the run remembers it: the menu stays usable.
+    EXPECT_EQ(app.screen_name(), "Menu_principal");
+
+    ASSERT_TRUE(app.click("X8"));
+    ASSERT_EQ(app.screen_name(), "Niveau_X8");
+    solve_arrow(app);
+    EXPECT_EQ(app.text("Texte_avertissement"), not_saved);
+    app.hold_key_until_screen_changes(Qt::Key_Escape);
+    ASSERT_EQ(app.screen_name(), "Menu_principal");
+    app.run_frames(2);  // a frame after the release, or the next screen would still see Escape held
+    ASSERT_TRUE(app.click("X8"));
+    ASSERT_EQ(app.screen_name(), "Niveau_X8");
+    EXPECT_EQ(app.painted_codes(8), joined(arrow_8)) << "the unsaved result stays for the rest of the run";
+}
+
 INSTANTIATE_TEST_SUITE_P(Settings, UnwritableSettings,
                          ::testing::Values(UnwritableCase{"Folder_in_place_of_the_file", folder_in_place_of_the_file},
                                            UnwritableCase{"Path_under_a_regular_file", path_under_a_regular_file}),
