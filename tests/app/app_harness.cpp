@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 namespace nonogram::app::testing {
 
@@ -83,6 +84,9 @@ bool AppHarness::enabled(const QString& name) const {
 }
 
 bool AppHarness::click(const QString& name) {
+    // A screen loaded by the last operation has its positioners laid out at the next polish;
+    // until then its buttons overlap where they were created, as no user ever sees them.
+    QQuickTest::qWaitForPolish(session_->window());
     QQuickItem* found = item(name);
     if (found == nullptr || !found->isVisible() || found->width() <= 0 || found->height() <= 0) return false;
     const QPointF centre = found->mapToScene(QPointF(found->width() / 2, found->height() / 2));
