@@ -4,10 +4,12 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
 
+#include <chrono>
 #include <memory>
 
 namespace nonogram::app {
@@ -22,6 +24,21 @@ QString free_set_aside_name(const QString& path) {
     QString name = base;
     for (int i = 2; QFileInfo::exists(name); ++i) name = base + QLatin1Char('-') + QString::number(i);
     return name;
+}
+
+// QSettings guards each write with "<file>.lock" and waits until it is free. A writer killed
+// between creating that file and writing its process id into it leaves an empty lock, which
+// QLockFile only takes for abandoned after 30 s: the next write would hold the UI thread that
+// long. Such a lock is removed here at once. It is safe against a live writer: QLockFile holds
+// an flock on its lock file for as long as it owns it and removes a stale lock only after taking
+// that flock, which fails while the owner lives; the age bound covers the microseconds between
+// a writer creating the file and taking the flock.
+void clear_abandoned_lock(const QString& settings_path) {
+    const QString lock_path = settings_path + QStringLiteral(".lock");
+    if (!QFileInfo::exists(lock_path)) return;
+    QLockFile probe(lock_path);
+    probe.setStaleLockTime(std::chrono::milliseconds(50));
+    if (probe.tryLock(std::chrono::milliseconds(0))) probe.unlock();
 }
 
 }  // namespace
@@ -70,6 +87,7 @@ bool IniSettings::store(std::string_view key, const std::optional<QString>& valu
         // A damaged file that could not be moved aside is not written over: QSettings would
         // drop every line it could not parse.
         if (!damaged_ && file->isWritable()) {
+            clear_abandoned_lock(file_path_);
             if (value) {
                 file->setValue(to_key(key), *value);
             } else {

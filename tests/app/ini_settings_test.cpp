@@ -1,8 +1,11 @@
 // The INI settings store: values of both kinds survive a new store on the same file, every write
-// is on disk when it returns, and a write that cannot reach the disk says so and is kept for the run.
+// is on disk when it returns, a write that cannot reach the disk says so and is kept for the run,
+// and a lock left by a killed writer does not hold the next write up.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -97,6 +100,26 @@ TEST(IniSettings, AnUnsavedChangeIsKeptForTheRestOfTheRun) {
     ASSERT_TRUE(QDir(path).removeRecursively());
     EXPECT_TRUE(store.set_int("Demo", 2));
     EXPECT_EQ(IniSettings(path).get_int("Demo"), 2);
+}
+
+TEST(IniSettings, AnAbandonedEmptyLockDoesNotHoldUpTheWrite) {
+    SettingsFile file;
+    ASSERT_TRUE(IniSettings(file.path()).set_int("Demo", 1));
+    // What a writer killed between creating the lock file and filling it leaves behind.
+    QFile lock(file.path() + QStringLiteral(".lock"));
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-2), QFileDevice::FileModificationTime));
+    lock.close();
+
+    QElapsedTimer clock;
+    clock.start();
+    IniSettings store(file.path());
+    EXPECT_TRUE(store.set_text("Saugarde_X8", "01"));
+    EXPECT_LT(clock.elapsed(), 20000) << "waited for QLockFile's 30 s stale-lock time";
+    EXPECT_EQ(file.disk_value("Saugarde_X8"), "01");
+    EXPECT_FALSE(QFileInfo::exists(lock.fileName()));
 }
 
 }  // namespace
