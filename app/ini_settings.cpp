@@ -19,8 +19,8 @@ QString to_key(std::string_view key) { return QString::fromUtf8(key.data(), stat
 
 // "<file>.corrupt-20260101T120000Z", with "-2", "-3" ... after it when that name is taken.
 QString free_set_aside_name(const QString& path) {
-    const QString base =
-        path + QStringLiteral(".corrupt-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QString base = path + QStringLiteral(".corrupt-") +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString name = base;
     for (int i = 2; QFileInfo::exists(name); ++i) name = base + QLatin1Char('-') + QString::number(i);
     return name;
@@ -62,13 +62,15 @@ std::unique_ptr<QSettings> IniSettings::open() const {
     const QString kept = free_set_aside_name(file_path_);
     if (!QFile::rename(file_path_, kept)) {
         damaged_ = true;
-        notice_ = QStringLiteral("the settings file %1 could not be read as settings and could not be moved aside; "
-                                 "nothing will be saved")
+        notice_ = QStringLiteral(
+                      "the settings file %1 could not be read as settings and could not be moved aside; "
+                      "nothing will be saved")
                       .arg(file_path_);
         return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
     }
-    notice_ = QStringLiteral("the settings file %1 could not be read as settings; it was kept as %2 and a new one started")
-                  .arg(file_path_, kept);
+    notice_ =
+        QStringLiteral("the settings file %1 could not be read as settings; it was kept as %2 and a new one started")
+            .arg(file_path_, kept);
     return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
 }
 

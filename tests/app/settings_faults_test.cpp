@@ -83,8 +83,7 @@ TEST_P(DamagedSettings, BytesAreSetAsideAndTheAppSolvesAndSavesInAFreshFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, DamagedSettings,
-    ::testing::Values(DamagedCase{"Garbage_bytes", garbage()},
-                      DamagedCase{"Nul_bytes", QByteArray(512, '\0')},
+    ::testing::Values(DamagedCase{"Garbage_bytes", garbage()}, DamagedCase{"Nul_bytes", QByteArray(512, '\0')},
                       DamagedCase{"Truncated_in_a_key", "[General]\nDemo=1\nSaugarde_X8=0001100000111100\nSaugar"},
                       DamagedCase{"Truncated_in_a_section_name", "[General]\nDemo=1\n[Gene"},
                       DamagedCase{"Text_of_another_format", "{\"Demo\": 1,\n \"Saugarde_X8\": \"0101\"}\n"}),
@@ -121,16 +120,17 @@ TEST_P(OddButReadableSettings, AreKeptAsTheyAre) {
     EXPECT_TRUE(set_aside_files(settings.path()).isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Settings, OddButReadableSettings,
-    ::testing::Values(
-        OddCase{"Empty_file", "", std::string(64, '?'), ""},
-        OddCase{"Result_cut_short", "[General]\nDemo=1\nSaugarde_X8=1015\n", "1015" + std::string(60, '?'), "1"},
-        OddCase{"Result_with_other_characters", "[General]\nDemo=2\nSaugarde_X8=1x\n", "15" + std::string(62, '?'),
-                "2"},
-        OddCase{"Comments_and_unknown_keys", "; kept by hand\n[General]\nDemo=1\nColour=blue\n[Other]\nx=2\n",
-                std::string(64, '?'), "1"}),
-    [](const ::testing::TestParamInfo<OddCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Settings, OddButReadableSettings,
+                         ::testing::Values(OddCase{"Empty_file", "", std::string(64, '?'), ""},
+                                           OddCase{"Result_cut_short", "[General]\nDemo=1\nSaugarde_X8=1015\n",
+                                                   "1015" + std::string(60, '?'), "1"},
+                                           OddCase{"Result_with_other_characters",
+                                                   "[General]\nDemo=2\nSaugarde_X8=1x\n", "15" + std::string(62, '?'),
+                                                   "2"},
+                                           OddCase{"Comments_and_unknown_keys",
+                                                   "; kept by hand\n[General]\nDemo=1\nColour=blue\n[Other]\nx=2\n",
+                                                   std::string(64, '?'), "1"}),
+                         [](const ::testing::TestParamInfo<OddCase>& row) { return std::string(row.param.name); });
 
 TEST(DamagedSettings, AFileDamagedWhileTheAppRunsIsSetAsideBeforeTheNextSave) {
     SettingsFile settings;
@@ -215,7 +215,9 @@ TEST_P(UnwritableSettings, AFirstRunStillGetsPastTheTutorialToEveryScreen) {
 INSTANTIATE_TEST_SUITE_P(Settings, UnwritableSettings,
                          ::testing::Values(UnwritableCase{"Folder_in_place_of_the_file", folder_in_place_of_the_file},
                                            UnwritableCase{"Path_under_a_regular_file", path_under_a_regular_file}),
-                         [](const ::testing::TestParamInfo<UnwritableCase>& row) { return std::string(row.param.name); });
+                         [](const ::testing::TestParamInfo<UnwritableCase>& row) {
+                             return std::string(row.param.name);
+                         });
 
 TEST(UnreadableSettings, AFileThatCannotBeOpenedIsNeitherSetAsideNorOverwritten) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads through any permission";
