@@ -125,7 +125,7 @@ std::string load_error_text(const Input& input, const Puzzle& puzzle, const Line
     const std::size_t file_line = index < clues.size() ? clues[index].file_line : 0;
     const std::string path = assets.folder() + variant.file_prefix() + clue_key_from_text(error.clue_text) + ".txt";
     std::string text = located(input, file_line) + ": " + error.message();
-    text += error.failure.kind == LoadFailureKind::NoCombinationFile ? " (" + path + " is missing)" : " (" + path + ")";
+    text += error.failure.kind == LoadFailureKind::UnreadableFile ? " (" + path + " is missing)" : " (" + path + ")";
     return text;
 }
 

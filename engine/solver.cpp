@@ -96,10 +96,9 @@ bool names_a_file(std::string_view clue, std::int32_t width) {
     }
 }
 
-// The failure of a clue whose file could not be read, saying why when the clue should have one.
+// The failure of a clue whose file could not be read: the clue's fault only when no file is named by it.
 LoadFailure unreadable_file(std::string_view clue, std::int32_t width) {
-    if (!names_a_file(clue, width)) return LoadFailure{LoadFailureKind::NoCombinationFile, {}};
-    return LoadFailure{LoadFailureKind::NoCombinationFile, "the assets folder lacks it or it cannot be opened"};
+    return LoadFailure{names_a_file(clue, width) ? LoadFailureKind::UnreadableFile : LoadFailureKind::NoCombinationFile, {}};
 }
 
 }  // namespace
@@ -114,8 +113,9 @@ std::string LineLoadError::message() const {
         case LoadFailureKind::InvalidCharacter:
             return line + ": \"" + clue_text + "\" holds a character other than a digit or '.'";
         case LoadFailureKind::NoCombinationFile:
-            if (!failure.detail.empty()) return line + ": the combination file for \"" + clue_text + "\" cannot be read";
             return line + ": no arrangement fits \"" + clue_text + "\"";
+        case LoadFailureKind::UnreadableFile:
+            return line + ": the combination file for \"" + clue_text + "\" cannot be read";
         case LoadFailureKind::DamagedFile:
             return line + ": the combination file for \"" + clue_text + "\" is damaged (" + failure.detail + ")";
     }

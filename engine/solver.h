@@ -27,15 +27,14 @@ enum class LineKind { Row, Column };
 /// Why a clue text could not be turned into combinations.
 enum class LoadFailureKind {
     InvalidCharacter,   ///< the clue holds something other than '0'..'9' and '.': no file is looked up
-    NoCombinationFile,  ///< no combination file of this width is named by the clue, or it cannot be read
+    NoCombinationFile,  ///< no combination file of this width is named by the clue
+    UnreadableFile,     ///< the clue fits its line, so a complete assets folder has its file, but it cannot be read
     DamagedFile,        ///< the file exists but is empty or holds a line that is not N cells of '0'/'1'
 };
 
 struct LoadFailure {
     LoadFailureKind kind;
-    /// For a damaged file: what is wrong with it. For a file that cannot be read although the
-    /// clue fits its line, so that a complete assets folder has it: why it is missing.
-    std::string detail;
+    std::string detail;  ///< for a damaged file: what is wrong with it
 };
 
 /// A failed load, naming the line and its clue so that a caller can say what is wrong.

@@ -317,7 +317,7 @@ TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {
         }
         const std::optional<LoadFailure> two = solver.Lecteur_de_combinaison("2", set, count);
         ASSERT_TRUE(two.has_value()) << mode_name(mode);
-        EXPECT_EQ(two->kind, LoadFailureKind::NoCombinationFile) << mode_name(mode);
+        EXPECT_EQ(two->kind, LoadFailureKind::UnreadableFile) << mode_name(mode);
     }
 }
 
@@ -339,7 +339,7 @@ TEST(LoadFailures, ReaderFailingMidwayLeavesNothing) {
     std::int32_t count = 0;
     const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("1", set, count);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind, LoadFailureKind::NoCombinationFile);
+    EXPECT_EQ(failure->kind, LoadFailureKind::UnreadableFile);
     EXPECT_EQ(set, "");
     EXPECT_EQ(count, 0);
 }

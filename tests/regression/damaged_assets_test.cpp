@@ -139,9 +139,9 @@ TEST_P(DamagedAssets, KeypadScreenShowsTheFailureAndKeepsItsResult) {
 INSTANTIATE_TEST_SUITE_P(
     Column4, DamagedAssets,
     ::testing::Values(
-        DamageCase{"Deleted_LineByLine", delete_file, LoadMode::LineByLine, LoadFailureKind::NoCombinationFile,
+        DamageCase{"Deleted_LineByLine", delete_file, LoadMode::LineByLine, LoadFailureKind::UnreadableFile,
                    "Column 4: the combination file for \"3.1.2\" cannot be read"},
-        DamageCase{"Deleted_WholeText", delete_file, LoadMode::WholeText, LoadFailureKind::NoCombinationFile,
+        DamageCase{"Deleted_WholeText", delete_file, LoadMode::WholeText, LoadFailureKind::UnreadableFile,
                    "Column 4: the combination file for \"3.1.2\" cannot be read"},
         DamageCase{"Emptied_LineByLine", empty_file, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
                    "Column 4: the combination file for \"3.1.2\" is damaged (the file is empty)"},
