@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "support/pictures.h"
 #include "engine/assets.h"
 #include "engine/size_table.h"
 #include "engine/solver.h"
@@ -30,35 +31,9 @@ struct Puzzle {
     std::vector<std::string> columns;
 };
 
-std::string clue_of(std::string_view line) {
-    std::string clue;
-    int run = 0;
-    const auto flush = [&] {
-        if (run == 0) return;
-        if (!clue.empty()) clue += '.';
-        clue += std::to_string(run);
-        run = 0;
-    };
-    for (char c : line) {
-        if (c == '1') {
-            ++run;
-        } else {
-            flush();
-        }
-    }
-    flush();
-    return clue.empty() ? "0" : clue;
-}
-
 Puzzle from_picture(std::string name, const std::vector<std::string>& picture) {
-    Puzzle puzzle{std::move(name), {}, {}};
-    for (const std::string& row : picture) puzzle.rows.push_back(clue_of(row));
-    for (std::size_t c = 0; c < picture.size(); ++c) {
-        std::string column;
-        for (const std::string& row : picture) column += row[c];
-        puzzle.columns.push_back(clue_of(column));
-    }
-    return puzzle;
+    nonogram::testing::PictureClues clues = nonogram::testing::clues_of_picture(picture);
+    return Puzzle{std::move(name), std::move(clues.rows), std::move(clues.columns)};
 }
 
 // A random 15 x 15 picture: each cell filled with the given chance in percent.

@@ -2,6 +2,8 @@
 // of one family of combination files.
 #pragma once
 
+#include "support/temp_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,27 +21,7 @@ inline const std::filesystem::path built_assets_dir{NONOGRAM_ASSETS_DIR};
 
 inline std::string fixture(std::string_view name) { return (fixtures_dir / name).string(); }
 
-/// A new empty folder under the system's temporary directory, removed with its content at the end.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nonogram-cli-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    [[nodiscard]] std::string operator/(std::string_view name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using nonogram::testing::TempFolder;
 
 /// The bytes of a file; empty when it cannot be read.
 inline std::string read_text(const std::filesystem::path& path) {

@@ -2,6 +2,8 @@
 // plainly, and grids written as strings.
 #pragma once
 
+#include "support/temp_folder.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,26 +23,6 @@
 
 namespace nonogram::testing {
 
-/// A new empty folder under the system's temporary directory, removed with its contents.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nonogram-engine-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 /// Serves files from a map of path to text and records every path asked for, in order.
 class MemoryAssets final : public AssetReader {

@@ -1,6 +1,8 @@
 // Test helpers for the generator tests: a fresh temporary folder and plain reads of what was written.
 #pragma once
 
+#include "support/temp_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,29 +15,7 @@
 
 namespace nonogram::library::testing {
 
-/// A new empty folder under the system's temporary directory, removed with everything in it
-/// when the object goes.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nonogram-library-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed for " + pattern);
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-    [[nodiscard]] std::string str() const { return path_.string(); }
-    [[nodiscard]] std::string operator/(std::string_view name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using nonogram::testing::TempFolder;
 
 /// A test case name such as "Width_15" or "X8_00111000", built by appending (GCC 12 warns
 /// falsely about `"literal" + std::string` chains).

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/combination_file.h"
 #include "engine/assets.h"
 #include "engine/size_table.h"
 #include "fuzz/go_check.h"
@@ -39,21 +40,6 @@ long resident_kib() {
     long resident = 0;
     statm >> pages >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-std::string clue_of(const std::string& cells) {
-    std::string clue;
-    int run = 0;
-    for (std::size_t i = 0; i <= cells.size(); ++i) {
-        if (i < cells.size() && cells[i] == '1') {
-            ++run;
-        } else if (run > 0) {
-            if (!clue.empty()) clue += '.';
-            clue += std::to_string(run);
-            run = 0;
-        }
-    }
-    return clue.empty() ? "0" : clue;
 }
 
 // Clue sets for Go: mostly pictures' clues, and the other roads of a press mixed in.
@@ -104,16 +90,16 @@ private:
         for (std::int32_t c = 0; c < n_; ++c) {
             std::string column;
             for (const std::string& row : rows) column += row[size(c)];
-            clues.push_back(clue_of(column));
+            clues.push_back(nonogram::clue_text_from_combination(column));
         }
-        for (const std::string& row : rows) clues.push_back(clue_of(row));
+        for (const std::string& row : rows) clues.push_back(nonogram::clue_text_from_combination(row));
         return clues;
     }
 
     std::string random_clue() {
         std::string cells(size(n_), '0');
         for (char& cell : cells) cell = unit() < 0.5 ? '1' : '0';
-        return clue_of(cells);
+        return nonogram::clue_text_from_combination(cells);
     }
 
     std::int32_t n_;

@@ -5,40 +5,6 @@
 #include "screens/solver_screen_core.h"
 
 namespace nonogram::screens::testing {
-namespace {
-
-std::string runs_of(const std::string& line) {
-    std::string clue;
-    int run = 0;
-    auto flush = [&] {
-        if (run == 0) return;
-        if (!clue.empty()) clue += '.';
-        clue += std::to_string(run);
-        run = 0;
-    };
-    for (char c : line) {
-        if (c == '1') {
-            ++run;
-        } else {
-            flush();
-        }
-    }
-    flush();
-    return clue.empty() ? "0" : clue;
-}
-
-}  // namespace
-
-PictureClues clues_of(const std::vector<std::string>& picture) {
-    PictureClues clues;
-    for (const std::string& row : picture) clues.rows.push_back(runs_of(row));
-    for (std::size_t c = 0; c < picture.size(); ++c) {
-        std::string column;
-        for (const std::string& row : picture) column += row[c];
-        clues.columns.push_back(runs_of(column));
-    }
-    return clues;
-}
 
 std::string joined(const std::vector<std::string>& picture) {
     std::string all;

@@ -1,6 +1,8 @@
 // A running app on the in-memory platform with the real combination files, and helpers to drive it.
 #pragma once
 
+#include "support/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -28,14 +30,12 @@ inline void PrintTo(const SizeVariant& variant, std::ostream* os) { *os << varia
 
 namespace nonogram::screens::testing {
 
-/// Rows then columns of a picture: each clue text as a user types it.
-struct PictureClues {
-    std::vector<std::string> rows;
-    std::vector<std::string> columns;
-};
+using nonogram::testing::PictureClues;
 
 /// Clues of a picture given as N rows of '1' (filled) and '0' (empty).
-PictureClues clues_of(const std::vector<std::string>& picture);
+inline PictureClues clues_of(const std::vector<std::string>& picture) {
+    return nonogram::testing::clues_of_picture(picture);
+}
 
 /// A picture's rows joined: the result string a solve of its clues gives when it is line-solvable.
 std::string joined(const std::vector<std::string>& picture);

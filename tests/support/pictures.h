@@ -1,0 +1,29 @@
+// Clue texts of a picture drawn as rows of '0' and '1', for tests and benchmarks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/combination_file.h"
+
+namespace nonogram::testing {
+
+struct PictureClues {
+    std::vector<std::string> rows;
+    std::vector<std::string> columns;
+};
+
+/// The clue text of every row and column of a square or rectangular picture.
+inline PictureClues clues_of_picture(const std::vector<std::string>& picture) {
+    PictureClues clues;
+    for (const std::string& row : picture) clues.rows.push_back(clue_text_from_combination(row));
+    const std::size_t width = picture.empty() ? 0 : picture.front().size();
+    for (std::size_t c = 0; c < width; ++c) {
+        std::string column;
+        for (const std::string& row : picture) column += c < row.size() ? row[c] : '0';
+        clues.columns.push_back(clue_text_from_combination(column));
+    }
+    return clues;
+}
+
+}  // namespace nonogram::testing
