@@ -84,9 +84,12 @@ bool AppHarness::enabled(const QString& name) const {
 }
 
 bool AppHarness::click(const QString& name) {
-    // A screen loaded by the last operation has its positioners laid out at the next polish;
-    // until then its buttons overlap where they were created, as no user ever sees them.
-    QQuickTest::qWaitForPolish(session_->window());
+    // A newly loaded screen has its positioners laid out at the window's next polish; until then
+    // its buttons overlap where they were created, as no user ever sees them.
+    if (session_->screen_item() != laid_out_screen_) {
+        QQuickTest::qWaitForPolish(session_->window());
+        laid_out_screen_ = session_->screen_item();
+    }
     QQuickItem* found = item(name);
     if (found == nullptr || !found->isVisible() || found->width() <= 0 || found->height() <= 0) return false;
     const QPointF centre = found->mapToScene(QPointF(found->width() / 2, found->height() / 2));

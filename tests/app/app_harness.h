@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -83,6 +84,8 @@ public:
 private:
     std::unique_ptr<AppSession> session_;
     bool started_ = false;
+    /// The screen whose layout a click last waited for.
+    QPointer<QQuickItem> laid_out_screen_;
 };
 
 /// The clue text of a line of '1' and '0': "3.1.2", or "0" for an empty line.
