@@ -74,27 +74,42 @@ std::optional<std::string> damage_in(const std::string& set, std::int32_t count,
     return std::nullopt;
 }
 
-// True when `clue` is written as combination files are named (block lengths of at least 1 in
-// decimal without leading zeros, joined by single '.') and fits `width` cells: every such clue
-// has a file in a complete family, so its absence is a fault of the assets, not of the clue.
-bool names_a_file(std::string_view clue, std::int32_t width) {
+// How many lines the file of `clue` holds as the generator writes it: C(width - S + 1, k) for k
+// blocks of S cells in all, when `clue` is written as combination files are named (block lengths
+// of at least 1 in decimal without leading zeros, joined by single '.') and fits `width` cells.
+// Nothing for any other clue, which names no file.
+std::optional<std::int64_t> arrangements_of(std::string_view clue, std::int32_t width) {
     std::int64_t cells = -1;  // no gap before the first block
+    std::int64_t filled = 0;
+    std::int64_t blocks = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = clue.find('.', start);
         const std::string_view part = clue.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        if (part.empty() || part.size() > 2 || part.front() == '0') return false;
+        if (part.empty() || part.size() > 2 || part.front() == '0') return std::nullopt;
         std::int64_t block = 0;
         for (char c : part) {
-            if (c < '0' || c > '9') return false;
+            if (c < '0' || c > '9') return std::nullopt;
             block = block * 10 + (c - '0');
         }
         cells += block + 1;
-        if (cells > width) return false;
-        if (dot == std::string_view::npos) return true;
+        filled += block;
+        ++blocks;
+        if (cells > width) return std::nullopt;
+        if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
+    // The k blocks go into k of the width - S + 1 places between and around the empty cells;
+    // each step's product is a binomial coefficient, so the division is exact.
+    const std::int64_t places = width - filled + 1;
+    std::int64_t count = 1;
+    for (std::int64_t i = 1; i <= blocks; ++i) count = count * (places - blocks + i) / i;
+    return count;
 }
+
+// True when `clue` names a file: every such clue has one in a complete family, so its absence is
+// a fault of the assets, not of the clue.
+bool names_a_file(std::string_view clue, std::int32_t width) { return arrangements_of(clue, width).has_value(); }
 
 // The failure of a clue whose file could not be read: the clue's fault only when no file is named by it.
 LoadFailure unreadable_file(std::string_view clue, std::int32_t width) {
@@ -185,6 +200,17 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
         string_ensemble_combinaison.clear();
         nbr_combi = 0;
         return LoadFailure{LoadFailureKind::DamagedFile, std::move(*damage)};
+    }
+    // A file cut between two lines is sound line by line; only its length tells.
+    if (assets_->holds_complete_files()) {
+        const std::optional<std::int64_t> lines = arrangements_of(string_a_analyser, variant_.size);
+        if (lines && *lines != nbr_combi) {
+            const std::string detail =
+                "it holds " + std::to_string(nbr_combi) + " combinations instead of " + std::to_string(*lines);
+            string_ensemble_combinaison.clear();
+            nbr_combi = 0;
+            return LoadFailure{LoadFailureKind::DamagedFile, detail};
+        }
     }
     return std::nullopt;
 }
