@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
     const bool headless_wanted = nonogram::app::has_argument(argc, argv, "--screenshot") ||
                                  nonogram::app::has_argument(argc, argv, "--measure-start");
     nonogram::app::prefer_offscreen_if(headless_wanted, argc, argv);
-    if (const char* problem = nonogram::app::display_problem(argc, argv)) {
-        std::fprintf(stderr, "nonogram-app: %s\n", problem);
+    if (const QString problem = nonogram::app::display_problem(argc, argv); !problem.isEmpty()) {
+        std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(problem));
         return 2;
     }
 

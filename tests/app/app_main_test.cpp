@@ -1,7 +1,9 @@
-// nonogram-app as a program: no display, a screenshot, an unknown screen, the start measure.
+// nonogram-app as a program: no display or one that does not answer, a display that does, a
+// screenshot, a damaged settings file, an unknown screen, the start measure.
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 
 #include <QFile>
 #include <QImage>
@@ -52,32 +54,81 @@ QStringList app_lines(const QString& err) {
     return lines;
 }
 
+// An X display number no server is expected to serve.
+constexpr const char* silent_x_display = ":4171";
+
 struct NoDisplayCase {
     const char* name;
     const char* platform;  // QT_QPA_PLATFORM, or nullptr for none
+    const char* display;   // DISPLAY, or nullptr for none
+    const char* wayland;   // WAYLAND_DISPLAY, or nullptr for none
+    const char* named;     // what the message says did not answer, or nullptr
 };
 
 void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
 
 class NoDisplay : public ::testing::TestWithParam<NoDisplayCase> {};
 
+// The first four name no display; the others name one that does not answer, where Qt itself
+// aborts the process.
 TEST_P(NoDisplay, ItSaysSoInOneLineAndFails) {
+    const NoDisplayCase& c = GetParam();
     SettingsFile settings;
     QProcessEnvironment environment = without_display();
-    if (GetParam().platform != nullptr) {
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(GetParam().platform));
+    const std::pair<const char*, const char*> variables[] = {
+        {"QT_QPA_PLATFORM", c.platform}, {"DISPLAY", c.display}, {"WAYLAND_DISPLAY", c.wayland}};
+    for (const auto& [name, value] : variables) {
+        if (value != nullptr) environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
     }
     const AppRun run = run_app({QStringLiteral("--settings"), settings.path()}, environment);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_EQ(run.err.count(QLatin1Char('\n')), 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith(QLatin1String("nonogram-app: no display"))) << run.err.toStdString();
+    if (c.named != nullptr) {
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.named))) << run.err.toStdString();
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(AppMain, NoDisplay,
-                         ::testing::Values(NoDisplayCase{"NothingChosen", nullptr}, NoDisplayCase{"X11", "xcb"},
-                                           NoDisplayCase{"Wayland", "wayland"},
-                                           NoDisplayCase{"WaylandThenX11", "wayland;xcb:nodpi"}),
-                         [](const ::testing::TestParamInfo<NoDisplayCase>& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    AppMain, NoDisplay,
+    ::testing::Values(NoDisplayCase{"NothingChosen", nullptr, nullptr, nullptr, nullptr},
+                      NoDisplayCase{"X11", "xcb", nullptr, nullptr, nullptr},
+                      NoDisplayCase{"Wayland", "wayland", nullptr, nullptr, nullptr},
+                      NoDisplayCase{"WaylandThenX11", "wayland;xcb:nodpi", nullptr, nullptr, nullptr},
+                      NoDisplayCase{"DisplayWithoutXServer", nullptr, silent_x_display, nullptr, "\":4171\""},
+                      NoDisplayCase{"X11ChosenDisplayWithoutXServer", "xcb", silent_x_display, nullptr, "\":4171\""},
+                      NoDisplayCase{"WaylandSocketWithoutCompositor", "wayland", nullptr, "/nonexistent/wayland-9",
+                                    "\"/nonexistent/wayland-9\""},
+                      NoDisplayCase{"NeitherAnswers", nullptr, silent_x_display, "/nonexistent/wayland-9",
+                                    "no Wayland compositor answers"}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& row) { return std::string(row.param.name); });
+
+// Xvfb's display number on the pipe it is told to write it to; -1 when it did not start.
+int start_xvfb(QProcess& xvfb) {
+    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                        QStringLiteral("tcp")});
+    if (!xvfb.waitForStarted(5000) || !xvfb.waitForReadyRead(10000)) return -1;
+    bool ok = false;
+    const int number = xvfb.readLine().trimmed().toInt(&ok);
+    return ok ? number : -1;
+}
+
+TEST(AppMain, AnXServerThatAnswersIsUsed) {
+    QProcess xvfb;
+    const int display = start_xvfb(xvfb);
+    if (display < 0) GTEST_SKIP() << "no Xvfb to serve a display";
+    SettingsFile settings;
+    QProcessEnvironment environment = without_display();
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));  // Xvfb may lack GLX
+    const AppRun run = run_app({QStringLiteral("--settings"), settings.path(), QStringLiteral("--measure-start")},
+                               environment);
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
+    EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QLatin1String("first frame after "))) << run.out.toStdString();
+}
 
 TEST(AppMain, ScreenshotWritesTheFirstShownScreenWithoutADisplay) {
     SettingsFile settings;
