@@ -122,6 +122,13 @@ TEST(AppMain, AnXServerThatAnswersIsUsed) {
     environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));  // Xvfb may lack GLX
+    // Under LeakSanitizer: libdbus, which the X11 plugin loads, leaves a buffer at exit.
+    QTemporaryDir folder;
+    QFile suppressions(folder.filePath(QStringLiteral("lsan.supp")));
+    ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
+    suppressions.write("leak:libdbus-1.so\n");
+    suppressions.close();
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions.fileName());
     const AppRun run = run_app({QStringLiteral("--settings"), settings.path(), QStringLiteral("--measure-start")},
                                environment);
     xvfb.terminate();
