@@ -38,6 +38,8 @@ TEST_P(DominoOrder, IsUniqueWithoutSearch) {
     const Puzzle puzzle = domino_puzzle(GetParam());
     SearchOptions options;
     options.solution_limit = 2;
+    // Without counting the search would take exponential time: fail instead of hanging.
+    options.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     const SearchResult result = solve_complete(puzzle, options);
     ASSERT_EQ(result.verdict, SearchResult::Verdict::Unique);
     EXPECT_TRUE(satisfies(puzzle, result.solutions.front()));

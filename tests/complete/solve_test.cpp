@@ -14,6 +14,10 @@ using testing::grid_of;
 using testing::make_puzzle;
 using Verdict = SearchResult::Verdict;
 
+// A generous deadline for searches that take milliseconds, so that a fault which makes them
+// exponential fails the test (as a time-out verdict) instead of hanging it.
+Deadline soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }
+
 std::string verdict_name(Verdict verdict) {
     switch (verdict) {
         case Verdict::None: return "none";
@@ -119,6 +123,7 @@ TEST_P(CountAgainstBruteForce, VerdictMatches) {
         const std::vector<Grid> expected = testing::brute_force_solutions(puzzle, 2);
         SearchOptions options;
         options.solution_limit = 2;
+        options.deadline = soon();
         const SearchResult result = solve_complete(puzzle, options);
         SCOPED_TRACE("puzzle " + std::to_string(k));
         ++seen[std::min<std::size_t>(expected.size(), 2)];
@@ -137,6 +142,7 @@ TEST_P(CountAgainstBruteForce, VerdictMatches) {
                 EXPECT_TRUE(satisfies(puzzle, result.solutions[0]));
                 EXPECT_TRUE(satisfies(puzzle, result.solutions[1]));
                 EXPECT_NE(result.solutions[0], result.solutions[1]);
+                for (const Grid& solution : expected) EXPECT_TRUE(agrees(result.known, solution));
         }
     }
     // The sample must exercise all three answers, or the test proves less than it claims.
@@ -154,7 +160,8 @@ struct NoSolutionCase {
     std::string name;
     std::vector<Clue> rows;
     std::vector<Clue> columns;
-    bool lines_see_it;  // line solving alone finds the contradiction
+    bool lines_see_it;      // line solving alone finds the contradiction
+    bool reasoning_sees_it;  // line solving with counting does, without the search
 };
 
 std::ostream& operator<<(std::ostream& out, const NoSolutionCase& c) { return out << c.name; }
@@ -168,22 +175,64 @@ TEST_P(NoSolution, IsReported) {
     EXPECT_EQ(lines.status == LineSolveResult::Status::Contradiction, c.lines_see_it);
     SearchOptions options;
     options.solution_limit = 2;
+    options.deadline = soon();
     const SearchResult result = solve_complete(puzzle, options);
     EXPECT_EQ(result.verdict, Verdict::None);
     EXPECT_TRUE(result.solutions.empty());
+    EXPECT_EQ(result.stats.search_calls == 0, c.reasoning_sees_it);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Puzzles, NoSolution,
     ::testing::Values(
         // Row 2 needs 6 cells of 5.
-        NoSolutionCase{"Clue_longer_than_its_row", {{1}, {3, 2}, {}}, {{1}, {1}, {1}, {}, {1}}, true},
-        NoSolutionCase{"Crossing_lines_disagree", {{1}, {}}, {{1}, {1}}, true},
+        NoSolutionCase{"Clue_longer_than_its_row", {{1}, {3, 2}, {}}, {{1}, {1}, {1}, {}, {1}}, true, true},
+        NoSolutionCase{"Crossing_lines_disagree", {{1}, {}}, {{1}, {1}}, true, true},
         // 6 filled cells by the rows, 7 by the columns: every line alone still fits.
-        NoSolutionCase{"Totals_differ", {{2}, {1, 1}, {1}, {1}}, {{1}, {2}, {2}, {2}}, false},
+        NoSolutionCase{"Totals_differ", {{2}, {1, 1}, {1}, {1}}, {{1}, {2}, {2}, {2}}, false, true},
         // Equal totals and every line fits; only the search shows that nothing fits together.
-        NoSolutionCase{"Needs_the_search", {{2}, {1, 1}, {1, 1}, {1, 1}}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}, false}),
+        NoSolutionCase{"Needs_the_search", {{2}, {1, 1}, {1, 1}, {1, 1}}, {{1, 1}, {1, 1}, {1, 1}, {1, 1}}, false,
+                       false}),
     [](const ::testing::TestParamInfo<NoSolutionCase>& tested) { return tested.param.name; });
+
+// Line solving and counting leave 154 cells of this puzzle open; the search must settle them and
+// then prove that nothing else fits.
+TEST(UniqueAfterSearch, IsProvedOnlyWhenAskedForTwo) {
+    const Grid grid = random_grid(15, 15, 0.45, 34);
+    const Puzzle puzzle = puzzle_of(grid);
+    SearchOptions options;
+    options.solution_limit = 2;
+    options.deadline = soon();
+    const SearchResult both = solve_complete(puzzle, options);
+    ASSERT_EQ(both.verdict, Verdict::Unique);
+    EXPECT_GT(both.stats.searched_cells, 0);
+    EXPECT_EQ(both.stats.search_calls, 2);
+    EXPECT_EQ(both.solutions, std::vector<Grid>{grid});
+    EXPECT_EQ(both.known, grid);
+
+    options.solution_limit = 1;
+    const SearchResult one = solve_complete(puzzle, options);
+    EXPECT_EQ(one.verdict, Verdict::Found) << "one search call cannot tell a unique solution";
+    EXPECT_EQ(one.solutions, std::vector<Grid>{grid});
+    EXPECT_TRUE(agrees(one.known, grid));
+
+    // Probing settles it all before the search, which then proves uniqueness without a call.
+    options.probe = true;
+    const SearchResult probed = solve_complete(puzzle, options);
+    EXPECT_EQ(probed.verdict, Verdict::Unique);
+    EXPECT_EQ(probed.stats.search_calls, 0);
+    EXPECT_GT(probed.stats.probes, 0);
+}
+
+TEST(Multiple, KnowsOnlyWhatBothSolutionsShare) {
+    // Two diagonals, and an empty row and column that every solution shares.
+    const Puzzle puzzle = make_puzzle({{1}, {1}, {}}, {{1}, {1}, {}});
+    SearchOptions options;
+    options.solution_limit = 2;
+    const SearchResult result = solve_complete(puzzle, options);
+    ASSERT_EQ(result.verdict, Verdict::Multiple);
+    EXPECT_EQ(print_digits(result.known), "550\n550\n000\n");
+}
 
 TEST(LineSolve, NamesTheLineWithoutArrangement) {
     const Puzzle puzzle = make_puzzle({{1}, {3, 2}, {}}, {{1}, {1}, {1}, {}, {1}});

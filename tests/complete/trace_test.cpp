@@ -39,6 +39,16 @@ TEST(Trace, ReportsTheLineWithoutArrangement) {
     EXPECT_EQ(recorder.lines.back(), "row 2 (3 2): no arrangement fits");
 }
 
+TEST(Trace, ReportsTotalsThatDiffer) {
+    const Puzzle puzzle = make_puzzle({{2}, {1, 1}, {1}, {1}}, {{1}, {2}, {2}, {2}});
+    Recorder recorder;
+    SearchOptions options;
+    options.trace = recorder.hook(puzzle);
+    EXPECT_EQ(solve_complete(puzzle, options).verdict, SearchResult::Verdict::None);
+    ASSERT_FALSE(recorder.lines.empty());
+    EXPECT_EQ(recorder.lines.back(), "counting: the columns together hold 7 filled cells, which the rows cannot put on them");
+}
+
 // Replaying the deductions in order, each fixing only Unknown cells of its own line, rebuilds
 // the grid the solver ends with: nothing is fixed without a reported reason.
 TEST(Trace, ReplayRebuildsTheResult) {
