@@ -254,7 +254,7 @@ int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostre
             err << located(input, 0) << ": no solver for a grid of " << puzzle.size << '\n';
             return exit_input_error;
         }
-        const FilesystemAssets assets(folder);
+        const FilesystemAssets assets(folder, /*complete_files=*/true);
         Solver solver(*variant, assets, LoadMode::LineByLine);
         const std::vector<std::string> row_clues = clue_texts(puzzle.rows);
         const std::vector<std::string> column_clues = clue_texts(puzzle.columns);

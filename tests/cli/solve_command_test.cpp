@@ -194,6 +194,17 @@ TEST_F(SolveWithOwnAssets, MissingFileNamesTheLineColumnAndFile) {
                               (assets_.path() / "Combi_X8_1.txt").string() + " is missing)\n");
 }
 
+// A file cut between two lines reads as sound lines; only its length gives it away.
+TEST_F(SolveWithOwnAssets, FileCutBetweenLinesIsDamaged) {
+    write_text(assets_.path() / "Combi_X8_4.txt", "00001111\n00011110\n");
+    const CommandRun result = solve_arrow();
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, fixture("arrow_8.non") +
+                              ":7: Row 2: the combination file for \"4\" is damaged (it holds 2 combinations instead of 5) (" +
+                              (assets_.path() / "Combi_X8_4.txt").string() + ")\n");
+}
+
 TEST_F(SolveWithOwnAssets, EmptyFileIsDamaged) {
     write_text(assets_.path() / "Combi_X8_2.txt", "");
     const CommandRun result = solve_arrow();
