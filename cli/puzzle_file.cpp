@@ -137,12 +137,13 @@ std::string joined(const PuzzleClue& clue, char separator) {
     return text;
 }
 
+// `count` clues of lines `length` cells long.
 std::optional<ParseError> check_section(ClueSection& section, std::string_view name, std::string_view line_kind,
-                                        std::int32_t size) {
+                                        std::int32_t count, std::int32_t length) {
     if (section.keyword_line == 0) return error_at(0, "no " + std::string(name) + " section");
-    const auto n = static_cast<std::size_t>(size);
+    const auto n = static_cast<std::size_t>(count);
     drop_separators(section, n);
-    const std::string lines = std::to_string(size) + " " + std::string(line_kind) + "s";
+    const std::string lines = std::to_string(count) + " " + std::string(line_kind) + "s";
     if (section.clues.size() < n) {
         return error_at(section.keyword_line, std::to_string(section.clues.size()) + " " + std::string(line_kind) +
                                                   " clues under " + std::string(name) + ", the grid has " + lines);
@@ -157,11 +158,11 @@ std::optional<ParseError> check_section(ClueSection& section, std::string_view n
         std::int64_t cells = 0;
         for (std::int32_t block : clue.blocks) cells += block;
         if (!clue.blocks.empty()) cells += static_cast<std::int64_t>(clue.blocks.size()) - 1;
-        if (cells > size) {
+        if (cells > length) {
             return error_at(clue.file_line, std::string(line_kind) + " " + std::to_string(k + 1) + " clue " +
                                                 shown(joined(clue, ',')) + " needs " + std::to_string(cells) +
                                                 " cells, the " + std::string(line_kind) + " has " +
-                                                std::to_string(size));
+                                                std::to_string(length));
         }
     }
     return std::nullopt;
@@ -183,7 +184,7 @@ std::string ParseError::message() const {
     return "line " + std::to_string(file_line) + ": " + what;
 }
 
-ParseOutcome parse_puzzle(std::string_view text) {
+ParseOutcome parse_puzzle(std::string_view text, SizeRule rule) {
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (text.substr(0, byte_order_mark.size()) == byte_order_mark) text.remove_prefix(byte_order_mark.size());
 
@@ -265,6 +266,20 @@ ParseOutcome parse_puzzle(std::string_view text) {
     if (width.file_line == 0) return error_at(0, "no width given");
     if (height.file_line == 0) return error_at(0, "no height given");
     const std::size_t later_line = width.file_line > height.file_line ? width.file_line : height.file_line;
+    if (rule == SizeRule::AnySize) {
+        const auto within = [](std::int32_t side) { return side >= 1 && side <= largest_side; };
+        if (!within(width.value) || !within(height.value)) {
+            return error_at(later_line, "a grid of " + std::to_string(width.value) + " x " +
+                                            std::to_string(height.value) + " is not supported: each side must be 1 to " +
+                                            std::to_string(largest_side) + " cells");
+        }
+        if (std::optional<ParseError> bad = check_section(rows, "rows", "row", height.value, width.value)) return *bad;
+        if (std::optional<ParseError> bad = check_section(columns, "columns", "column", width.value, height.value)) {
+            return *bad;
+        }
+        const std::int32_t size = width.value == height.value ? width.value : 0;
+        return Puzzle{size, std::move(rows.clues), std::move(columns.clues), width.value, height.value};
+    }
     if (width.value != height.value) {
         return error_at(later_line, "the grid is " + std::to_string(width.value) + " wide and " +
                                         std::to_string(height.value) + " high: only square grids are solved");
@@ -273,9 +288,11 @@ ParseOutcome parse_puzzle(std::string_view text) {
         return error_at(later_line, "a grid of " + std::to_string(width.value) + " x " + std::to_string(height.value) +
                                         " is not supported: the sides must be " + supported_sizes() + " cells");
     }
-    if (std::optional<ParseError> bad = check_section(rows, "rows", "row", width.value)) return *bad;
-    if (std::optional<ParseError> bad = check_section(columns, "columns", "column", width.value)) return *bad;
-    return Puzzle{width.value, std::move(rows.clues), std::move(columns.clues)};
+    if (std::optional<ParseError> bad = check_section(rows, "rows", "row", width.value, width.value)) return *bad;
+    if (std::optional<ParseError> bad = check_section(columns, "columns", "column", width.value, width.value)) {
+        return *bad;
+    }
+    return Puzzle{width.value, std::move(rows.clues), std::move(columns.clues), width.value, height.value};
 }
 
 std::string clue_text(const PuzzleClue& clue) { return joined(clue, '.'); }

@@ -16,12 +16,23 @@ struct PuzzleClue {
     std::size_t file_line = 0;         ///< 1-based line of the file the clue was read from
 };
 
-/// A square puzzle whose clues all fit their lines.
+/// A puzzle whose clues all fit their lines.
 struct Puzzle {
-    std::int32_t size = 0;            ///< N: 8, 10, 12 or 15
-    std::vector<PuzzleClue> rows;     ///< N clues, top to bottom
-    std::vector<PuzzleClue> columns;  ///< N clues, left to right
+    std::int32_t size = 0;            ///< N of a square grid (8, 10, 12 or 15 for the app's sizes); 0 if not square
+    std::vector<PuzzleClue> rows;     ///< `height` clues, top to bottom
+    std::vector<PuzzleClue> columns;  ///< `width` clues, left to right
+    std::int32_t width = 0;
+    std::int32_t height = 0;
 };
+
+/// Which grids a parse accepts.
+enum class SizeRule {
+    AppSizes,  ///< square, 8, 10, 12 or 15 cells a side: the sizes of the combination files
+    AnySize,   ///< any width and height from 1 to `largest_side`
+};
+
+/// The longest side accepted under SizeRule::AnySize.
+inline constexpr std::int32_t largest_side = 200;
 
 /// Why a text is not a puzzle the solver can take.
 struct ParseError {
@@ -43,10 +54,11 @@ using ParseOutcome = std::variant<Puzzle, ParseError>;
 /// A blank line inside a clue section is an empty clue; blank lines beyond the N clues a section
 /// needs are separators and are dropped from its end, then from its start.
 ///
-/// Checks: a square grid of a supported size (8, 10, 12 or 15), exactly N clues per section,
-/// positive decimal block lengths that fit 32 bits, and every clue within its line (blocks plus
-/// one gap between each pair <= N). The first fault found is returned; nothing is thrown.
-[[nodiscard]] ParseOutcome parse_puzzle(std::string_view text);
+/// Checks: a grid the rule accepts (by default a square of 8, 10, 12 or 15), exactly `height`
+/// row clues and `width` column clues, positive decimal block lengths that fit 32 bits, and
+/// every clue within its line (blocks plus one gap between each pair <= the line's length). The
+/// first fault found is returned; nothing is thrown.
+[[nodiscard]] ParseOutcome parse_puzzle(std::string_view text, SizeRule rule = SizeRule::AppSizes);
 
 /// The app's clue text of a clue: block lengths joined by '.' ("3.1.2"), "0" for an empty line.
 [[nodiscard]] std::string clue_text(const PuzzleClue& clue);

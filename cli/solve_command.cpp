@@ -1,16 +1,22 @@
-// nonogram-solve's run: option parsing, puzzle input, the engine solve and the two output forms.
+// nonogram-solve's run: option parsing, puzzle input, the engine solve or the complete solver's,
+// and the two output forms.
 #include "cli/solve_command.h"
 
 #include <cerrno>
+#include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "complete/solver.h"
 #include "engine/assets.h"
 #include "engine/combination_file.h"
 #include "engine/size_table.h"
@@ -23,13 +29,38 @@ constexpr std::string_view program = "nonogram-solve";
 constexpr std::string_view stdin_name = "<stdin>";
 constexpr std::string_view no_result_message = "No result / impossible combination";
 
+// Which solver runs: the app engine (squares of the combination files' sizes), or the complete
+// solver's line fixpoint, whole solve or solution count (any size).
+enum class Mode { App, Line, Full, Unique };
+
+// --timeout beyond this many seconds is refused: it keeps the conversion to clock ticks in range.
+constexpr double longest_timeout_seconds = 1e6;
+
 struct Options {
     bool help = false;
     bool picture = false;
     bool stats = false;
+    bool trace = false;
+    Mode mode = Mode::App;
+    std::optional<double> timeout_seconds;
     std::optional<std::string> assets;
     std::optional<std::string> input;  // a path, or "-" for standard input
 };
+
+// The value of an option given as "--name VALUE" or "--name=VALUE", or nothing when `argument`
+// is not that option; `complaint` is set when the value is missing.
+std::optional<std::string> option_value(std::span<const std::string> arguments, std::size_t& i, std::string_view name,
+                                        std::string& complaint) {
+    const std::string& argument = arguments[i];
+    const std::string with_equals = std::string(name) + "=";
+    if (argument.starts_with(with_equals)) return argument.substr(with_equals.size());
+    if (argument != name) return std::nullopt;
+    if (i + 1 >= arguments.size()) {
+        complaint = std::string(name) + " needs a value";
+        return std::string();
+    }
+    return arguments[++i];
+}
 
 // The options, or the one-line complaint about them.
 std::variant<Options, std::string> parse_options(std::span<const std::string> arguments) {
@@ -49,6 +80,24 @@ std::variant<Options, std::string> parse_options(std::span<const std::string> ar
             options.picture = true;
         } else if (argument == "--stats") {
             options.stats = true;
+        } else if (argument == "--line" || argument == "--full" || argument == "--unique") {
+            const Mode mode = argument == "--line" ? Mode::Line : argument == "--full" ? Mode::Full : Mode::Unique;
+            if (options.mode != Mode::App && options.mode != mode) return "choose one of --line, --full and --unique";
+            options.mode = mode;
+        } else if (argument == "--trace") {
+            options.trace = true;
+        } else if (argument == "--timeout" || argument.starts_with("--timeout=")) {
+            std::string complaint;
+            const std::string value = option_value(arguments, i, "--timeout", complaint).value_or("");
+            if (!complaint.empty()) return "--timeout needs a number of seconds";
+            double seconds = 0;
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+            if (value.empty() || error != std::errc{} || end != value.data() + value.size() || !(seconds > 0) ||
+                seconds > longest_timeout_seconds) {
+                return "--timeout needs a number of seconds above 0 and at most 1000000, not '" + value + "'";
+            }
+            if (options.timeout_seconds) return "--timeout given twice";
+            options.timeout_seconds = seconds;
         } else if (argument == "--assets" || argument.starts_with("--assets=")) {
             std::string folder;
             if (argument == "--assets") {
@@ -65,6 +114,9 @@ std::variant<Options, std::string> parse_options(std::span<const std::string> ar
         }
     }
     if (!options.help && !options.input) return "no puzzle given: name a .non file, or - for standard input (see --help)";
+    if (options.mode == Mode::App && (options.trace || options.timeout_seconds)) {
+        return "--trace and --timeout go with --line, --full or --unique";
+    }
     return options;
 }
 
@@ -151,6 +203,8 @@ void trim_trailing_spaces(std::string& line) {
 
 std::string usage_text() {
     return "usage: nonogram-solve [--picture] [--stats] [--assets DIR] PUZZLE.non\n"
+           "       nonogram-solve (--line | --full | --unique) [--timeout SECONDS] [--trace] [--picture]\n"
+           "                      [--stats] PUZZLE.non\n"
            "       nonogram-solve [options] -          (the puzzle on standard input)\n"
            "\n"
            "Solves a square nonogram of 8, 10, 12 or 15 cells a side, given in the .non text format\n"
@@ -165,12 +219,27 @@ std::string usage_text() {
            "                folder of this program)\n"
            "  --help        this text\n"
            "\n"
+           "Puzzles of any width and height up to 200 x 200, printed as H lines of W digits:\n"
+           "  --line        line logic alone, as above, by the complete solver\n"
+           "  --full        the whole solution, by line logic, counting and search; none: a message\n"
+           "  --unique      'unique' and the solution, 'multiple' and two solutions, or 'none'\n"
+           "  --timeout S   give up after S seconds: a message, and the cells known so far\n"
+           "  --trace       each deduction on stderr, one line each (also probes cells before any\n"
+           "                search, so that more of the grid is explained step by step)\n"
+           "\n"
            "Exit status: 0 solved (cells may stay undetermined); 1 the clues contradict each other\n"
-           "(the grid is still printed); 2 input error (nothing printed, one line on stderr).\n";
+           "(the grid is still printed by default and by --line); 2 input error (nothing printed, one\n"
+           "line on stderr); 4 the time limit ran out.\n";
 }
 
-std::string draw_picture(const Puzzle& puzzle, const CellGrid& grid) {
-    const auto n = static_cast<std::size_t>(puzzle.size);
+namespace {
+
+// The picture of a grid of `puzzle.height` rows and `puzzle.width` columns whose cell symbols
+// `symbol_at(row, column)` gives.
+std::string draw(const Puzzle& puzzle, const std::function<char(std::int32_t, std::int32_t)>& symbol_at) {
+    // A puzzle built with its size alone is a square.
+    const auto height = static_cast<std::size_t>(puzzle.height > 0 ? puzzle.height : puzzle.size);
+    const auto width = static_cast<std::size_t>(puzzle.width > 0 ? puzzle.width : puzzle.size);
     std::vector<std::vector<std::int32_t>> stacks;  // each column's numbers, "0" for an empty column
     std::size_t depth = 1;
     std::size_t widest = 1;
@@ -194,11 +263,11 @@ std::string draw_picture(const Puzzle& puzzle, const CellGrid& grid) {
         picture += line;
         picture += '\n';
     }
-    for (std::size_t row = 0; row < n && row < puzzle.rows.size(); ++row) {
+    for (std::size_t row = 0; row < height && row < puzzle.rows.size(); ++row) {
         std::string line;
-        for (std::size_t column = 0; column < n; ++column) {
+        for (std::size_t column = 0; column < width; ++column) {
             line += std::string(column_width - 1, ' ');
-            line += cell_symbol(grid.at(static_cast<std::int32_t>(column), static_cast<std::int32_t>(row)));
+            line += symbol_at(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column));
         }
         line += "  ";
         const PuzzleClue& clue = puzzle.rows[row];
@@ -211,6 +280,118 @@ std::string draw_picture(const Puzzle& puzzle, const CellGrid& grid) {
         picture += '\n';
     }
     return picture;
+}
+
+char complete_symbol(complete::Cell cell) {
+    return cell == complete::Cell::Filled ? '#' : cell == complete::Cell::Empty ? '.' : '?';
+}
+
+// The puzzle for the complete solver, or why it cannot take it.
+std::variant<complete::Puzzle, std::string> complete_puzzle(const Puzzle& puzzle) {
+    std::vector<complete::Clue> rows;
+    std::vector<complete::Clue> columns;
+    for (const PuzzleClue& clue : puzzle.rows) rows.push_back(clue.blocks);
+    for (const PuzzleClue& clue : puzzle.columns) columns.push_back(clue.blocks);
+    return complete::Puzzle::make(std::move(rows), std::move(columns));
+}
+
+// --line, --full and --unique: the complete solver's run and what it prints. Rectangular grids
+// print `height` lines of `width` digits.
+int run_complete(const Options& options, const Input& input, const Puzzle& parsed, std::ostream& out,
+                 std::ostream& err) {
+    std::variant<complete::Puzzle, std::string> made = complete_puzzle(parsed);
+    if (const std::string* fault = std::get_if<std::string>(&made)) {
+        err << located(input, 0) << ": " << *fault << '\n';
+        return exit_input_error;
+    }
+    const complete::Puzzle& puzzle = std::get<complete::Puzzle>(made);
+    std::optional<complete::Deadline> deadline;
+    if (options.timeout_seconds) {
+        deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(*options.timeout_seconds));
+    }
+    complete::TraceHook trace;
+    if (options.trace) {
+        trace = [&err, &puzzle](const complete::Deduction& deduction) {
+            err << complete::describe(deduction, puzzle) << '\n';
+        };
+    }
+    const auto printed = [&](const complete::Grid& grid) {
+        return options.picture ? draw_picture(parsed, grid) : complete::print_digits(grid);
+    };
+    const auto written = [&]() {
+        out << std::flush;
+        if (out) return true;
+        err << program << ": cannot write the result to standard output\n";
+        return false;
+    };
+    std::ostringstream timeout_message;
+    if (options.timeout_seconds) {
+        timeout_message << program << ": the time limit of " << *options.timeout_seconds
+                        << " s ran out; the grid holds the cells known so far (5 or ? not yet known)\n";
+    }
+
+    if (options.mode == Mode::Line) {
+        const complete::LineSolveResult result = complete::solve_by_lines(puzzle, deadline, trace);
+        out << printed(result.grid);
+        if (!written()) return exit_input_error;
+        if (options.stats) err << "line solves: " << result.line_solves << '\n';
+        if (result.status == complete::LineSolveResult::Status::TimedOut) {
+            err << timeout_message.str();
+            return exit_timed_out;
+        }
+        if (result.status == complete::LineSolveResult::Status::Contradiction) {
+            err << no_result_message << '\n';
+            return exit_contradiction;
+        }
+        return exit_solved;
+    }
+
+    complete::SearchOptions search;
+    search.solution_limit = options.mode == Mode::Unique ? 2 : 1;
+    search.deadline = deadline;
+    search.trace = trace;
+    // Probing explains, one reported step at a time, much of what the search would settle silently.
+    search.probe = options.trace;
+    const complete::SearchResult result = complete::solve_complete(puzzle, search);
+    using Verdict = complete::SearchResult::Verdict;
+    if (result.verdict == Verdict::TimedOut) {
+        out << printed(result.known);
+    } else if (options.mode == Mode::Unique) {
+        out << (result.verdict == Verdict::None ? "none\n" : result.verdict == Verdict::Unique ? "unique\n" : "multiple\n");
+        for (std::size_t i = 0; i < result.solutions.size(); ++i) {
+            if (i > 0) out << '\n';
+            out << printed(result.solutions[i]);
+        }
+    } else if (!result.solutions.empty()) {
+        out << printed(result.solutions.front());
+    }
+    if (!written()) return exit_input_error;
+    if (options.stats) {
+        err << "line solves: " << result.stats.line_solves << ", counting rounds: " << result.stats.count_rounds
+            << ", probes: " << result.stats.probes << ", cells searched: " << result.stats.searched_cells
+            << ", search calls: " << result.stats.search_calls << '\n';
+    }
+    if (result.verdict == Verdict::TimedOut) {
+        err << timeout_message.str();
+        return exit_timed_out;
+    }
+    if (result.verdict == Verdict::None) {
+        err << no_result_message << '\n';
+        return exit_contradiction;
+    }
+    return exit_solved;
+}
+
+}  // namespace
+
+std::string draw_picture(const Puzzle& puzzle, const CellGrid& grid) {
+    return draw(puzzle, [&grid](std::int32_t row, std::int32_t column) { return cell_symbol(grid.at(column, row)); });
+}
+
+std::string draw_picture(const Puzzle& puzzle, const complete::Grid& grid) {
+    return draw(puzzle,
+                [&grid](std::int32_t row, std::int32_t column) { return complete_symbol(grid.at(row, column)); });
 }
 
 int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
@@ -234,12 +415,14 @@ int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostre
         }
         const Input& input = std::get<Input>(read);
 
-        ParseOutcome outcome = parse_puzzle(input.text);
+        ParseOutcome outcome =
+            parse_puzzle(input.text, options.mode == Mode::App ? SizeRule::AppSizes : SizeRule::AnySize);
         if (const ParseError* fault = std::get_if<ParseError>(&outcome)) {
             err << located(input, fault->file_line) << ": " << fault->what << '\n';
             return exit_input_error;
         }
         const Puzzle& puzzle = std::get<Puzzle>(outcome);
+        if (options.mode != Mode::App) return run_complete(options, input, puzzle, out, err);
 
         const std::string folder = options.assets.value_or(default_assets);
         std::error_code ignored;

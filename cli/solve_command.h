@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/puzzle_file.h"
+#include "complete/puzzle.h"
 #include "engine/grid.h"
 
 namespace nonogram::cli {
@@ -17,6 +18,8 @@ inline constexpr int exit_contradiction = 1;
 /// Exit status of any input error: bad options, unreadable or malformed puzzle, missing or damaged
 /// combination files. Nothing is written to standard output then.
 inline constexpr int exit_input_error = 2;
+/// Exit status when --timeout ran out: the cells known so far are on standard output.
+inline constexpr int exit_timed_out = 4;
 
 /// The usage text printed by --help.
 [[nodiscard]] std::string usage_text();
@@ -32,6 +35,10 @@ inline constexpr int exit_input_error = 2;
 /// the column clues stacked above their columns (last block nearest the grid), each row's clue at
 /// its right. Precondition: `grid` is the puzzle's size.
 [[nodiscard]] std::string draw_picture(const Puzzle& puzzle, const CellGrid& grid);
+
+/// The same for a grid of the complete solver, of any width and height. Precondition: `grid`
+/// has the puzzle's sides.
+[[nodiscard]] std::string draw_picture(const Puzzle& puzzle, const complete::Grid& grid);
 
 /// The folder "../assets" beside the folder of the running executable, as the build lays them
 /// out; `fallback_argv0` serves when the executable's own path cannot be read.
