@@ -26,19 +26,27 @@ QString free_set_aside_name(const QString& path) {
     return name;
 }
 
-// QSettings guards each write with "<file>.lock" and waits until it is free. A writer killed
-// between creating that file and writing its process id into it leaves an empty lock, which
-// QLockFile only takes for abandoned after 30 s: the next write would hold the UI thread that
-// long. Such a lock is removed here at once. It is safe against a live writer: QLockFile holds
-// an flock on its lock file for as long as it owns it and removes a stale lock only after taking
-// that flock, which fails while the owner lives; the age bound covers the microseconds between
-// a writer creating the file and taking the flock.
-void clear_abandoned_lock(const QString& settings_path) {
-    const QString lock_path = settings_path + QStringLiteral(".lock");
+// A lock file whose writer is gone is removed at once. It is safe against a live writer:
+// QLockFile holds an flock on its lock file for as long as it owns it and removes a stale lock
+// only after taking that flock, which fails while the owner lives; the age bound covers the
+// microseconds between a writer creating the file and taking the flock.
+void clear_if_abandoned(const QString& lock_path) {
     if (!QFileInfo::exists(lock_path)) return;
     QLockFile probe(lock_path);
     probe.setStaleLockTime(std::chrono::milliseconds(50));
     if (probe.tryLock(std::chrono::milliseconds(0))) probe.unlock();
+}
+
+// QSettings guards each write with "<file>.lock" and waits until it is free. A writer killed
+// between creating that file and writing its process id into it leaves an empty lock, which
+// QLockFile only takes for abandoned after 30 s: the next write would hold the UI thread that
+// long. QLockFile removes a stale lock under a second lock, "<file>.lock.rmlock", which a kill
+// can leave empty in the same way and which then blocks the removal for 30 s: it goes first.
+void clear_abandoned_lock(const QString& settings_path) {
+    const QString lock_path = settings_path + QStringLiteral(".lock");
+    if (!QFileInfo::exists(lock_path)) return;
+    clear_if_abandoned(lock_path + QStringLiteral(".rmlock"));
+    clear_if_abandoned(lock_path);
 }
 
 }  // namespace

@@ -102,16 +102,23 @@ TEST(IniSettings, AnUnsavedChangeIsKeptForTheRestOfTheRun) {
     EXPECT_EQ(IniSettings(path).get_int("Demo"), 2);
 }
 
-TEST(IniSettings, AnAbandonedEmptyLockDoesNotHoldUpTheWrite) {
-    SettingsFile file;
-    ASSERT_TRUE(IniSettings(file.path()).set_int("Demo", 1));
-    // What a writer killed between creating the lock file and filling it leaves behind.
-    QFile lock(file.path() + QStringLiteral(".lock"));
+// What a writer killed between creating a lock file and filling it leaves behind.
+void leave_empty_lock(const QString& path) {
+    QFile lock(path);
     ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
     lock.close();
     ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
     ASSERT_TRUE(lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-2), QFileDevice::FileModificationTime));
     lock.close();
+}
+
+// The lock of the file, and the lock under which QLockFile removes a stale one.
+class AbandonedLocks : public ::testing::TestWithParam<std::vector<const char*>> {};
+
+TEST_P(AbandonedLocks, DoNotHoldUpTheWrite) {
+    SettingsFile file;
+    ASSERT_TRUE(IniSettings(file.path()).set_int("Demo", 1));
+    for (const char* suffix : GetParam()) leave_empty_lock(file.path() + QLatin1String(suffix));
 
     QElapsedTimer clock;
     clock.start();
@@ -119,8 +126,15 @@ TEST(IniSettings, AnAbandonedEmptyLockDoesNotHoldUpTheWrite) {
     EXPECT_TRUE(store.set_text("Saugarde_X8", "01"));
     EXPECT_LT(clock.elapsed(), 20000) << "waited for QLockFile's 30 s stale-lock time";
     EXPECT_EQ(file.disk_value("Saugarde_X8"), "01");
-    EXPECT_FALSE(QFileInfo::exists(lock.fileName()));
+    EXPECT_FALSE(QFileInfo::exists(file.path() + QStringLiteral(".lock")));
 }
+
+INSTANTIATE_TEST_SUITE_P(IniSettings, AbandonedLocks,
+                         ::testing::Values(std::vector<const char*>{".lock"},
+                                           std::vector<const char*>{".lock", ".lock.rmlock"}),
+                         [](const ::testing::TestParamInfo<std::vector<const char*>>& case_info) {
+                             return case_info.param.size() == 1 ? std::string("EmptyLock") : std::string("EmptyLockAndRemovalLock");
+                         });
 
 }  // namespace
 }  // namespace nonogram::app::testing
