@@ -20,6 +20,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/combination_file.h"
 #include "app/app_session.h"
 #include "app/ini_settings.h"
 #include "engine/solver.h"
@@ -42,24 +43,9 @@ const std::vector<std::string> face_15{
     "010100000001010", "010011111110010", "001000000000100", "000110000011000", "000001111100000",
 };
 
-std::string clue_of(const std::string& line) {
-    std::string clue;
-    int run = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i] == '1') {
-            ++run;
-        } else if (run > 0) {
-            if (!clue.empty()) clue += '.';
-            clue += std::to_string(run);
-            run = 0;
-        }
-    }
-    return clue.empty() ? "0" : clue;
-}
-
 std::vector<std::string> row_clues(const std::vector<std::string>& picture) {
     std::vector<std::string> clues;
-    for (const std::string& row : picture) clues.push_back(clue_of(row));
+    for (const std::string& row : picture) clues.push_back(nonogram::clue_text_from_combination(row));
     return clues;
 }
 
@@ -68,7 +54,7 @@ std::vector<std::string> column_clues(const std::vector<std::string>& picture) {
     for (std::size_t c = 0; c < picture.size(); ++c) {
         std::string line;
         for (const std::string& row : picture) line += row[c];
-        clues.push_back(clue_of(line));
+        clues.push_back(nonogram::clue_text_from_combination(line));
     }
     return clues;
 }

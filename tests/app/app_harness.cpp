@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
+#include "engine/combination_file.h"
+
 namespace nonogram::app::testing {
 
 bool wait_until(const std::function<bool()>& condition, int timeout_ms) {
@@ -147,25 +149,7 @@ std::string AppHarness::painted_codes(int n) const {
     return codes;
 }
 
-std::string clue_of(std::string_view line) {
-    std::string clue;
-    int run = 0;
-    auto close_run = [&] {
-        if (run == 0) return;
-        if (!clue.empty()) clue += '.';
-        clue += std::to_string(run);
-        run = 0;
-    };
-    for (char c : line) {
-        if (c == '1') {
-            ++run;
-        } else {
-            close_run();
-        }
-    }
-    close_run();
-    return clue.empty() ? "0" : clue;
-}
+std::string clue_of(std::string_view line) { return clue_text_from_combination(line); }
 
 std::vector<std::string> row_clues_of(const std::vector<std::string>& picture) {
     std::vector<std::string> clues;
