@@ -9,13 +9,13 @@ namespace nonogram::complete {
 Grid random_grid(std::int32_t width, std::int32_t height, double density, std::uint64_t seed) {
     std::mt19937_64 random(seed);
     // Comparing raw draws with a threshold keeps the grid the same on every standard library,
-    // which the distributions of <random> do not promise.
+    // which the distributions of <random> do not promise. The top 53 bits of a draw are exact
+    // as a double, so the comparison needs no conversion that could overflow.
     const double clamped = density < 0 ? 0 : density > 1 ? 1 : density;
-    const auto threshold = static_cast<std::uint64_t>(clamped * 18446744073709551615.0);
+    const double threshold = clamped * 9007199254740992.0;  // 2^53
     Grid grid(width, height, Cell::Empty);
     for (Cell& cell : grid.cells()) {
-        const std::uint64_t draw = random();
-        if (clamped >= 1 || draw < threshold) cell = Cell::Filled;
+        if (static_cast<double>(random() >> 11) < threshold) cell = Cell::Filled;
     }
     return grid;
 }
