@@ -1,7 +1,8 @@
-// Timing of the complete solver on puzzles the project makes: random grids of 30 x 30 to
-// 100 x 100 at several densities, the domino family, and line solving alone. Each solve asks
-// for two solutions (uniqueness), with a deadline so that a hard case reports a time-out
-// instead of running for ever; the counters say what each run found.
+// Timing of the complete solver on random grids of 30 x 30 to 100 x 100 and the domino family.
+//
+// Each solve asks for two solutions (uniqueness), with a deadline so that a hard case reports a
+// time-out instead of running for ever; the counters say what each run found. Line solving alone
+// is timed too.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -1,5 +1,4 @@
-// The line solver: every cell of one line that all arrangements of its clue agree on, and the
-// same over the arrangements that fill the fewest or the most cells of a chosen set.
+// The line solver: the cells of one line that all its arrangements (or its extreme ones) agree on.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// The reasoning that needs no search, over one puzzle's changing grid: line propagation,
-// counting over classes of lines, and probing. Used by the solvers in solver.cpp.
+// Reasoning without search over one puzzle's grid: line propagation, counting and probing.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,4 @@
-// The solvers' entry points: line solving alone, and the complete solve of reasoning then search;
-// and the trace's sentences.
+// The solvers' entry points (reasoning, then search) and the trace's sentences.
 #include "complete/solver.h"
 
 #include <algorithm>

@@ -1,6 +1,4 @@
-// The complete solver: line solving to a fixpoint, counting over sets of lines, optional
-// probing, a SAT search for what remains, solution counting that stops at a limit, a deadline,
-// and a trace of every deduction.
+// The complete solver's interface: line solving alone, the whole solve, its limits and its trace.
 #pragma once
 
 #include <chrono>
@@ -49,7 +47,7 @@ struct Deduction {
         CountMismatch,       ///< the lines of `line.axis` cannot put `total` filled cells on `counted` lines
         ProbeContradiction,  ///< `cell` = `value` leaves `line` without an arrangement, so it is the opposite
         ProbeAgreement,      ///< both values of `cell` lead to the cells of `fixed`
-        Search,              ///< the search settled the `total` cells left: `value` Filled a solution, Empty none more
+        Search,              ///< one SAT call on the `total` cells left: `value` Filled found a solution, Empty none
     };
     Kind kind = Kind::Line;
     LineRef line;

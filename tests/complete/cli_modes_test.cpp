@@ -1,5 +1,4 @@
-// nonogram-solve's complete-solver modes, run in-process: --line, --full, --unique, --timeout,
-// --trace, rectangular grids, and the option and size checks that go with them.
+// nonogram-solve's complete-solver modes (--line, --full, --unique, --timeout, --trace), in-process.
 #include <gtest/gtest.h>
 
 #include <sstream>

@@ -1,5 +1,4 @@
-// Helpers for the complete solver's tests: grids as strings, and brute-force answers to check
-// the solver against (every arrangement of a line, every solution of a small puzzle).
+// Helpers for the complete solver's tests: grids as strings, and brute-force answers to check against.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// The complete solver's line fixpoint against the app engine on the engine's own sizes: two
-// different methods (cell-level dynamic programme; elimination of listed combinations) must
-// settle exactly the same cells, and find the same contradictions.
+// The complete solver's line fixpoint against the app engine's, on the engine's own sizes.
+//
+// Two different methods (a cell-level dynamic programme; elimination of listed combinations)
+// must settle exactly the same cells, and find the same contradictions.
 #include <gtest/gtest.h>
 
 #include <random>

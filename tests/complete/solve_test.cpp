@@ -1,5 +1,4 @@
-// The complete solve: solutions of random puzzles, solution counts against brute force,
-// contradictions, given cells, and stopping at the deadline.
+// The complete solve: solutions, counts against brute force, contradictions, given cells, deadlines.
 #include "complete/solver.h"
 
 #include <gtest/gtest.h>
