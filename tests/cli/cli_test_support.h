@@ -23,18 +23,8 @@ inline std::string fixture(std::string_view name) { return (fixtures_dir / name)
 
 using nonogram::testing::TempFolder;
 
-/// The bytes of a file; empty when it cannot be read.
-inline std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void write_text(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+using nonogram::testing::read_text;
+using nonogram::testing::write_text;
 
 /// Copies the built combination files of one width ("Combi_X8_*.txt") into `folder`, which must exist.
 inline void copy_family(int width, const std::filesystem::path& folder) {

@@ -26,18 +26,8 @@ inline std::string case_name(std::string_view head, int number, std::string_view
     return name;
 }
 
-/// The bytes of a file; empty when it cannot be read.
-inline std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void write_text(const std::filesystem::path& path, std::string_view text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
+using nonogram::testing::read_text;
+using nonogram::testing::write_text;
 
 /// The text split at line feeds; a final line feed ends the last line rather than starting another.
 inline std::vector<std::string> split_lines(std::string_view text) {

@@ -1,8 +1,11 @@
-// A fresh temporary folder for a test, removed with everything in it when the test is done.
+// A fresh temporary folder for a test, removed with everything in it when the test is done, and
+// whole-file reads and writes.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -30,5 +33,18 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+/// The bytes of a file; empty when it cannot be read.
+inline std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline void write_text(const std::filesystem::path& path, std::string_view text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
 
 }  // namespace nonogram::testing
