@@ -8,6 +8,7 @@
 #include <string>
 #include <variant>
 
+#include "support/temp_folder.h"
 #include "engine/combination_file.h"
 #include "engine/size_table.h"
 #include "library/file_system.h"
@@ -20,23 +21,8 @@ using nonogram::library::DiskFileSystem;
 using nonogram::library::GeneratorError;
 using nonogram::library::join_path;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nonogram-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    [[nodiscard]] const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+// The benchmarks write into a fresh temporary folder, removed afterwards.
+using ScratchFolder = nonogram::testing::TempFolder;
 
 const nonogram::SizeVariant& variant_of(std::int64_t width) {
     return *std::find_if(nonogram::size_variants.begin(), nonogram::size_variants.end(),
@@ -50,8 +36,8 @@ void BM_AssetGeneration(benchmark::State& state) {
     DiskFileSystem files;
     for (auto _ : state) {
         for (std::int32_t width : nonogram::combination_widths) {
-            CombinationGenerator generator(files, work.path(), *nonogram::keypad_variant_for_size(width));
-            auto outcome = generator.generate_into(assets.path());
+            CombinationGenerator generator(files, work.str(), *nonogram::keypad_variant_for_size(width));
+            auto outcome = generator.generate_into(assets.str());
             if (std::holds_alternative<GeneratorError>(outcome)) {
                 state.SkipWithError(std::get<GeneratorError>(outcome).message().c_str());
                 return;
@@ -64,7 +50,7 @@ BENCHMARK(BM_AssetGeneration)->Unit(benchmark::kMillisecond);
 void BM_MasterList(benchmark::State& state) {
     ScratchFolder work;
     DiskFileSystem files;
-    CombinationGenerator generator(files, work.path(), variant_of(state.range(0)));
+    CombinationGenerator generator(files, work.str(), variant_of(state.range(0)));
     for (auto _ : state) {
         if (auto error = generator.Creer_la_liste_de_toute_les_combi()) state.SkipWithError(error->message().c_str());
     }
@@ -76,7 +62,7 @@ void BM_MasterListOneAppendPerLine(benchmark::State& state) {
     ScratchFolder work;
     DiskFileSystem files;
     const auto width = static_cast<std::size_t>(state.range(0));
-    const std::string path = join_path(work.path(), "ensemble_combinaisons.txt");
+    const std::string path = join_path(work.str(), "ensemble_combinaisons.txt");
     for (auto _ : state) {
         (void)files.create_empty(path);
         std::string line(width + 1, '0');
@@ -92,7 +78,7 @@ BENCHMARK(BM_MasterListOneAppendPerLine)->Arg(8)->Arg(15)->Unit(benchmark::kMill
 void BM_Split(benchmark::State& state) {
     ScratchFolder work;
     DiskFileSystem files;
-    CombinationGenerator generator(files, work.path(), variant_of(state.range(0)));
+    CombinationGenerator generator(files, work.str(), variant_of(state.range(0)));
     (void)generator.Creer_la_liste_de_toute_les_combi();
     (void)generator.prepare_splitter_input();
     for (auto _ : state) {
@@ -108,7 +94,7 @@ BENCHMARK(BM_Split)->Arg(8)->Arg(15)->Unit(benchmark::kMillisecond);
 void BM_SplitOneAppendPerLine(benchmark::State& state) {
     ScratchFolder work;
     DiskFileSystem files;
-    CombinationGenerator generator(files, work.path(), variant_of(state.range(0)));
+    CombinationGenerator generator(files, work.str(), variant_of(state.range(0)));
     (void)generator.Creer_la_liste_de_toute_les_combi();
     (void)generator.prepare_splitter_input();
     const std::string folder = generator.subfolder_path();
