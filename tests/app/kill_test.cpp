@@ -78,10 +78,13 @@ public:
     [[nodiscard]] bool running() const { return pid_ > 0; }
 
     // Reads whole lines until `until` returns true for one, the pipe closes or the deadline
-    // passes; true when `until` was met.
+    // passes; true when `until` was met. One read can bring several lines: those after the one
+    // that met `until` stay pending and are the first ones the next call looks at, even when
+    // the pipe has closed by then.
     template <typename Until>
     bool read_lines(Clock::time_point deadline, Until until) {
         while (true) {
+            if (take_pending_lines(until)) return true;
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             if (left <= 0) return false;
             pollfd ready{out_, POLLIN, 0};
@@ -90,11 +93,6 @@ public:
             const ssize_t got = ::read(out_, buffer, sizeof buffer);
             if (got <= 0) return false;
             pending_.append(buffer, static_cast<std::size_t>(got));
-            for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
-                lines_.push_back(pending_.substr(0, end));
-                pending_.erase(0, end + 1);
-                if (until(lines_.back())) return true;
-            }
         }
     }
 
@@ -121,6 +119,16 @@ public:
     [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
 
 private:
+    template <typename Until>
+    bool take_pending_lines(Until until) {
+        for (std::size_t end; (end = pending_.find('\n')) != std::string::npos;) {
+            lines_.push_back(pending_.substr(0, end));
+            pending_.erase(0, end + 1);
+            if (until(lines_.back())) return true;
+        }
+        return false;
+    }
+
     pid_t pid_ = -1;
     int out_ = -1;
     std::string pending_;
@@ -309,6 +317,17 @@ private:
     std::map<std::string, std::string> known_;
     bool after_empty_lock_ = false;
 };
+
+// The killer reads until "ready" and then kills: a line that came in the same read as "ready"
+// must still count, or a press that saved would look like a result nobody made.
+TEST(KillHarness, LinesReadWithTheAwaitedOneCountAfterTheKill) {
+    Child child({"/bin/sh", "-c", "printf 'ready\\ngo Saugarde_X8 0101\\n'; exec sleep 30"});
+    ASSERT_TRUE(child.running());
+    ASSERT_TRUE(child.read_lines(Clock::now() + std::chrono::seconds(20),
+                                 [](const std::string& line) { return line == "ready"; }));
+    child.kill_and_reap();
+    EXPECT_EQ(child.lines(), (std::vector<std::string>{"ready", "go Saugarde_X8 0101"}));
+}
 
 TEST(Kills, EverySavedResultIsTheLastFinishedOrTheOneBeingWritten) {
     constexpr int workers = 4;
