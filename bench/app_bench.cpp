@@ -20,10 +20,10 @@
 #include <variant>
 #include <vector>
 
-#include "engine/combination_file.h"
 #include "app/app_session.h"
 #include "app/ini_settings.h"
 #include "engine/solver.h"
+#include "support/pictures.h"
 
 namespace {
 
@@ -42,22 +42,6 @@ const std::vector<std::string> face_15{
     "100011000110001", "100000000000001", "100000010000001", "100000000000001", "101000000000101",
     "010100000001010", "010011111110010", "001000000000100", "000110000011000", "000001111100000",
 };
-
-std::vector<std::string> row_clues(const std::vector<std::string>& picture) {
-    std::vector<std::string> clues;
-    for (const std::string& row : picture) clues.push_back(nonogram::clue_text_from_combination(row));
-    return clues;
-}
-
-std::vector<std::string> column_clues(const std::vector<std::string>& picture) {
-    std::vector<std::string> clues;
-    for (std::size_t c = 0; c < picture.size(); ++c) {
-        std::string line;
-        for (const std::string& row : picture) line += row[c];
-        clues.push_back(nonogram::clue_text_from_combination(line));
-    }
-    return clues;
-}
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -85,7 +69,8 @@ void BM_GoPressToPaintedFrame15(benchmark::State& state) {
         state.SkipWithError("the app did not start");
         return;
     }
-    for (const std::vector<std::string>& clues : {column_clues(boat_15), row_clues(boat_15)}) {
+    const nonogram::testing::PictureClues boat = nonogram::testing::clues_of_picture(boat_15);
+    for (const std::vector<std::string>& clues : {boat.columns, boat.rows}) {
         for (const std::string& clue : clues) {
             for (char c : clue) {
                 if (clue != "0") session.bridge().Clic_clavier(c == '.' ? 10 : c - '0');
@@ -173,8 +158,7 @@ void BM_Solve15(benchmark::State& state) {
     const nonogram::AssetReader& assets =
         state.range(0) == 0 ? static_cast<const nonogram::AssetReader&>(folder_assets) : resource_assets;
     const std::vector<std::string>& picture = state.range(1) == 0 ? boat_15 : face_15;
-    const std::vector<std::string> rows = row_clues(picture);
-    const std::vector<std::string> columns = column_clues(picture);
+    const auto [rows, columns] = nonogram::testing::clues_of_picture(picture);
     for (auto _ : state) {
         nonogram::Solver solver(nonogram::Resolution_x15, assets, nonogram::LoadMode::LineByLine);
         nonogram::SolveOutcome outcome = solver.solve(rows, columns);

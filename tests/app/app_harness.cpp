@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
 
-#include "engine/combination_file.h"
+#include "support/pictures.h"
 
 namespace nonogram::app::testing {
 
@@ -27,11 +27,7 @@ SettingsFile::SettingsFile() = default;
 
 QString SettingsFile::path() const { return folder_.filePath(QStringLiteral("settings.ini")); }
 
-QString SettingsFile::disk_text() const {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromUtf8(file.readAll());
-}
+QString SettingsFile::disk_text() const { return QString::fromUtf8(file_bytes(path())); }
 
 QString SettingsFile::disk_value(const QString& key) const {
     // Parsed from the file's text rather than through QSettings, whose in-process cache could
@@ -149,22 +145,22 @@ std::string AppHarness::painted_codes(int n) const {
     return codes;
 }
 
-std::string clue_of(std::string_view line) { return clue_text_from_combination(line); }
-
 std::vector<std::string> row_clues_of(const std::vector<std::string>& picture) {
-    std::vector<std::string> clues;
-    for (const std::string& row : picture) clues.push_back(clue_of(row));
-    return clues;
+    return nonogram::testing::clues_of_picture(picture).rows;
 }
 
 std::vector<std::string> column_clues_of(const std::vector<std::string>& picture) {
-    std::vector<std::string> clues;
-    for (std::size_t column = 0; column < picture.size(); ++column) {
-        std::string line;
-        for (const std::string& row : picture) line += row[column];
-        clues.push_back(clue_of(line));
-    }
-    return clues;
+    return nonogram::testing::clues_of_picture(picture).columns;
+}
+
+QByteArray file_bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write_bytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 QString printed(const std::vector<std::string>& picture) {

@@ -88,13 +88,15 @@ private:
     QPointer<QQuickItem> laid_out_screen_;
 };
 
-/// The clue text of a line of '1' and '0': "3.1.2", or "0" for an empty line.
-[[nodiscard]] std::string clue_of(std::string_view line);
 /// The row clues and the column clues of a picture.
 [[nodiscard]] std::vector<std::string> row_clues_of(const std::vector<std::string>& picture);
 [[nodiscard]] std::vector<std::string> column_clues_of(const std::vector<std::string>& picture);
 /// The picture as the app prints it in Resultats: its rows, each ended by a line feed.
 [[nodiscard]] QString printed(const std::vector<std::string>& picture);
+/// The bytes of a file; empty when it cannot be read.
+[[nodiscard]] QByteArray file_bytes(const QString& path);
+/// Replaces a file's content; false when it cannot be written whole.
+bool write_bytes(const QString& path, const QByteArray& bytes);
 /// The picture as one string of N*N codes.
 [[nodiscard]] std::string joined(const std::vector<std::string>& picture);
 

@@ -19,26 +19,16 @@ namespace {
 const QString damaged_file = QStringLiteral("Combi_X15_4-3-2.txt");
 const QString row_14 = QStringLiteral("Row 14: the combination file for \"4.3.2\" ");
 
-QByteArray read_all(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write_all(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
-}
-
 // The file's 35 lines are 16 bytes each, line feed included.
 void delete_it(const QString& path) { QFile::remove(path); }
-void empty_it(const QString& path) { write_all(path, {}); }
-void cut_in_line_21(const QString& path) { write_all(path, read_all(path).left(20 * 16 + 9)); }
-void cut_after_line_20(const QString& path) { write_all(path, read_all(path).left(20 * 16)); }
-void shorten_line_3(const QString& path) { write_all(path, read_all(path).remove(2 * 16 + 14, 1)); }
+void empty_it(const QString& path) { write_bytes(path, {}); }
+void cut_in_line_21(const QString& path) { write_bytes(path, file_bytes(path).left(20 * 16 + 9)); }
+void cut_after_line_20(const QString& path) { write_bytes(path, file_bytes(path).left(20 * 16)); }
+void shorten_line_3(const QString& path) { write_bytes(path, file_bytes(path).remove(2 * 16 + 14, 1)); }
 void digit_2_in_line_7(const QString& path) {
-    QByteArray bytes = read_all(path);
+    QByteArray bytes = file_bytes(path);
     bytes[6 * 16 + 4] = '2';
-    write_all(path, bytes);
+    write_bytes(path, bytes);
 }
 
 struct DamageCase {

@@ -14,7 +14,6 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +31,7 @@
 #include <unistd.h>
 
 #include "app/ini_settings.h"
+#include "support/temp_folder.h"
 
 extern char** environ;
 
@@ -39,6 +39,7 @@ namespace nonogram::app::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using nonogram::testing::read_text;
 
 constexpr std::array<int, 4> sizes{8, 10, 12, 15};
 
@@ -134,13 +135,6 @@ private:
     std::string pending_;
     std::vector<std::string> lines_;
 };
-
-std::string read_text(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // The file as QSettings writes it, and nothing else: "[General]" and key=value lines whose
 // saved results are N x N codes. Empty when it is anything else.

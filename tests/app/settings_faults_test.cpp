@@ -23,15 +23,6 @@ namespace {
 
 const QString not_saved = QStringLiteral("The result could not be saved");
 
-QByteArray file_bytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool write_bytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 // The files beside the settings file that hold a damaged one's bytes.
 QStringList set_aside_files(const QString& settings_path) {

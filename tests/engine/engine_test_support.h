@@ -2,6 +2,7 @@
 // plainly, and grids written as strings.
 #pragma once
 
+#include "support/pictures.h"
 #include "support/temp_folder.h"
 
 #include <cstdint>
@@ -91,22 +92,6 @@ inline const SizeVariant& variant_of_size(std::int32_t n) {
         if (variant.size == n) return variant;
     }
     return size_variants.front();
-}
-
-/// The block lengths of a line of '0'/'1' characters, left to right.
-inline std::vector<int> blocks_of(std::string_view line) {
-    std::vector<int> blocks;
-    int run = 0;
-    for (char c : line) {
-        if (c == '1') {
-            ++run;
-        } else if (run != 0) {
-            blocks.push_back(run);
-            run = 0;
-        }
-    }
-    if (run != 0) blocks.push_back(run);
-    return blocks;
 }
 
 /// The block lengths of a clue text of decimal numbers separated by single '.' ("3.1.2").

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/pictures.h"
 #include "test_files.h"
 
 namespace nonogram::library::testing {
@@ -50,22 +51,6 @@ std::vector<int> blocks_of_name(const std::string& name, int width) {
         start = end + 1;
     }
     return blocks;
-}
-
-// The lengths of the runs of '1' of a pattern, in order.
-std::vector<int> runs_of(const std::string& pattern) {
-    std::vector<int> runs;
-    int run = 0;
-    for (char c : pattern) {
-        if (c == '1') {
-            ++run;
-        } else if (run != 0) {
-            runs.push_back(run);
-            run = 0;
-        }
-    }
-    if (run != 0) runs.push_back(run);
-    return runs;
 }
 
 std::uint64_t binomial(int n, int k) {
@@ -121,7 +106,7 @@ TEST_P(AssetFamily, EveryFileListsItsCluesArrangementsInAscendingOrder) {
             const std::string& line = lines[i];
             ASSERT_EQ(line.size(), w) << "line " << i + 1;
             ASSERT_EQ(line.find_first_not_of("01"), std::string::npos) << "line " << i + 1;
-            EXPECT_EQ(runs_of(line), blocks) << line;
+            EXPECT_EQ(nonogram::testing::blocks_of(line), blocks) << line;
             // Equal widths of '0'/'1': text order is binary order.
             if (i > 0) {
                 EXPECT_LT(lines[i - 1], line);

@@ -2,11 +2,28 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/combination_file.h"
 
 namespace nonogram::testing {
+
+/// The block lengths of a line of '0'/'1' characters, left to right.
+inline std::vector<int> blocks_of(std::string_view line) {
+    std::vector<int> blocks;
+    int run = 0;
+    for (char c : line) {
+        if (c == '1') {
+            ++run;
+        } else if (run != 0) {
+            blocks.push_back(run);
+            run = 0;
+        }
+    }
+    if (run != 0) blocks.push_back(run);
+    return blocks;
+}
 
 struct PictureClues {
     std::vector<std::string> rows;
