@@ -73,9 +73,9 @@ void BM_GoPressToPaintedFrame15(benchmark::State& state) {
     for (const std::vector<std::string>& clues : {boat.columns, boat.rows}) {
         for (const std::string& clue : clues) {
             for (char c : clue) {
-                if (clue != "0") session.bridge().Clic_clavier(c == '.' ? 10 : c - '0');
+                if (clue != "0") session.keypad_bridge().Clic_clavier(c == '.' ? 10 : c - '0');
             }
-            session.bridge().Clic_clavier(12);
+            session.keypad_bridge().Clic_clavier(12);
         }
     }
     QQuickWindow& window = *session.window();

@@ -6,7 +6,7 @@ import Nonogram
 Rectangle {
     id: screen
 
-    required property ScreenBridge bridge
+    required property KeypadBridge bridge
     required property int n
 
     // 1 at the default 450 x 800 window; every size below scales with it.

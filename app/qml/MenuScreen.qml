@@ -5,7 +5,7 @@ import Nonogram
 Rectangle {
     id: screen
 
-    required property ScreenBridge bridge
+    required property MenuBridge bridge
 
     readonly property real u: Math.min(width / 450, height / 800)
 

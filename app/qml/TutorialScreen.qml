@@ -6,7 +6,7 @@ import Nonogram
 Rectangle {
     id: screen
 
-    required property ScreenBridge bridge
+    required property TutorialBridge bridge
     readonly property int n: 15
 
     readonly property real u: Math.min(width / 450, height / 800)
