@@ -3,7 +3,14 @@
 
 #include <string>
 
+#include "screens/keypad_screen.h"
+
 namespace nonogram::app {
+namespace {
+
+QColor to_qcolor(screens::Rgba8 color) { return QColor(color.r, color.g, color.b, color.a); }
+
+}  // namespace
 
 void MenuBridge::X8() {
     if (operations_) operations_->X8();
@@ -26,6 +33,9 @@ void MenuBridge::Noter_appli() {
 void MenuBridge::Quitter() {
     if (operations_) operations_->Quitter();
 }
+
+QColor KeypadBridge::focusedLineColor() const { return to_qcolor(screens::focused_line_color); }
+QColor KeypadBridge::unfocusedLineColor() const { return to_qcolor(screens::unfocused_line_color); }
 
 void KeypadBridge::Lancer_le_calcul() {
     if (operations_) operations_->Lancer_le_calcul();

@@ -2,6 +2,7 @@
 // operations of its screen and runs them through the screens' own entry (ScreenOperations).
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -40,15 +41,21 @@ private:
     std::optional<screens::MenuOperations> operations_;
 };
 
-/// A keypad solver screen's operations.
+/// A keypad solver screen's operations, and the colours of its focus images, which are the
+/// screens' (the layout gives them to the focus images before the first move of the focus).
 class KeypadBridge : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("KeypadBridge is provided by the app")
+    Q_PROPERTY(QColor focusedLineColor READ focusedLineColor CONSTANT)
+    Q_PROPERTY(QColor unfocusedLineColor READ unfocusedLineColor CONSTANT)
 
 public:
     using QObject::QObject;
     void attach(screens::ScreenOperations& operations) { operations_.emplace(operations); }
+
+    [[nodiscard]] QColor focusedLineColor() const;
+    [[nodiscard]] QColor unfocusedLineColor() const;
 
     Q_INVOKABLE void Lancer_le_calcul();
     Q_INVOKABLE void Clic_clavier(int valeur_touche);

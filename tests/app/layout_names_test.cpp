@@ -5,6 +5,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <string>
 
@@ -55,6 +57,10 @@ TEST_P(LayoutNames, LayoutHoldsEveryRequiredObjectOfItsKind) {
     QmlLayouts layouts(engine, *window.contentItem(), ui, bridges);
     window.contentItem()->setSize(QSizeF(450, 800));
     ASSERT_TRUE(layouts.show_layout(screen)) << layouts.errors().join('\n').toStdString();
+    // The layouts place their items when the window polishes them, before the first frame.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
 
     const std::vector<screens::UiObjectName> required = screens::required_objects(screen);
     ASSERT_FALSE(required.empty());

@@ -1,6 +1,7 @@
 // The typed objects the layouts call: each layout calls only operations its own bridge has, a
-// call of one that the shown screen lacks is a warning that names both, and a layout that calls
-// a method its bridge does not have is an error the tests see.
+// call of one that the shown screen lacks is a warning that names both, a layout that calls a
+// method its bridge does not have is an error the tests see, and the keypad layout takes its
+// focus colours from the screens.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <ostream>
 
 #include "app_harness.h"
+#include "screens/keypad_screen.h"
+#include "screens/layout_names.h"
 
 namespace nonogram::app::testing {
 namespace {
@@ -94,6 +97,28 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](AppSession& session) { session.menu_bridge().X8(); },
                                       "the screen \"Demo\" has no operation X8"}),
     [](const ::testing::TestParamInfo<WrongScreenCase>& row) { return std::string(row.param.name); });
+
+QColor qcolor(screens::Rgba8 color) { return QColor(color.r, color.g, color.b, color.a); }
+
+class KeypadFocusImages : public ::testing::TestWithParam<const char*> {};
+
+// The layout gives the focus images their first colours, from the screens' own two colours.
+TEST_P(KeypadFocusImages, StartInTheScreensColoursWithTheFirstColumnFocused) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), GetParam());
+    ASSERT_TRUE(app.started());
+    const std::optional<screens::ScreenLayout> layout = screens::layout_of(GetParam());
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(app.session().keypad_bridge().focusedLineColor(), qcolor(screens::focused_line_color));
+    EXPECT_EQ(app.color("Image2 (1)"), qcolor(screens::focused_line_color));
+    for (int k = 2; k <= 2 * layout->size; ++k) {
+        EXPECT_EQ(app.color(QStringLiteral("Image2 (%1)").arg(k)), qcolor(screens::unfocused_line_color)) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, KeypadFocusImages,
+                         ::testing::Values("Niveau_X8", "Niveau_X10", "Niveau_X12", "SampleScene"),
+                         [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
 
 // What the test handler of the app's warnings sees when a layout calls what its bridge lacks.
 TEST(Bridges, ALayoutCallingAMethodItsBridgeLacksIsAWarningOfTheApp) {
