@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/desktop_system.h"
+#include "app/qt_system.h"
 #include "app/ini_settings.h"
 #include "app/quick_ui.h"
 #include "app/screen_bridges.h"
@@ -62,7 +62,7 @@ public:
     [[nodiscard]] KeypadBridge& keypad_bridge() { return bridges_.keypad; }
     [[nodiscard]] TutorialBridge& tutorial_bridge() { return bridges_.tutorial; }
     [[nodiscard]] IniSettings& settings() { return settings_; }
-    [[nodiscard]] DesktopSystem& system() { return system_; }
+    [[nodiscard]] QtSystem& system() { return system_; }
     [[nodiscard]] screens::ScreenHost* host() const { return host_.get(); }
     [[nodiscard]] KeyInput* input() const { return input_.get(); }
     /// The root item of the shown screen's layout.
@@ -79,7 +79,7 @@ private:
     std::unique_ptr<QQmlEngine> engine_;
     IniSettings settings_;
     FilesystemAssets assets_;
-    DesktopSystem system_;
+    QtSystem system_;
     QuickUi ui_;
     ScreenBridges bridges_;
     std::unique_ptr<QQuickWindow> window_;

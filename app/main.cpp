@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (const QString& notice = session.settings().notice(); !notice.isEmpty()) {
         std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(notice));
     }
-    QObject::connect(&session.system(), &nonogram::app::DesktopSystem::quitRequested, &application,
+    QObject::connect(&session.system(), &nonogram::app::QtSystem::quitRequested, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     if (!session.start()) {
         for (const QString& error : session.errors()) std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(error));
