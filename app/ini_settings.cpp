@@ -58,8 +58,17 @@ QString IniSettings::default_path() {
 }
 
 std::unique_ptr<QSettings> IniSettings::open() const {
+    const QFileInfo info(file_path_);  // through symbolic links
+    if (info.exists() && !info.isFile()) {
+        // A FIFO, a device, a socket or a folder. QSettings would block on a FIFO until a writer
+        // came, and its first save would rename a new file over whatever stands there.
+        if (notice_.isEmpty()) {
+            notice_ = QStringLiteral("the settings file %1 is not a regular file; nothing will be saved").arg(file_path_);
+        }
+        return nullptr;
+    }
     auto file = std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
-    if (damaged_ || !QFileInfo(file_path_).isFile()) return file;
+    if (damaged_ || !info.exists()) return file;
     // Sections are parsed on first use and a format error is reported only to the QSettings
     // object that parsed them, so every object this store makes parses everything at once: the
     // first one to meet a changed file is the one that sees whether it parses.
@@ -84,7 +93,9 @@ std::unique_ptr<QSettings> IniSettings::open() const {
 
 std::optional<QString> IniSettings::value_of(std::string_view key) const {
     if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second;
-    const QVariant value = open()->value(to_key(key));
+    const std::unique_ptr<QSettings> file = open();
+    if (!file) return std::nullopt;
+    const QVariant value = file->value(to_key(key));
     if (!value.isValid()) return std::nullopt;
     return value.toString();
 }
@@ -96,7 +107,7 @@ bool IniSettings::store(std::string_view key, const std::optional<QString>& valu
         std::unique_ptr<QSettings> file = open();
         // A damaged file that could not be moved aside is not written over: QSettings would
         // drop every line it could not parse.
-        if (!damaged_ && file->isWritable()) {
+        if (file && !damaged_ && file->isWritable()) {
             clear_abandoned_lock(file_path_);
             if (value) {
                 file->setValue(to_key(key), *value);
@@ -118,7 +129,8 @@ bool IniSettings::store(std::string_view key, const std::optional<QString>& valu
 bool IniSettings::has(std::string_view key) const {
     if (key.empty()) return false;
     if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second.has_value();
-    return open()->contains(to_key(key));
+    const std::unique_ptr<QSettings> file = open();
+    return file && file->contains(to_key(key));
 }
 
 std::optional<std::int32_t> IniSettings::get_int(std::string_view key) const {

@@ -23,8 +23,12 @@ namespace nonogram::app {
 /// understood), and the store starts empty. A file that holds odd values but parses is kept: the
 /// screens cope with any value.
 ///
-/// A write that does not reach the disk (a folder in the file's place, a folder that cannot be
-/// made, no permission) answers false, and the value is kept in memory for the rest of the run,
+/// Anything but a regular file at the path, a symbolic link followed (a FIFO, a device, a
+/// socket, a folder), is neither read nor written: reading a FIFO would block, and a save would
+/// rename a new file over the node. The notice says so, and every write answers false.
+///
+/// A write that does not reach the disk (such a path, a folder that cannot be made, no
+/// permission) answers false, and the value is kept in memory for the rest of the run,
 /// so that the run still behaves as if it had been stored (the tutorial's marker lets the menu be
 /// used) while the screens can say that it was not saved.
 class IniSettings final : public screens::Settings {
@@ -37,7 +41,8 @@ public:
     [[nodiscard]] const QString& file_path() const { return file_path_; }
 
     /// One line for the user about what was done to the file, or empty when nothing was: "the
-    /// settings file ... could not be read as settings; it was kept as ... and a new one started".
+    /// settings file ... could not be read as settings; it was kept as ... and a new one started",
+    /// or that it is not a regular file and nothing will be saved.
     [[nodiscard]] const QString& notice() const { return notice_; }
 
     [[nodiscard]] bool has(std::string_view key) const override;
@@ -53,7 +58,8 @@ private:
     /// Writes `value` (nullopt: removes the key) to the file; on failure keeps it in memory.
     bool store(std::string_view key, const std::optional<QString>& value);
     /// A QSettings on the file with every section parsed; when the file no longer parses it is
-    /// first set aside and the QSettings is on a fresh file.
+    /// first set aside and the QSettings is on a fresh file. Nothing when the path holds
+    /// something other than a regular file.
     [[nodiscard]] std::unique_ptr<QSettings> open() const;
 
     QString file_path_;

@@ -1,15 +1,19 @@
 // nonogram-app as a program: no display or one that does not answer, a display that does, a
-// screenshot, a damaged settings file, an unknown screen, the start measure.
+// screenshot, a damaged settings file, a FIFO as the settings file, an unknown screen, the start
+// measure.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <utility>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "app_harness.h"
 
@@ -165,6 +169,21 @@ TEST(AppMain, ADamagedSettingsFileIsReportedInOneLineAndTheAppRunsOn) {
     const QStringList lines = app_lines(run.err);
     ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
     EXPECT_TRUE(lines.front().contains(settings.path() + QStringLiteral(".corrupt-"))) << lines.front().toStdString();
+}
+
+TEST(AppMain, AFifoGivenAsTheSettingsFileIsReportedInOneLineAndDoesNotHoldTheStart) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    const AppRun run = run_app({QStringLiteral("--settings"), path, QStringLiteral("--screenshot"),
+                                folder.filePath(QStringLiteral("menu.png"))},
+                               without_display());
+    ASSERT_EQ(run.exit_code, 0) << "the app did not get past its settings file: " << run.err.toStdString();
+    const QStringList lines = app_lines(run.err);
+    ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(lines.front().contains(path)) << lines.front().toStdString();
+    struct stat node {};
+    EXPECT_TRUE(::stat(QFile::encodeName(path).constData(), &node) == 0 && S_ISFIFO(node.st_mode)) << "the FIFO was replaced";
 }
 
 TEST(AppMain, UnknownScreenIsAnErrorMessage) {
