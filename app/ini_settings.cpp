@@ -67,14 +67,17 @@ std::unique_ptr<QSettings> IniSettings::open() const {
         }
         return nullptr;
     }
-    auto file = std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
-    if (damaged_ || !info.exists()) return file;
-    // Sections are parsed on first use and a format error is reported only to the QSettings
-    // object that parsed them, so every object this store makes parses everything at once: the
-    // first one to meet a changed file is the one that sees whether it parses.
-    (void)file->allKeys();
-    if (file->status() != QSettings::FormatError) return file;
-    file.reset();
+    if (damaged_ || !info.exists()) return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+    // QSettings reads the whole file at every access and rewrites it whole at every save: a
+    // larger one is not read at all, but set aside as a damaged one is.
+    if (info.size() <= largest_file_bytes) {
+        auto file = std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+        // Sections are parsed on first use and a format error is reported only to the QSettings
+        // object that parsed them, so every object this store makes parses everything at once:
+        // the first one to meet a changed file is the one that sees whether it parses.
+        (void)file->allKeys();
+        if (file->status() != QSettings::FormatError) return file;
+    }
 
     const QString kept = free_set_aside_name(file_path_);
     if (!QFile::rename(file_path_, kept)) {
@@ -107,7 +110,7 @@ bool IniSettings::store(std::string_view key, const std::optional<QString>& valu
         std::unique_ptr<QSettings> file = open();
         // A damaged file that could not be moved aside is not written over: QSettings would
         // drop every line it could not parse.
-        if (file && !damaged_ && file->isWritable()) {
+        if (file && !damaged_ && file->isWritable() && stays_within_bound(key, value)) {
             clear_abandoned_lock(file_path_);
             if (value) {
                 file->setValue(to_key(key), *value);
@@ -124,6 +127,16 @@ bool IniSettings::store(std::string_view key, const std::optional<QString>& valu
         unsaved_.insert_or_assign(std::string(key), value);
     }
     return saved;
+}
+
+bool IniSettings::stays_within_bound(std::string_view key, const std::optional<QString>& value) const {
+    if (!value) return true;  // a removal never makes the file larger
+    // QSettings writes a character of a key or a value as at most six ("%U00E9", "\\x00e9"); the
+    // key's line needs "=" and a line feed, a new section its "[General]" line, a text its quotes.
+    const qint64 growth =
+        6 * (static_cast<qint64>(key.size()) + static_cast<qint64>(value->toUtf8().size())) + 32;
+    const QFileInfo info(file_path_);
+    return (info.exists() ? info.size() : 0) + growth <= largest_file_bytes;
 }
 
 bool IniSettings::has(std::string_view key) const {

@@ -18,9 +18,11 @@ namespace nonogram::app {
 /// writes a whole new file beside the old one, flushes it and renames it over the old one, so a
 /// kill at any moment leaves the previous file or the new one, never a mix.
 ///
-/// A file that QSettings cannot parse is renamed to "<file>.corrupt-<UTC time>" before anything
-/// is read from or written to it (QSettings would otherwise rewrite it with only the lines it
-/// understood), and the store starts empty. A file that holds odd values but parses is kept: the
+/// A file that QSettings cannot parse, or larger than `largest_file_bytes`, is renamed to
+/// "<file>.corrupt-<UTC time>" before anything is read from or written to it (QSettings would
+/// otherwise rewrite it with only the lines it understood, or read and rewrite all of it at every
+/// Go), and the store starts empty. A write that could take the file past that size is not made
+/// (it answers false), so that the store never sets its own file aside. A file that holds odd values but parses is kept: the
 /// screens cope with any value.
 ///
 /// Anything but a regular file at the path, a symbolic link followed (a FIFO, a device, a
@@ -33,6 +35,10 @@ namespace nonogram::app {
 /// used) while the screens can say that it was not saved.
 class IniSettings final : public screens::Settings {
 public:
+    /// The largest settings file that is read; a larger one is set aside as a damaged one is.
+    /// The app's own keys take a few hundred bytes; the bound leaves room for many times more.
+    static constexpr qint64 largest_file_bytes = 1024 * 1024;
+
     /// Opens the file, setting it aside when it does not parse.
     explicit IniSettings(QString file_path);
 
@@ -55,6 +61,8 @@ public:
 private:
     /// The value of `key` as text: the unsaved one when there is one, else the file's.
     [[nodiscard]] std::optional<QString> value_of(std::string_view key) const;
+    /// Whether the file stays within `largest_file_bytes` however QSettings writes `key` = `value`.
+    [[nodiscard]] bool stays_within_bound(std::string_view key, const std::optional<QString>& value) const;
     /// Writes `value` (nullopt: removes the key) to the file; on failure keeps it in memory.
     bool store(std::string_view key, const std::optional<QString>& value);
     /// A QSettings on the file with every section parsed; when the file no longer parses it is

@@ -12,6 +12,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <ostream>
 
 #include <sys/socket.h>
@@ -51,6 +52,20 @@ void solve_arrow(AppHarness& app) {
     EXPECT_EQ(app.painted_codes(8), joined(arrow_8));
 }
 
+// A valid INI file of exactly `size` bytes: the tutorial finished, the 8 x 8 result `result`,
+// and as many keys of padding as it takes.
+QByteArray valid_ini_of_size(const QByteArray& result, qsizetype size) {
+    QByteArray bytes = "[General]\nDemo=1\nSaugarde_X8=" + result + "\n[Padding]\n";
+    for (int i = 0; bytes.size() < size; ++i) {
+        const QByteArray key = "k" + QByteArray::number(i) + "=";
+        const qsizetype room = size - bytes.size() - key.size() - 1;
+        bytes += key + QByteArray(std::clamp<qsizetype>(room, 1, 1000), 'x') + "\n";
+    }
+    bytes.truncate(size - 1);
+    bytes += '\n';
+    return bytes;
+}
+
 struct DamagedCase {
     const char* name;
     QByteArray bytes;
@@ -83,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedCase{"Garbage_bytes", garbage()}, DamagedCase{"Nul_bytes", QByteArray(512, '\0')},
                       DamagedCase{"Truncated_in_a_key", "[General]\nDemo=1\nSaugarde_X8=0001100000111100\nSaugar"},
                       DamagedCase{"Truncated_in_a_section_name", "[General]\nDemo=1\n[Gene"},
-                      DamagedCase{"Text_of_another_format", "{\"Demo\": 1,\n \"Saugarde_X8\": \"0101\"}\n"}),
+                      DamagedCase{"Text_of_another_format", "{\"Demo\": 1,\n \"Saugarde_X8\": \"0101\"}\n"},
+                      // Valid, but every Go would read and rewrite it whole.
+                      DamagedCase{"One_byte_over_the_size_bound",
+                                  valid_ini_of_size(QByteArray(64, '1'), IniSettings::largest_file_bytes + 1)}),
     [](const ::testing::TestParamInfo<DamagedCase>& row) { return std::string(row.param.name); });
 
 struct OddCase {
@@ -126,8 +144,32 @@ INSTANTIATE_TEST_SUITE_P(Settings, OddButReadableSettings,
                                                    "2"},
                                            OddCase{"Comments_and_unknown_keys",
                                                    "; kept by hand\n[General]\nDemo=1\nColour=blue\n[Other]\nx=2\n",
-                                                   std::string(64, '?'), "1"}),
+                                                   std::string(64, '?'), "1"},
+                                           OddCase{"Close_to_the_size_bound",
+                                                   valid_ini_of_size("1015", IniSettings::largest_file_bytes - 4096),
+                                                   "1015" + std::string(60, '?'), "1"}),
                          [](const ::testing::TestParamInfo<OddCase>& row) { return std::string(row.param.name); });
+
+// At the bound the file is still read, but a save could take it past the bound, after which
+// the next run would set it aside with the result just saved: the save is not made.
+TEST(FullSettings, AFileAtTheSizeBoundIsReadAndKeptButTakesNoMoreSaves) {
+    SettingsFile settings;
+    const QByteArray bytes = valid_ini_of_size("1015", IniSettings::largest_file_bytes);
+    ASSERT_TRUE(write_bytes(settings.path(), bytes));
+    {
+        AppHarness app(settings.path(), "Niveau_X8");
+        ASSERT_TRUE(app.started());
+        EXPECT_TRUE(app.session().settings().notice().isEmpty());
+        EXPECT_EQ(app.painted_codes(8), "1015" + std::string(60, '?'));
+        solve_arrow(app);
+        EXPECT_EQ(app.text("Texte_avertissement"), not_saved);
+    }
+    EXPECT_EQ(file_bytes(settings.path()), bytes);
+    EXPECT_TRUE(set_aside_files(settings.path()).isEmpty());
+    AppHarness app(settings.path(), "Niveau_X8");
+    ASSERT_TRUE(app.started());
+    EXPECT_EQ(app.painted_codes(8), "1015" + std::string(60, '?'));
+}
 
 TEST(DamagedSettings, AFileDamagedWhileTheAppRunsIsSetAsideBeforeTheNextSave) {
     SettingsFile settings;
