@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,10 +20,13 @@ namespace nonogram::app {
 /// writes a whole new file beside the old one, flushes it and renames it over the old one, so a
 /// kill at any moment leaves the previous file or the new one, never a mix.
 ///
-/// A file that QSettings cannot parse, or larger than `largest_file_bytes`, is renamed to
+/// Several runs of the app may share the file. A file that QSettings cannot parse, or larger
+/// than `largest_file_bytes`, is renamed to
 /// "<file>.corrupt-<UTC time>" before anything is read from or written to it (QSettings would
 /// otherwise rewrite it with only the lines it understood, or read and rewrite all of it at every
-/// Go), and the store starts empty. A write that could take the file past that size is not made
+/// Go), and the store starts empty: the file it moves is the one it found damaged, checked under
+/// QSettings' own lock, so that a run that finds another run has moved it already uses the
+/// fresh file that run made, and sets none of it aside. A write that could take the file past that size is not made
 /// (it answers false), so that the store never sets its own file aside. A file that holds odd values but parses is kept: the
 /// screens cope with any value.
 ///
@@ -39,8 +44,10 @@ public:
     /// The app's own keys take a few hundred bytes; the bound leaves room for many times more.
     static constexpr qint64 largest_file_bytes = 1024 * 1024;
 
-    /// Opens the file, setting it aside when it does not parse.
-    explicit IniSettings(QString file_path);
+    /// Opens the file, setting it aside when it does not parse. `before_set_aside` runs between
+    /// finding the file damaged and moving it aside, where another run of the app may get there
+    /// first; tests use it to be that run.
+    explicit IniSettings(QString file_path, std::function<void()> before_set_aside = {});
 
     /// The per-user file: <AppConfigLocation>/settings.ini.
     [[nodiscard]] static QString default_path();
@@ -59,6 +66,22 @@ public:
     bool remove(std::string_view key) override;
 
 private:
+    /// Tells one file at a path from another that replaced it.
+    struct FileIdentity {
+        qint64 size;
+        qint64 modified_ms;
+        std::uint64_t device;
+        std::uint64_t inode;
+        bool operator==(const FileIdentity&) const = default;
+    };
+    /// Nothing when no file is there.
+    [[nodiscard]] static std::optional<FileIdentity> identity_of(const QString& path);
+
+    enum class SetAside { Moved, Replaced, Failed };
+    /// Renames the damaged file to `kept`, provided it is still the file `seen`; Replaced when
+    /// another file, or none, is at the path by then.
+    SetAside set_aside(const FileIdentity& seen, const QString& kept) const;
+
     /// The value of `key` as text: the unsaved one when there is one, else the file's.
     [[nodiscard]] std::optional<QString> value_of(std::string_view key) const;
     /// Whether the file stays within `largest_file_bytes` however QSettings writes `key` = `value`.
@@ -71,6 +94,7 @@ private:
     [[nodiscard]] std::unique_ptr<QSettings> open() const;
 
     QString file_path_;
+    std::function<void()> before_set_aside_;
     mutable QString notice_;
     /// The file does not parse and could not be moved aside: it is never written over.
     mutable bool damaged_ = false;
