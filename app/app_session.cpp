@@ -11,6 +11,7 @@
 #include "app/app_log.h"
 #include "app/key_input.h"
 #include "app/qml_layouts.h"
+#include "app/quoted.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
 #include "screens/screen_operations.h"
@@ -95,7 +96,7 @@ bool AppSession::start() {
     window_->show();
     if (operations_->start(options_.start_screen.toStdString()) != screens::OperationOutcome::Ran) {
         errors_.append(layouts_->errors());
-        errors_.append(QStringLiteral("cannot open the screen ") + options_.start_screen);
+        errors_.append(QStringLiteral("cannot open the screen ") + quoted(options_.start_screen));
         return false;
     }
     frame_timer_.setTimerType(Qt::PreciseTimer);

@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #endif
 
+#include "app/quoted.h"
+
 namespace nonogram::app {
 namespace {
 
@@ -88,7 +90,8 @@ std::unique_ptr<QSettings> IniSettings::open() const {
             // writer came, and its first save would rename a new file over whatever stands there.
             if (notice_.isEmpty()) {
                 notice_ =
-                    QStringLiteral("the settings file %1 is not a regular file; nothing will be saved").arg(file_path_);
+                    QStringLiteral("the settings file %1 is not a regular file; nothing will be saved")
+                        .arg(quoted(file_path_));
             }
             return nullptr;
         }
@@ -114,7 +117,7 @@ std::unique_ptr<QSettings> IniSettings::open() const {
             notice_ = QStringLiteral(
                           "the settings file %1 could not be read as settings; it was kept as %2 and a new one "
                           "started")
-                          .arg(file_path_, kept);
+                          .arg(quoted(file_path_), quoted(kept));
             return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
         case SetAside::Replaced:
             continue;
@@ -127,7 +130,7 @@ std::unique_ptr<QSettings> IniSettings::open() const {
     notice_ = QStringLiteral(
                   "the settings file %1 could not be read as settings and could not be moved aside; nothing will "
                   "be saved")
-                  .arg(file_path_);
+                  .arg(quoted(file_path_));
     return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
 }
 

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 
 #include "app/quick_ui.h"
+#include "app/quoted.h"
 #include "app/screen_bridges.h"
 #include "screens/layout_names.h"
 
@@ -30,7 +31,7 @@ bool QmlLayouts::show_layout(std::string_view screen_name) {
     const std::optional<screens::ScreenLayout> layout = screens::layout_of(screen_name);
     if (!layout) {
         errors_.append(QStringLiteral("no layout for the screen ") +
-                       QString::fromUtf8(screen_name.data(), static_cast<qsizetype>(screen_name.size())));
+                       quoted(QString::fromUtf8(screen_name.data(), static_cast<qsizetype>(screen_name.size()))));
         return false;
     }
     QQuickItem* item = nullptr;

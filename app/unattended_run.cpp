@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/display_check.h"
+#include "app/quoted.h"
 
 namespace nonogram::app {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 void save_screenshot(QQuickWindow& window, const QString& path) {
     const QImage image = window.grabWindow();
     if (image.isNull() || !image.save(path)) {
-        std::fprintf(stderr, "nonogram-app: cannot write the screenshot %s\n", qPrintable(path));
+        std::fprintf(stderr, "nonogram-app: cannot write the screenshot %s\n", qPrintable(quoted(path)));
         QCoreApplication::exit(1);
         return;
     }
