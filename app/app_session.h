@@ -9,10 +9,10 @@
 
 #include <memory>
 
-#include "app/desktop_system.h"
+#include "app/qt_system.h"
 #include "app/ini_settings.h"
 #include "app/quick_ui.h"
-#include "app/screen_bridge.h"
+#include "app/screen_bridges.h"
 #include "engine/assets.h"
 
 class QQmlEngine;
@@ -20,6 +20,7 @@ class QQuickWindow;
 
 namespace nonogram::screens {
 class ScreenHost;
+class ScreenOperations;
 }
 
 namespace nonogram::app {
@@ -56,14 +57,18 @@ public:
 
     [[nodiscard]] QQuickWindow* window() const { return window_.get(); }
     [[nodiscard]] QuickUi& ui() { return ui_; }
-    [[nodiscard]] ScreenBridge& bridge() { return bridge_; }
+    /// The objects each kind of layout calls; tests and benchmarks call them as a layout does.
+    [[nodiscard]] MenuBridge& menu_bridge() { return bridges_.menu; }
+    [[nodiscard]] KeypadBridge& keypad_bridge() { return bridges_.keypad; }
+    [[nodiscard]] TutorialBridge& tutorial_bridge() { return bridges_.tutorial; }
     [[nodiscard]] IniSettings& settings() { return settings_; }
-    [[nodiscard]] DesktopSystem& system() { return system_; }
+    [[nodiscard]] QtSystem& system() { return system_; }
     [[nodiscard]] screens::ScreenHost* host() const { return host_.get(); }
     [[nodiscard]] KeyInput* input() const { return input_.get(); }
     /// The root item of the shown screen's layout.
     [[nodiscard]] QQuickItem* screen_item() const;
-    [[nodiscard]] QString screen_name() const { return bridge_.screenName(); }
+    /// The name of the shown screen; empty before start() and when no screen could be shown.
+    [[nodiscard]] QString screen_name() const;
     [[nodiscard]] const QString& store_page() const { return store_page_; }
 
     /// Runs one frame step now, as the frame timer does.
@@ -74,13 +79,14 @@ private:
     std::unique_ptr<QQmlEngine> engine_;
     IniSettings settings_;
     FilesystemAssets assets_;
-    DesktopSystem system_;
+    QtSystem system_;
     QuickUi ui_;
-    ScreenBridge bridge_;
+    ScreenBridges bridges_;
     std::unique_ptr<QQuickWindow> window_;
     std::unique_ptr<KeyInput> input_;
     std::unique_ptr<QmlLayouts> layouts_;
     std::unique_ptr<screens::ScreenHost> host_;
+    std::unique_ptr<screens::ScreenOperations> operations_;
     QTimer frame_timer_;
     QString store_page_;
     QStringList errors_;

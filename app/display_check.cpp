@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include "app/quoted.h"
+
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
 #include <dlfcn.h>
 #include <sys/socket.h>
@@ -122,12 +124,12 @@ QString display_problem(int argc, char** argv) {
             const QByteArray display = x_display(argc, argv);
             if (display.isEmpty()) continue;
             if (x_server_answers(display)) return {};
-            silent.append(QStringLiteral("no X server answers at \"%1\"").arg(QString::fromLocal8Bit(display)));
+            silent.append(QStringLiteral("no X server answers at ") + quoted(QString::fromLocal8Bit(display)));
         } else if (platform.startsWith(QLatin1String("wayland"))) {
             const QByteArray name = qgetenv("WAYLAND_DISPLAY");
             if (name.isEmpty()) continue;
             if (wayland_compositor_answers(name)) return {};
-            silent.append(QStringLiteral("no Wayland compositor answers at \"%1\"").arg(QString::fromLocal8Bit(name)));
+            silent.append(QStringLiteral("no Wayland compositor answers at ") + quoted(QString::fromLocal8Bit(name)));
         } else {
             return {};  // offscreen, vnc, eglfs ...: nothing to ask before Qt does
         }

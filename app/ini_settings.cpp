@@ -12,6 +12,12 @@
 #include <chrono>
 #include <memory>
 
+#if defined(Q_OS_UNIX)
+#include <sys/stat.h>
+#endif
+
+#include "app/quoted.h"
+
 namespace nonogram::app {
 namespace {
 
@@ -51,40 +57,105 @@ void clear_abandoned_lock(const QString& settings_path) {
 
 }  // namespace
 
-IniSettings::IniSettings(QString file_path) : file_path_(std::move(file_path)) { (void)open(); }
+std::optional<IniSettings::FileIdentity> IniSettings::identity_of(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) return std::nullopt;
+    FileIdentity identity{info.size(), info.lastModified().toMSecsSinceEpoch(), 0, 0};
+#if defined(Q_OS_UNIX)
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) == 0) {
+        identity.device = static_cast<std::uint64_t>(status.st_dev);
+        identity.inode = static_cast<std::uint64_t>(status.st_ino);
+    }
+#endif
+    return identity;
+}
+
+IniSettings::IniSettings(QString file_path, std::function<void()> before_set_aside)
+    : file_path_(std::move(file_path)), before_set_aside_(std::move(before_set_aside)) {
+    (void)open();
+}
 
 QString IniSettings::default_path() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
 }
 
 std::unique_ptr<QSettings> IniSettings::open() const {
-    auto file = std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
-    if (damaged_ || !QFileInfo(file_path_).isFile()) return file;
-    // Sections are parsed on first use and a format error is reported only to the QSettings
-    // object that parsed them, so every object this store makes parses everything at once: the
-    // first one to meet a changed file is the one that sees whether it parses.
-    (void)file->allKeys();
-    if (file->status() != QSettings::FormatError) return file;
-    file.reset();
+    // Another run of the app on the same file may set it aside at the same time: a file that was
+    // replaced while this run looked at it is looked at again, a few times at most.
+    for (int look = 0; look < 3; ++look) {
+        const QFileInfo info(file_path_);  // through symbolic links
+        if (info.exists() && !info.isFile()) {
+            // A FIFO, a device, a socket or a folder. QSettings would block on a FIFO until a
+            // writer came, and its first save would rename a new file over whatever stands there.
+            if (notice_.isEmpty()) {
+                notice_ =
+                    QStringLiteral("the settings file %1 is not a regular file; nothing will be saved")
+                        .arg(quoted(file_path_));
+            }
+            return nullptr;
+        }
+        if (damaged_ || !info.exists()) return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+        const std::optional<FileIdentity> seen = identity_of(file_path_);
+        if (!seen) continue;  // gone since the look above
+        // QSettings reads the whole file at every access and rewrites it whole at every save: a
+        // larger one is not read at all, but set aside as a damaged one is.
+        if (info.size() <= largest_file_bytes) {
+            auto file = std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+            // Sections are parsed on first use and a format error is reported only to the
+            // QSettings object that parsed them, so every object this store makes parses
+            // everything at once: the first one to meet a changed file is the one that sees
+            // whether it parses.
+            (void)file->allKeys();
+            if (file->status() != QSettings::FormatError) return file;
+        }
 
-    const QString kept = free_set_aside_name(file_path_);
-    if (!QFile::rename(file_path_, kept)) {
-        damaged_ = true;
-        notice_ = QStringLiteral(
-                      "the settings file %1 could not be read as settings and could not be moved aside; "
-                      "nothing will be saved")
-                      .arg(file_path_);
-        return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+        if (before_set_aside_) before_set_aside_();
+        const QString kept = free_set_aside_name(file_path_);
+        switch (set_aside(*seen, kept)) {
+        case SetAside::Moved:
+            notice_ = QStringLiteral(
+                          "the settings file %1 could not be read as settings; it was kept as %2 and a new one "
+                          "started")
+                          .arg(quoted(file_path_), quoted(kept));
+            return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+        case SetAside::Replaced:
+            continue;
+        case SetAside::Failed:
+            break;
+        }
+        break;
     }
-    notice_ =
-        QStringLiteral("the settings file %1 could not be read as settings; it was kept as %2 and a new one started")
-            .arg(file_path_, kept);
+    damaged_ = true;
+    notice_ = QStringLiteral(
+                  "the settings file %1 could not be read as settings and could not be moved aside; nothing will "
+                  "be saved")
+                  .arg(quoted(file_path_));
     return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+}
+
+IniSettings::SetAside IniSettings::set_aside(const FileIdentity& seen, const QString& kept) const {
+    // Under the lock that QSettings takes to save, so that no run saves a fresh file, or sets
+    // this one aside, between the look and the rename.
+    clear_abandoned_lock(file_path_);
+    QLockFile lock(file_path_ + QStringLiteral(".lock"));
+    const bool locked = lock.tryLock(std::chrono::seconds(5));
+    const std::optional<FileIdentity> now = identity_of(file_path_);
+    SetAside outcome = SetAside::Failed;
+    if (!now || *now != seen) {
+        outcome = SetAside::Replaced;  // another run moved it aside, and may have saved anew
+    } else if (QFile::rename(file_path_, kept)) {
+        outcome = SetAside::Moved;
+    }
+    if (locked) lock.unlock();
+    return outcome;
 }
 
 std::optional<QString> IniSettings::value_of(std::string_view key) const {
     if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second;
-    const QVariant value = open()->value(to_key(key));
+    const std::unique_ptr<QSettings> file = open();
+    if (!file) return std::nullopt;
+    const QVariant value = file->value(to_key(key));
     if (!value.isValid()) return std::nullopt;
     return value.toString();
 }
@@ -96,7 +167,7 @@ bool IniSettings::store(std::string_view key, const std::optional<QString>& valu
         std::unique_ptr<QSettings> file = open();
         // A damaged file that could not be moved aside is not written over: QSettings would
         // drop every line it could not parse.
-        if (!damaged_ && file->isWritable()) {
+        if (file && !damaged_ && file->isWritable() && stays_within_bound(key, value)) {
             clear_abandoned_lock(file_path_);
             if (value) {
                 file->setValue(to_key(key), *value);
@@ -115,10 +186,21 @@ bool IniSettings::store(std::string_view key, const std::optional<QString>& valu
     return saved;
 }
 
+bool IniSettings::stays_within_bound(std::string_view key, const std::optional<QString>& value) const {
+    if (!value) return true;  // a removal never makes the file larger
+    // QSettings writes a character of a key or a value as at most six ("%U00E9", "\\x00e9"); the
+    // key's line needs "=" and a line feed, a new section its "[General]" line, a text its quotes.
+    const qint64 growth =
+        6 * (static_cast<qint64>(key.size()) + static_cast<qint64>(value->toUtf8().size())) + 32;
+    const QFileInfo info(file_path_);
+    return (info.exists() ? info.size() : 0) + growth <= largest_file_bytes;
+}
+
 bool IniSettings::has(std::string_view key) const {
     if (key.empty()) return false;
     if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second.has_value();
-    return open()->contains(to_key(key));
+    const std::unique_ptr<QSettings> file = open();
+    return file && file->contains(to_key(key));
 }
 
 std::optional<std::int32_t> IniSettings::get_int(std::string_view key) const {

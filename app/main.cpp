@@ -2,41 +2,19 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QImage>
 #include <QQuickWindow>
-#include <QTimer>
 
 #include <cstdio>
-#include <cstring>
 
 #include "app/app_session.h"
 #include "app/display_check.h"
-
-namespace {
-
-using nonogram::app::AppOptions;
-using nonogram::app::AppSession;
-
-// Writes the window as it is now, then ends the event loop with 0, or 1 when it cannot be saved.
-void save_screenshot(QQuickWindow& window, const QString& path) {
-    const QImage image = window.grabWindow();
-    if (image.isNull() || !image.save(path)) {
-        std::fprintf(stderr, "nonogram-app: cannot write the screenshot %s\n", qPrintable(path));
-        QCoreApplication::exit(1);
-        return;
-    }
-    QCoreApplication::exit(0);
-}
-
-}  // namespace
+#include "app/unattended_run.h"
 
 int main(int argc, char** argv) {
     QElapsedTimer since_start;
     since_start.start();
 
-    const bool headless_wanted = nonogram::app::has_argument(argc, argv, "--screenshot") ||
-                                 nonogram::app::has_argument(argc, argv, "--measure-start");
-    nonogram::app::prefer_offscreen_if(headless_wanted, argc, argv);
+    nonogram::app::prefer_offscreen_if(nonogram::app::UnattendedRun::requested(argc, argv), argc, argv);
     if (const QString problem = nonogram::app::display_problem(argc, argv); !problem.isEmpty()) {
         std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(problem));
         return 2;
@@ -60,47 +38,26 @@ int main(int argc, char** argv) {
                                            QStringLiteral("dir"));
     const QCommandLineOption store_option(QStringLiteral("store-page"),
                                           QStringLiteral("Address the rate button opens."), QStringLiteral("url"));
-    const QCommandLineOption screenshot_option(
-        QStringLiteral("screenshot"), QStringLiteral("Write the first shown screen to <file> (PNG) and quit."),
-        QStringLiteral("file"));
-    const QCommandLineOption measure_option(
-        QStringLiteral("measure-start"),
-        QStringLiteral("Print the milliseconds from start to the first shown frame, then quit."));
-    parser.addOptions({screen_option, settings_option, assets_option, store_option, screenshot_option, measure_option});
+    parser.addOptions({screen_option, settings_option, assets_option, store_option});
+    const nonogram::app::UnattendedRun unattended(parser);
     parser.process(application);
 
-    AppOptions options;
+    nonogram::app::AppOptions options;
     options.start_screen = parser.value(screen_option);
     options.settings_path = parser.value(settings_option);
     options.assets_dir = parser.value(assets_option);
     options.store_page = parser.value(store_option);
 
-    AppSession session(options);
+    nonogram::app::AppSession session(options);
     if (const QString& notice = session.settings().notice(); !notice.isEmpty()) {
         std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(notice));
     }
-    QObject::connect(&session.system(), &nonogram::app::DesktopSystem::quitRequested, &application,
+    QObject::connect(&session.system(), &nonogram::app::QtSystem::quitRequested, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     if (!session.start()) {
         for (const QString& error : session.errors()) std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(error));
         return 1;
     }
-
-    QQuickWindow& window = *session.window();
-    if (parser.isSet(screenshot_option)) {
-        const QString path = parser.value(screenshot_option);
-        QObject::connect(&window, &QQuickWindow::frameSwapped, &application,
-                         [&window, path] { QTimer::singleShot(0, &window, [&window, path] { save_screenshot(window, path); }); },
-                         Qt::SingleShotConnection);
-    } else if (parser.isSet(measure_option)) {
-        QObject::connect(
-            &window, &QQuickWindow::frameSwapped, &application,
-            [&since_start] {
-                std::printf("first frame after %.1f ms\n", static_cast<double>(since_start.nsecsElapsed()) / 1e6);
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            },
-            Qt::SingleShotConnection);
-    }
+    unattended.arm(*session.window(), since_start);
     return QGuiApplication::exec();
 }

@@ -5,18 +5,18 @@
 #include <QQmlEngine>
 
 #include "app/quick_ui.h"
-#include "app/screen_bridge.h"
-#include "engine/size_table.h"
+#include "app/quoted.h"
+#include "app/screen_bridges.h"
 #include "screens/layout_names.h"
 
 namespace nonogram::app {
 
 QUrl qml_url(const QString& file_name) { return QUrl(QStringLiteral("qrc:/qt/qml/Nonogram/") + file_name); }
 
-QmlLayouts::QmlLayouts(QQmlEngine& engine, QQuickItem& screen_area, QuickUi& ui, ScreenBridge& bridge)
+QmlLayouts::QmlLayouts(QQmlEngine& engine, QQuickItem& screen_area, QuickUi& ui, ScreenBridges& bridges)
     : screen_area_(screen_area),
       ui_(ui),
-      bridge_(bridge),
+      bridges_(bridges),
       menu_(&engine, qml_url(QStringLiteral("MenuScreen.qml")), QQmlComponent::PreferSynchronous),
       tutorial_(&engine, qml_url(QStringLiteral("TutorialScreen.qml")), QQmlComponent::PreferSynchronous),
       keypad_(&engine, qml_url(QStringLiteral("KeypadScreen.qml")), QQmlComponent::PreferSynchronous) {}
@@ -28,24 +28,24 @@ QmlLayouts::~QmlLayouts() {
 
 bool QmlLayouts::show_layout(std::string_view screen_name) {
     errors_.clear();
+    const std::optional<screens::ScreenLayout> layout = screens::layout_of(screen_name);
+    if (!layout) {
+        errors_.append(QStringLiteral("no layout for the screen ") +
+                       quoted(QString::fromUtf8(screen_name.data(), static_cast<qsizetype>(screen_name.size()))));
+        return false;
+    }
     QQuickItem* item = nullptr;
-    const QVariantMap common{{QStringLiteral("bridge"), QVariant::fromValue(&bridge_)}};
-    if (screen_name == screens::menu_screen_name) {
-        item = create(menu_, common);
-    } else if (screen_name == screens::tutorial_screen_name) {
-        item = create(tutorial_, common);
-    } else {
-        for (const SizeVariant& variant : size_variants) {
-            if (variant.screen_name != screen_name || variant.clue_widgets != ClueWidgetKind::Label) continue;
-            QVariantMap properties = common;
-            properties.insert(QStringLiteral("n"), variant.size);
-            item = create(keypad_, properties);
-            break;
-        }
-        if (item == nullptr && errors_.isEmpty()) {
-            errors_.append(QStringLiteral("no layout for the screen ") + QString::fromUtf8(screen_name.data(),
-                                                                                        static_cast<qsizetype>(screen_name.size())));
-        }
+    switch (layout->kind) {
+    case screens::LayoutKind::Menu:
+        item = create(menu_, {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.menu)}});
+        break;
+    case screens::LayoutKind::Tutorial:
+        item = create(tutorial_, {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.tutorial)}});
+        break;
+    case screens::LayoutKind::Keypad:
+        item = create(keypad_, {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.keypad)},
+                                {QStringLiteral("n"), layout->size}});
+        break;
     }
     if (item == nullptr) return false;
     retire_current();

@@ -14,15 +14,15 @@ class QQmlEngine;
 namespace nonogram::app {
 
 class QuickUi;
-class ScreenBridge;
+struct ScreenBridges;
 
 /// The three layouts: the menu, the tutorial, and one keypad layout that every solver size
 /// shares, told its grid size N. Each is compiled once; showing one creates a fresh item tree in
-/// `screen_area` and hands it to the Ui.
+/// `screen_area`, hands it the bridge of its kind and hands the tree to the Ui.
 class QmlLayouts final : public screens::LayoutShower {
 public:
     /// All references must outlive this object.
-    QmlLayouts(QQmlEngine& engine, QQuickItem& screen_area, QuickUi& ui, ScreenBridge& bridge);
+    QmlLayouts(QQmlEngine& engine, QQuickItem& screen_area, QuickUi& ui, ScreenBridges& bridges);
     ~QmlLayouts() override;
     QmlLayouts(const QmlLayouts&) = delete;
     QmlLayouts& operator=(const QmlLayouts&) = delete;
@@ -40,7 +40,7 @@ private:
 
     QQuickItem& screen_area_;
     QuickUi& ui_;
-    ScreenBridge& bridge_;
+    ScreenBridges& bridges_;
     QQmlComponent menu_;
     QQmlComponent tutorial_;
     QQmlComponent keypad_;

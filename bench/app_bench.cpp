@@ -73,9 +73,9 @@ void BM_GoPressToPaintedFrame15(benchmark::State& state) {
     for (const std::vector<std::string>& clues : {boat.columns, boat.rows}) {
         for (const std::string& clue : clues) {
             for (char c : clue) {
-                if (clue != "0") session.bridge().Clic_clavier(c == '.' ? 10 : c - '0');
+                if (clue != "0") session.keypad_bridge().Clic_clavier(c == '.' ? 10 : c - '0');
             }
-            session.bridge().Clic_clavier(12);
+            session.keypad_bridge().Clic_clavier(12);
         }
     }
     QQuickWindow& window = *session.window();
@@ -112,10 +112,21 @@ void BM_GoPressToPaintedFrame15(benchmark::State& state) {
 }
 BENCHMARK(BM_GoPressToPaintedFrame15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
-// One saved result written through to the disk, as Go does it.
+// One saved result written through to the disk, as Go does it, into a file that holds about
+// state.range(0) bytes before: a fresh file, and one close to the largest the store reads, made
+// of the shortest keys there are (the most QSettings has to parse and write back).
 void BM_SaveResultWriteThrough(benchmark::State& state) {
     QTemporaryDir folder;
-    nonogram::app::IniSettings settings(folder.filePath(QStringLiteral("settings.ini")));
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    QByteArray bytes = "[General]\nDemo=1\n[Padding]\n";
+    for (int i = 0; bytes.size() < state.range(0); ++i) bytes += "k" + QByteArray::number(i) + "=1\n";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("the settings file could not be made");
+        return;
+    }
+    file.close();
+    nonogram::app::IniSettings settings(path);
     const std::string result(225, '1');
     for (auto _ : state) {
         if (!settings.set_text("Saugarde_X15", result)) {
@@ -124,7 +135,10 @@ void BM_SaveResultWriteThrough(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_SaveResultWriteThrough)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveResultWriteThrough)
+    ->Arg(0)
+    ->Arg(nonogram::app::IniSettings::largest_file_bytes - 4096)
+    ->Unit(benchmark::kMillisecond);
 
 // The assets as Qt resources: the binary resource file the build makes from the assets folder.
 class ResourceAssets final : public nonogram::AssetReader {

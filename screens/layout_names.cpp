@@ -11,6 +11,16 @@ std::vector<std::string_view> all_screen_names() {
     return names;
 }
 
+std::optional<ScreenLayout> layout_of(std::string_view screen_name) {
+    if (screen_name == menu_screen_name) return ScreenLayout{LayoutKind::Menu, 0};
+    for (const SizeVariant& variant : size_variants) {
+        if (variant.screen_name != screen_name) continue;
+        const LayoutKind kind = variant.clue_widgets == ClueWidgetKind::Label ? LayoutKind::Keypad : LayoutKind::Tutorial;
+        return ScreenLayout{kind, variant.size};
+    }
+    return std::nullopt;
+}
+
 std::string cell_image_name(std::int32_t index) { return "Image1 (" + std::to_string(index) + ")"; }
 std::string focus_image_name(std::int32_t position) { return "Image2 (" + std::to_string(position) + ")"; }
 std::string row_label_name(std::int32_t row) { return "Row " + std::to_string(row); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,19 @@ inline constexpr std::string_view tutorial_screen_name = "Demo";
 
 /// Every screen name the app can load.
 [[nodiscard]] std::vector<std::string_view> all_screen_names();
+
+/// The layouts a front end provides: the menu's, the tutorial's, and one keypad layout that
+/// every solver size shares.
+enum class LayoutKind { Menu, Keypad, Tutorial };
+
+struct ScreenLayout {
+    LayoutKind kind;
+    /// N of the grid: the solver size of a keypad layout, 15 for the tutorial, 0 for the menu.
+    std::int32_t size;
+};
+
+/// The layout that shows `screen_name`; nothing for a name the app does not have.
+[[nodiscard]] std::optional<ScreenLayout> layout_of(std::string_view screen_name);
 
 /// What a named UI object is, so an in-memory layout can stand in for the real one.
 enum class UiObjectKind { Label, Field, Image, Button, Group };

@@ -2,15 +2,10 @@
 import QtQuick
 import Nonogram
 
-Rectangle {
+ScreenPage {
     id: screen
 
-    required property ScreenBridge bridge
-
-    readonly property real u: Math.min(width / 450, height / 800)
-
-    anchors.fill: parent
-    color: Theme.background
+    required property MenuBridge bridge
 
     Column {
         id: content

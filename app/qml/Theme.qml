@@ -1,4 +1,5 @@
-// Colours and type of the app, shared by every layout.
+// Colours and type of the app, shared by every layout. The colours the screens paint (cells, focus
+// images) are theirs: the keypad layout reads its first focus colours from its bridge.
 pragma Singleton
 import QtQuick
 
@@ -19,8 +20,5 @@ QtObject {
     readonly property color gridLine: "#5d6675"
     // Cells before a solve paints them: a grey that none of white, black and yellow is.
     readonly property color cellInitial: "#c3c8cf"
-    // Focus images: the unfocused colour (32, 217, 248, 111) and the focus colour.
-    readonly property color focusOff: Qt.rgba(32 / 255, 217 / 255, 248 / 255, 111 / 255)
-    readonly property color focusOn: Qt.rgba(1, 0, 0, 1)
     readonly property string monospace: "DejaVu Sans Mono"
 }

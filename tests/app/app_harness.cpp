@@ -1,6 +1,8 @@
 // The app under test and the user's hands.
 #include "app_harness.h"
 
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QQuickItem>
@@ -12,6 +14,33 @@
 #include "support/pictures.h"
 
 namespace nonogram::app::testing {
+namespace {
+
+QtMessageHandler qt_handler = nullptr;
+ExpectedAppWarnings* expected_warnings = nullptr;
+
+bool is_app_warning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return false;
+    return qstrcmp(context.category, "nonogram-app") == 0 || message.contains(QLatin1String("qrc:/qt/qml/Nonogram/"));
+}
+
+void on_message(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (is_app_warning(type, context, message)) {
+        if (expected_warnings != nullptr) {
+            expected_warnings->add(message);
+        } else {
+            ADD_FAILURE() << "warning from the app: " << message.toStdString();
+        }
+    }
+    if (qt_handler != nullptr) qt_handler(type, context, message);
+}
+
+}  // namespace
+
+void fail_on_app_warnings() { qt_handler = qInstallMessageHandler(on_message); }
+
+ExpectedAppWarnings::ExpectedAppWarnings() { expected_warnings = this; }
+ExpectedAppWarnings::~ExpectedAppWarnings() { expected_warnings = nullptr; }
 
 bool wait_until(const std::function<bool()>& condition, int timeout_ms) {
     QElapsedTimer clock;

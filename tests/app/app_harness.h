@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -26,6 +27,25 @@ inline const QColor yellow{255, 235, 4, 255};
 inline const QColor layout_cell_grey{0xc3, 0xc8, 0xcf, 255};
 inline const QColor unfocused{32, 217, 248, 111};
 inline const QColor focused{255, 0, 0, 255};
+
+/// Makes every warning of the app fail the running test: the app's own (its log category) and
+/// the QML engine's about the app's layouts (a TypeError for a call of an operation that a
+/// layout's bridge lacks, a binding that cannot be evaluated). Installed once, by main().
+void fail_on_app_warnings();
+
+/// While one lives, the app's warnings are collected in it instead of failing the test.
+class ExpectedAppWarnings {
+public:
+    ExpectedAppWarnings();
+    ~ExpectedAppWarnings();
+    ExpectedAppWarnings(const ExpectedAppWarnings&) = delete;
+    ExpectedAppWarnings& operator=(const ExpectedAppWarnings&) = delete;
+    [[nodiscard]] const QStringList& lines() const { return lines_; }
+    void add(const QString& line) { lines_.append(line); }
+
+private:
+    QStringList lines_;
+};
 
 /// Waits, running the event loop, until `condition` holds; false after `timeout_ms`.
 bool wait_until(const std::function<bool()>& condition, int timeout_ms = 3000);

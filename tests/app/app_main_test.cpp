@@ -1,15 +1,20 @@
 // nonogram-app as a program: no display or one that does not answer, a display that does, a
-// screenshot, a damaged settings file, an unknown screen, the start measure.
+// screenshot, a damaged settings file, a FIFO as the settings file, an unknown screen, the start
+// measure.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <utility>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "app_harness.h"
 
@@ -166,6 +171,90 @@ TEST(AppMain, ADamagedSettingsFileIsReportedInOneLineAndTheAppRunsOn) {
     ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
     EXPECT_TRUE(lines.front().contains(settings.path() + QStringLiteral(".corrupt-"))) << lines.front().toStdString();
 }
+
+TEST(AppMain, AFifoGivenAsTheSettingsFileIsReportedInOneLineAndDoesNotHoldTheStart) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+    const AppRun run = run_app({QStringLiteral("--settings"), path, QStringLiteral("--screenshot"),
+                                folder.filePath(QStringLiteral("menu.png"))},
+                               without_display());
+    ASSERT_EQ(run.exit_code, 0) << "the app did not get past its settings file: " << run.err.toStdString();
+    const QStringList lines = app_lines(run.err);
+    ASSERT_EQ(lines.size(), 1) << run.err.toStdString();
+    EXPECT_TRUE(lines.front().contains(path)) << lines.front().toStdString();
+    struct stat node {};
+    EXPECT_TRUE(::stat(QFile::encodeName(path).constData(), &node) == 0 && S_ISFIFO(node.st_mode)) << "the FIFO was replaced";
+}
+
+// A name that a message shows, made of what would break its line and act on a terminal: the
+// message shows it escaped, in quotes, on the one line of the message.
+const QString hostile_name = QStringLiteral("a\nb\x1b[31mc");
+const QString hostile_name_escaped = QStringLiteral("a\\nb\\x1b[31mc");
+
+struct NameCase {
+    const char* name;
+    // Sets up the run in `folder`; returns its arguments and changes its environment.
+    QStringList (*arrange)(const QTemporaryDir& folder, QProcessEnvironment& environment);
+    int exit_code;
+};
+
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.name; }
+
+QString settings_named_hostile(const QTemporaryDir& folder) { return folder.filePath(hostile_name + ".ini"); }
+
+QStringList damaged_settings_file(const QTemporaryDir& folder, QProcessEnvironment&) {
+    write_bytes(settings_named_hostile(folder), "[General\n\0x\n");
+    return {QStringLiteral("--settings"), settings_named_hostile(folder), QStringLiteral("--screenshot"),
+            folder.filePath(QStringLiteral("menu.png"))};
+}
+
+QStringList fifo_settings_file(const QTemporaryDir& folder, QProcessEnvironment&) {
+    ::mkfifo(QFile::encodeName(settings_named_hostile(folder)).constData(), 0644);
+    return {QStringLiteral("--settings"), settings_named_hostile(folder), QStringLiteral("--screenshot"),
+            folder.filePath(QStringLiteral("menu.png"))};
+}
+
+QStringList unknown_screen(const QTemporaryDir& folder, QProcessEnvironment&) {
+    return {QStringLiteral("--settings"), folder.filePath(QStringLiteral("settings.ini")), QStringLiteral("--screen"),
+            hostile_name, QStringLiteral("--screenshot"), folder.filePath(QStringLiteral("menu.png"))};
+}
+
+QStringList unwritable_screenshot(const QTemporaryDir& folder, QProcessEnvironment&) {
+    return {QStringLiteral("--settings"), folder.filePath(QStringLiteral("settings.ini")), QStringLiteral("--screen"),
+            QStringLiteral("Niveau_X8"), QStringLiteral("--screenshot"),
+            folder.filePath(QStringLiteral("missing/") + hostile_name + QStringLiteral(".png"))};
+}
+
+QStringList silent_wayland_display(const QTemporaryDir& folder, QProcessEnvironment& environment) {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), folder.filePath(hostile_name));
+    return {QStringLiteral("--settings"), folder.filePath(QStringLiteral("settings.ini"))};
+}
+
+class NamesInMessages : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NamesInMessages, AreQuotedAndEscapedOnTheMessagesLine) {
+    QTemporaryDir folder;
+    QProcessEnvironment environment = without_display();
+    const QStringList arguments = GetParam().arrange(folder, environment);
+    const AppRun run = run_app(arguments, environment);
+    EXPECT_EQ(run.exit_code, GetParam().exit_code) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QChar(0x1b))) << "an escape character reached the terminal";
+    EXPECT_FALSE(run.err.contains(hostile_name)) << run.err.toStdString();
+    // In quotes, with whatever else the quoted name holds (the folder of a file).
+    const QRegularExpression in_quotes(QStringLiteral("\"[^\"]*") + QRegularExpression::escape(hostile_name_escaped) +
+                                       QStringLiteral("[^\"]*\""));
+    EXPECT_EQ(app_lines(run.err).filter(in_quotes).size(), 1) << run.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AppMain, NamesInMessages,
+                         ::testing::Values(NameCase{"Damaged_settings_file", damaged_settings_file, 0},
+                                           NameCase{"Fifo_as_settings_file", fifo_settings_file, 0},
+                                           NameCase{"Unknown_screen", unknown_screen, 1},
+                                           NameCase{"Screenshot_that_cannot_be_written", unwritable_screenshot, 1},
+                                           NameCase{"Wayland_display_that_does_not_answer", silent_wayland_display, 2}),
+                         [](const ::testing::TestParamInfo<NameCase>& row) { return std::string(row.param.name); });
 
 TEST(AppMain, UnknownScreenIsAnErrorMessage) {
     SettingsFile settings;

@@ -10,6 +10,7 @@
 //   warning <text>             Go left a warning other than the impossible puzzle's
 //   rss <presses> <kB>         resident memory after that many presses (--rss-every)
 //   end                        every press asked for was made
+// and on stderr, in one line, what the settings store did to its file, if anything.
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -215,6 +216,9 @@ int main(int argc, char** argv) {
     options.settings_path = parser.value(settings_option);
     options.assets_dir = parser.value(assets_option);
     AppSession session(options);
+    if (const QString& notice = session.settings().notice(); !notice.isEmpty()) {
+        std::fprintf(stderr, "app_go_loop: %s\n", qPrintable(notice));
+    }
     if (!session.start() || !QTest::qWaitForWindowExposed(session.window())) {
         for (const QString& error : session.errors()) std::fprintf(stderr, "app_go_loop: %s\n", qPrintable(error));
         return 1;

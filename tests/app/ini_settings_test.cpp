@@ -1,6 +1,7 @@
 // The INI settings store: values of both kinds survive a new store on the same file, every write
 // is on disk when it returns, a write that cannot reach the disk says so and is kept for the run,
-// and a lock left by a killed writer does not hold the next write up.
+// a run that loses the race to set a damaged file aside uses the winner's fresh file, and a lock
+// left by a killed writer does not hold the next write up.
 #include <gtest/gtest.h>
 
 #include <QDateTime>
@@ -9,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <optional>
+#include <ostream>
 
 #include <unistd.h>
 
@@ -101,6 +105,51 @@ TEST(IniSettings, AnUnsavedChangeIsKeptForTheRestOfTheRun) {
     EXPECT_TRUE(store.set_int("Demo", 2));
     EXPECT_EQ(IniSettings(path).get_int("Demo"), 2);
 }
+
+// Two runs of the app start on one damaged file: both find it damaged, and the other one moves
+// it aside first, between this run finding it damaged and moving it. This run then uses what the
+// other one left at the path, and moves nothing else aside.
+struct RaceCase {
+    const char* name;
+    QByteArray fresh;  // what the other run has saved at the path by then; empty: nothing yet
+};
+
+void PrintTo(const RaceCase& c, std::ostream* out) { *out << c.name; }
+
+class LostSetAsideRace : public ::testing::TestWithParam<RaceCase> {};
+
+TEST_P(LostSetAsideRace, TheLoserUsesTheFreshStoreTheWinnerMade) {
+    SettingsFile file;
+    const QByteArray damaged("[General\n\0x\n", 12);
+    ASSERT_TRUE(write_bytes(file.path(), damaged));
+    const QString winners = file.path() + QStringLiteral(".corrupt-by-the-other-run");
+    int races = 0;
+    IniSettings store(file.path(), [&] {
+        ++races;
+        ASSERT_TRUE(QFile::rename(file.path(), winners));
+        if (!GetParam().fresh.isEmpty()) {
+            ASSERT_TRUE(write_bytes(file.path(), GetParam().fresh));
+        }
+    });
+    EXPECT_EQ(races, 1);
+    EXPECT_TRUE(store.notice().isEmpty()) << store.notice().toStdString() << ": this run moved nothing";
+    EXPECT_EQ(file_bytes(winners), damaged);
+    const QFileInfo path(file.path());
+    EXPECT_EQ(path.dir().entryList({path.fileName() + QStringLiteral(".corrupt-*")}, QDir::Files).join(' ').toStdString(),
+              QFileInfo(winners).fileName().toStdString());
+
+    EXPECT_EQ(store.get_int("Demo"), GetParam().fresh.isEmpty() ? std::nullopt : std::optional<std::int32_t>(1));
+    EXPECT_TRUE(store.set_text("Saugarde_X8", "0101"));
+    EXPECT_EQ(file.disk_value("Saugarde_X8"), "0101");
+    if (!GetParam().fresh.isEmpty()) {
+        EXPECT_EQ(file.disk_value("Demo"), "1") << "the other run's save is kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(IniSettings, LostSetAsideRace,
+                         ::testing::Values(RaceCase{"Moved_aside_only", {}},
+                                           RaceCase{"Moved_aside_and_saved_anew", "[General]\nDemo=1\n"}),
+                         [](const ::testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
 
 // What a writer killed between creating a lock file and filling it leaves behind.
 void leave_empty_lock(const QString& path) {

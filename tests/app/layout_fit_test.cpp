@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QtQuickTest/quicktest.h>
 
 #include "app_harness.h"
 #include "screens/layout_names.h"
@@ -66,6 +67,7 @@ TEST_P(LayoutFit, EveryObjectInsideTheWindowAndNoPressedOnesOverlap) {
     ASSERT_TRUE(app.started());
     app.session().window()->resize(c.window);
     ASSERT_TRUE(wait_until([&] { return app.session().screen_item()->size() == QSizeF(c.window); }));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(app.session().window()));  // the layouts follow the new size
     const QRectF window_rect(QPointF(0, 0), QSizeF(c.window));
 
     for (const screens::UiObjectName& object : screens::required_objects(c.screen)) {

@@ -5,12 +5,14 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <string>
 
 #include "app/qml_layouts.h"
 #include "app/quick_ui.h"
-#include "app/screen_bridge.h"
+#include "app/screen_bridges.h"
 #include "screens/layout_names.h"
 
 namespace nonogram::app::testing {
@@ -51,10 +53,14 @@ TEST_P(LayoutNames, LayoutHoldsEveryRequiredObjectOfItsKind) {
     QQuickWindow window;
     window.resize(450, 800);
     QuickUi ui;
-    ScreenBridge bridge;
-    QmlLayouts layouts(engine, *window.contentItem(), ui, bridge);
+    ScreenBridges bridges;
+    QmlLayouts layouts(engine, *window.contentItem(), ui, bridges);
     window.contentItem()->setSize(QSizeF(450, 800));
     ASSERT_TRUE(layouts.show_layout(screen)) << layouts.errors().join('\n').toStdString();
+    // The layouts place their items when the window polishes them, before the first frame.
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(&window));
 
     const std::vector<screens::UiObjectName> required = screens::required_objects(screen);
     ASSERT_FALSE(required.empty());
@@ -72,8 +78,8 @@ TEST_P(LayoutNames, ClueLabelsStartAtZero) {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQuickWindow window;
     QuickUi ui;
-    ScreenBridge bridge;
-    QmlLayouts layouts(engine, *window.contentItem(), ui, bridge);
+    ScreenBridges bridges;
+    QmlLayouts layouts(engine, *window.contentItem(), ui, bridges);
     ASSERT_TRUE(layouts.show_layout(screen));
     for (const screens::UiObjectName& object : screens::required_objects(screen)) {
         if (object.name.rfind("Row ", 0) == 0 || object.name.rfind("Column ", 0) == 0) {
@@ -96,8 +102,8 @@ TEST(Layouts, UnknownScreenNameShowsNothingAndKeepsTheShownLayout) {
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQuickWindow window;
     QuickUi ui;
-    ScreenBridge bridge;
-    QmlLayouts layouts(engine, *window.contentItem(), ui, bridge);
+    ScreenBridges bridges;
+    QmlLayouts layouts(engine, *window.contentItem(), ui, bridges);
     ASSERT_TRUE(layouts.show_layout("Niveau_X8"));
     QQuickItem* shown = layouts.current_item();
     EXPECT_FALSE(layouts.show_layout("Niveau_X9"));

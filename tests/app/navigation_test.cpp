@@ -145,7 +145,7 @@ TEST(Menu, QuitAsksTheAppToEnd) {
     SettingsFile settings;
     finish_tutorial(settings);
     AppHarness app(settings.path(), "Menu_principal");
-    QSignalSpy quit(&app.session().system(), &DesktopSystem::quitRequested);
+    QSignalSpy quit(&app.session().system(), &QtSystem::quitRequested);
     ASSERT_TRUE(app.click("Quitter"));
     EXPECT_EQ(quit.count(), 1);
 }

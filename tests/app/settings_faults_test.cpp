@@ -10,8 +10,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QProcess>
+
+#include <algorithm>
 #include <ostream>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "app/ini_settings.h"
@@ -43,6 +50,20 @@ void solve_arrow(AppHarness& app) {
     ASSERT_TRUE(app.click("Calculer"));
     EXPECT_EQ(app.text("Resultats"), printed(arrow_8));
     EXPECT_EQ(app.painted_codes(8), joined(arrow_8));
+}
+
+// A valid INI file of exactly `size` bytes: the tutorial finished, the 8 x 8 result `result`,
+// and as many keys of padding as it takes.
+QByteArray valid_ini_of_size(const QByteArray& result, qsizetype size) {
+    QByteArray bytes = "[General]\nDemo=1\nSaugarde_X8=" + result + "\n[Padding]\n";
+    for (int i = 0; bytes.size() < size; ++i) {
+        const QByteArray key = "k" + QByteArray::number(i) + "=";
+        const qsizetype room = size - bytes.size() - key.size() - 1;
+        bytes += key + QByteArray(std::clamp<qsizetype>(room, 1, 1000), 'x') + "\n";
+    }
+    bytes.truncate(size - 1);
+    bytes += '\n';
+    return bytes;
 }
 
 struct DamagedCase {
@@ -77,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedCase{"Garbage_bytes", garbage()}, DamagedCase{"Nul_bytes", QByteArray(512, '\0')},
                       DamagedCase{"Truncated_in_a_key", "[General]\nDemo=1\nSaugarde_X8=0001100000111100\nSaugar"},
                       DamagedCase{"Truncated_in_a_section_name", "[General]\nDemo=1\n[Gene"},
-                      DamagedCase{"Text_of_another_format", "{\"Demo\": 1,\n \"Saugarde_X8\": \"0101\"}\n"}),
+                      DamagedCase{"Text_of_another_format", "{\"Demo\": 1,\n \"Saugarde_X8\": \"0101\"}\n"},
+                      // Valid, but every Go would read and rewrite it whole.
+                      DamagedCase{"One_byte_over_the_size_bound",
+                                  valid_ini_of_size(QByteArray(64, '1'), IniSettings::largest_file_bytes + 1)}),
     [](const ::testing::TestParamInfo<DamagedCase>& row) { return std::string(row.param.name); });
 
 struct OddCase {
@@ -120,8 +144,32 @@ INSTANTIATE_TEST_SUITE_P(Settings, OddButReadableSettings,
                                                    "2"},
                                            OddCase{"Comments_and_unknown_keys",
                                                    "; kept by hand\n[General]\nDemo=1\nColour=blue\n[Other]\nx=2\n",
-                                                   std::string(64, '?'), "1"}),
+                                                   std::string(64, '?'), "1"},
+                                           OddCase{"Close_to_the_size_bound",
+                                                   valid_ini_of_size("1015", IniSettings::largest_file_bytes - 4096),
+                                                   "1015" + std::string(60, '?'), "1"}),
                          [](const ::testing::TestParamInfo<OddCase>& row) { return std::string(row.param.name); });
+
+// At the bound the file is still read, but a save could take it past the bound, after which
+// the next run would set it aside with the result just saved: the save is not made.
+TEST(FullSettings, AFileAtTheSizeBoundIsReadAndKeptButTakesNoMoreSaves) {
+    SettingsFile settings;
+    const QByteArray bytes = valid_ini_of_size("1015", IniSettings::largest_file_bytes);
+    ASSERT_TRUE(write_bytes(settings.path(), bytes));
+    {
+        AppHarness app(settings.path(), "Niveau_X8");
+        ASSERT_TRUE(app.started());
+        EXPECT_TRUE(app.session().settings().notice().isEmpty());
+        EXPECT_EQ(app.painted_codes(8), "1015" + std::string(60, '?'));
+        solve_arrow(app);
+        EXPECT_EQ(app.text("Texte_avertissement"), not_saved);
+    }
+    EXPECT_EQ(file_bytes(settings.path()), bytes);
+    EXPECT_TRUE(set_aside_files(settings.path()).isEmpty());
+    AppHarness app(settings.path(), "Niveau_X8");
+    ASSERT_TRUE(app.started());
+    EXPECT_EQ(app.painted_codes(8), "1015" + std::string(60, '?'));
+}
 
 TEST(DamagedSettings, AFileDamagedWhileTheAppRunsIsSetAsideBeforeTheNextSave) {
     SettingsFile settings;
@@ -209,6 +257,100 @@ INSTANTIATE_TEST_SUITE_P(Settings, UnwritableSettings,
                          [](const ::testing::TestParamInfo<UnwritableCase>& row) {
                              return std::string(row.param.name);
                          });
+
+// Things other than a regular file at the settings path, each made in `folder`; the path, or
+// empty when this machine does not let the test make one.
+struct NodeCase {
+    const char* name;
+    QString (*make)(const QTemporaryDir& folder);
+};
+
+void PrintTo(const NodeCase& c, std::ostream* out) { *out << c.name; }
+
+QString fifo(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("fifo.ini"));
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0 ? path : QString();
+}
+
+// A copy of /dev/null: the node the app would replace, were it run as root on the real one.
+QString device_node(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("null"));
+    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0644, makedev(1, 3)) == 0 ? path : QString();
+}
+
+QString unix_socket(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("socket.ini"));
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return {};
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (socket < 0) return {};
+    const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(socket);  // the socket file stays
+    return bound ? path : QString();
+}
+
+QString link_to(const QTemporaryDir& folder, const QString& target) {
+    if (target.isEmpty()) return {};
+    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    return QFile::link(target, path) ? path : QString();
+}
+
+QString link_to_a_fifo(const QTemporaryDir& folder) { return link_to(folder, fifo(folder)); }
+QString link_to_a_device_node(const QTemporaryDir& folder) { return link_to(folder, device_node(folder)); }
+
+// The file type and device of what is at `path`, and of what a link there points to.
+std::string node_of(const QString& path) {
+    struct stat own {};
+    struct stat target {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::lstat(name.constData(), &own) != 0) return "nothing";
+    if (::stat(name.constData(), &target) != 0) return "a broken link";
+    return std::to_string(own.st_mode & S_IFMT) + " to " + std::to_string(target.st_mode & S_IFMT) + " device " +
+           std::to_string(target.st_rdev);
+}
+
+class NotARegularFile : public ::testing::TestWithParam<NodeCase> {};
+
+// The app on another process, so that a read that blocks on a FIFO fails the test at a deadline
+// instead of holding the suite.
+TEST_P(NotARegularFile, IsNamedInOneLineNeverBlocksAndIsNeverReplaced) {
+    QTemporaryDir folder;
+    const QString path = GetParam().make(folder);
+    if (path.isEmpty()) GTEST_SKIP() << "cannot make one here";
+    const std::string before = node_of(path);
+
+    QProcess app;
+    app.start(QStringLiteral(NONOGRAM_BIN_DIR "/app_go_loop"),
+              {QStringLiteral("--settings"), path, QStringLiteral("--size"), QStringLiteral("8"),
+               QStringLiteral("--presses"), QStringLiteral("1"), QStringLiteral("--unchecked")});
+    const bool finished = app.waitForFinished(20000);
+    if (!finished) {
+        app.kill();
+        app.waitForFinished();
+    }
+    EXPECT_EQ(node_of(path), before) << "what is at the settings path was replaced";
+    ASSERT_TRUE(finished) << "the app hangs on its settings file";
+    EXPECT_EQ(app.exitCode(), 0);
+    const QString out = QString::fromUtf8(app.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("\nwarning ") + not_saved + QLatin1Char('\n'))) << out.toStdString();
+    QStringList lines;
+    for (const QString& line : QString::fromUtf8(app.readAllStandardError()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("app_go_loop: "))) lines.append(line);
+    }
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.front().contains(path)) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().contains(QLatin1String("not a regular file"))) << lines.front().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, NotARegularFile,
+                         ::testing::Values(NodeCase{"Fifo", fifo}, NodeCase{"Link_to_a_fifo", link_to_a_fifo},
+                                           NodeCase{"Device_node", device_node},
+                                           NodeCase{"Link_to_a_device_node", link_to_a_device_node},
+                                           NodeCase{"Socket", unix_socket}),
+                         [](const ::testing::TestParamInfo<NodeCase>& row) { return std::string(row.param.name); });
 
 TEST(UnreadableSettings, AFileThatCannotBeOpenedIsNeitherSetAsideNorOverwritten) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads through any permission";

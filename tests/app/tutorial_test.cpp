@@ -109,7 +109,7 @@ TEST(Tutorial, EraseOpensTheSolverScreenWithoutItsSavedResult) {
     AppHarness app(settings.path(), "Demo");
     ASSERT_TRUE(app.started());
     EXPECT_EQ(app.painted_codes(15), std::string(225, '?')) << "the tutorial ignores the saved result";
-    app.session().bridge().Effacer_sauvergarde();  // the tutorial's layout has no erase button
+    app.session().tutorial_bridge().Effacer_sauvergarde();  // the tutorial's layout has no erase button
     EXPECT_EQ(app.screen_name(), "SampleScene");
     EXPECT_EQ(app.painted_codes(15), std::string(225, '?'));
     EXPECT_FALSE(settings.disk_text().contains("Saugarde_X15"));

@@ -180,7 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RateCase{"OtherScheme", PlatformId::Android, "file:///etc/passwd", false},
                       RateCase{"Script", PlatformId::Other, "javascript:alert(1)", false},
                       RateCase{"Spaces", PlatformId::Other, "https://example.com/a b", false},
-                      RateCase{"LeadingSpace", PlatformId::Other, " https://example.com", false}),
+                      RateCase{"LeadingSpace", PlatformId::Other, " https://example.com", false},
+                      RateCase{"PortAndPath", PlatformId::Android, "https://example.com:8443/app", true},
+                      RateCase{"NoHostBeforeThePath", PlatformId::Other, "http:///etc/passwd", false},
+                      RateCase{"NoHostBeforeTheQuery", PlatformId::Other, "https://?id=1", false},
+                      RateCase{"PortWithoutHost", PlatformId::Other, "https://:443/app", false},
+                      RateCase{"UserWithoutHost", PlatformId::Other, "https://user@/app", false}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(ScreenTest, QuitAsksThePlatformToEndTheApp) {

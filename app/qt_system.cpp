@@ -1,12 +1,12 @@
 // System services through Qt.
-#include "app/desktop_system.h"
+#include "app/qt_system.h"
 
 #include <QDesktopServices>
 #include <QUrl>
 
 namespace nonogram::app {
 
-screens::PlatformId DesktopSystem::platform() const {
+screens::PlatformId QtSystem::platform() const {
 #if defined(Q_OS_ANDROID)
     return screens::PlatformId::Android;
 #elif defined(Q_OS_IOS)
@@ -18,12 +18,12 @@ screens::PlatformId DesktopSystem::platform() const {
 #endif
 }
 
-void DesktopSystem::open_url(std::string_view address) {
+void QtSystem::open_url(std::string_view address) {
     const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())), QUrl::StrictMode);
     if (address.empty() || !url.isValid()) return;
     QDesktopServices::openUrl(url);
 }
 
-void DesktopSystem::quit() { emit quitRequested(); }
+void QtSystem::quit() { emit quitRequested(); }
 
 }  // namespace nonogram::app

@@ -14,8 +14,8 @@ Rectangle {
         return 1 + k * pitch + Math.floor(k / 5)
     }
 
-    width: offset(n - 1) + pitch
-    height: width
+    implicitWidth: offset(n - 1) + pitch
+    implicitHeight: implicitWidth
     color: Theme.gridLine
 
     Repeater {

@@ -1,4 +1,5 @@
-// System services through Qt: the platform's identity, the system browser, quitting.
+// System services through Qt on every platform it runs on (Android, iOS, macOS, the others): the
+// platform's identity, the system browser, quitting.
 #pragma once
 
 #include <QObject>
@@ -7,12 +8,12 @@
 
 namespace nonogram::app {
 
-class DesktopSystem final : public QObject, public screens::System {
+class QtSystem final : public QObject, public screens::System {
     Q_OBJECT
 public:
     using QObject::QObject;
 
-    /// The platform the app was built for.
+    /// The platform the app was built for: Android, iOS, macOS, or Other.
     [[nodiscard]] screens::PlatformId platform() const override;
     /// Hands the address to QDesktopServices; an empty or malformed address opens nothing.
     void open_url(std::string_view address) override;

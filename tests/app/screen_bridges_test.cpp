@@ -1,0 +1,141 @@
+// The typed objects the layouts call: each layout calls only operations its own bridge has, a
+// call of one that the shown screen lacks is a warning that names both, a layout that calls a
+// method its bridge does not have is an error the tests see, and the keypad layout takes its
+// focus colours from the screens.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QMetaMethod>
+#include <QMetaObject>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QRegularExpression>
+#include <QSettings>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "app_harness.h"
+#include "screens/keypad_screen.h"
+#include "screens/layout_names.h"
+
+namespace nonogram::app::testing {
+namespace {
+
+struct LayoutCase {
+    const char* file;
+    const QMetaObject* bridge;
+};
+
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.file; }
+
+class LayoutCalls : public ::testing::TestWithParam<LayoutCase> {};
+
+// The layouts are read from the app's own resources, as the app loads them.
+TEST_P(LayoutCalls, EveryOperationALayoutCallsIsOneOfItsBridge) {
+    QFile file(QStringLiteral(":/qt/qml/Nonogram/") + QLatin1String(GetParam().file));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString text = QString::fromUtf8(file.readAll());
+    const QMetaObject& bridge = *GetParam().bridge;
+    int calls = 0;
+    for (const QRegularExpressionMatch& call :
+         QRegularExpression(QStringLiteral("\\bbridge\\.(\\w+)\\(")).globalMatch(text)) {
+        ++calls;
+        bool found = false;
+        for (int i = bridge.methodOffset(); i < bridge.methodCount(); ++i) {
+            const QMetaMethod method = bridge.method(i);
+            found = found || (method.methodType() == QMetaMethod::Method && method.name() == call.captured(1).toUtf8());
+        }
+        EXPECT_TRUE(found) << GetParam().file << " calls " << call.captured(1).toStdString() << ", which "
+                           << bridge.className() << " does not have";
+    }
+    EXPECT_GT(calls, 0) << "the layout calls no operation at all";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, LayoutCalls,
+                         ::testing::Values(LayoutCase{"MenuScreen.qml", &MenuBridge::staticMetaObject},
+                                           LayoutCase{"KeypadScreen.qml", &KeypadBridge::staticMetaObject},
+                                           LayoutCase{"TutorialScreen.qml", &TutorialBridge::staticMetaObject}),
+                         [](const ::testing::TestParamInfo<LayoutCase>& row) {
+                             return QString::fromLatin1(row.param.file).section(QLatin1Char('.'), 0, 0).toStdString();
+                         });
+
+struct WrongScreenCase {
+    const char* name;
+    const char* screen;
+    std::function<void(AppSession&)> call;
+    const char* expected;  // the warning, after "nonogram-app: "
+};
+
+void PrintTo(const WrongScreenCase& c, std::ostream* out) { *out << c.name; }
+
+class WrongScreen : public ::testing::TestWithParam<WrongScreenCase> {};
+
+TEST_P(WrongScreen, IsOneWarningNamingTheScreenAndTheOperationAndChangesNothing) {
+    const WrongScreenCase& c = GetParam();
+    SettingsFile settings;
+    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+    AppHarness app(settings.path(), c.screen);
+    ASSERT_TRUE(app.started());
+    ExpectedAppWarnings warnings;
+    c.call(app.session());
+    ASSERT_EQ(warnings.lines().size(), 1);
+    EXPECT_EQ(warnings.lines().front().toStdString(), c.expected);
+    EXPECT_EQ(app.screen_name(), c.screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bridges, WrongScreen,
+    ::testing::Values(WrongScreenCase{"Keypad_Go_on_the_menu", "Menu_principal",
+                                      [](AppSession& session) { session.keypad_bridge().Lancer_le_calcul(); },
+                                      "the screen \"Menu_principal\" has no operation Lancer_le_calcul"},
+                      WrongScreenCase{"Tutorial_step_on_a_keypad_screen", "Niveau_X8",
+                                      [](AppSession& session) { session.tutorial_bridge().Etape_Suivante(); },
+                                      "the screen \"Niveau_X8\" has no operation Etape_Suivante"},
+                      WrongScreenCase{"Menu_button_on_the_tutorial", "Demo",
+                                      [](AppSession& session) { session.menu_bridge().X8(); },
+                                      "the screen \"Demo\" has no operation X8"}),
+    [](const ::testing::TestParamInfo<WrongScreenCase>& row) { return std::string(row.param.name); });
+
+QColor qcolor(screens::Rgba8 color) { return QColor(color.r, color.g, color.b, color.a); }
+
+class KeypadFocusImages : public ::testing::TestWithParam<const char*> {};
+
+// The layout gives the focus images their first colours, from the screens' own two colours.
+TEST_P(KeypadFocusImages, StartInTheScreensColoursWithTheFirstColumnFocused) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), GetParam());
+    ASSERT_TRUE(app.started());
+    const std::optional<screens::ScreenLayout> layout = screens::layout_of(GetParam());
+    ASSERT_TRUE(layout.has_value());
+    EXPECT_EQ(app.session().keypad_bridge().focusedLineColor(), qcolor(screens::focused_line_color));
+    EXPECT_EQ(app.color("Image2 (1)"), qcolor(screens::focused_line_color));
+    for (int k = 2; k <= 2 * layout->size; ++k) {
+        EXPECT_EQ(app.color(QStringLiteral("Image2 (%1)").arg(k)), qcolor(screens::unfocused_line_color)) << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, KeypadFocusImages,
+                         ::testing::Values("Niveau_X8", "Niveau_X10", "Niveau_X12", "SampleScene"),
+                         [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
+
+// What the test handler of the app's warnings sees when a layout calls what its bridge lacks.
+TEST(Bridges, ALayoutCallingAMethodItsBridgeLacksIsAWarningOfTheApp) {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Nonogram\n"
+                      "Item { required property KeypadBridge bridge; Component.onCompleted: bridge.X8() }\n",
+                      QUrl(QStringLiteral("qrc:/qt/qml/Nonogram/CallsAMissingOperation.qml")));
+    KeypadBridge bridge;
+    ExpectedAppWarnings warnings;
+    const std::unique_ptr<QObject> item(
+        component.createWithInitialProperties({{QStringLiteral("bridge"), QVariant::fromValue(&bridge)}}));
+    ASSERT_NE(item, nullptr) << component.errorString().toStdString();
+    ASSERT_EQ(warnings.lines().size(), 1);
+    EXPECT_TRUE(warnings.lines().front().contains(QLatin1String("TypeError"))) << warnings.lines().front().toStdString();
+}
+
+}  // namespace
+}  // namespace nonogram::app::testing
