@@ -18,11 +18,11 @@
 #include "screens/clue_checks.h"
 #include "screens/keypad_screen.h"
 #include "screens/layout_names.h"
-#include "screens/memory_platform.h"
 #include "screens/messages.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
 #include "screens/solver_screen_core.h"
+#include "support/memory_platform.h"
 
 namespace nonogram::fuzz {
 namespace {

@@ -20,10 +20,10 @@
 #include "screens/clue_checks.h"
 #include "screens/keypad_screen.h"
 #include "screens/layout_names.h"
-#include "screens/memory_platform.h"
 #include "screens/messages.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
+#include "support/memory_platform.h"
 
 namespace nonogram {
 namespace {

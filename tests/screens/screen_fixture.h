@@ -17,11 +17,11 @@
 #include "engine/assets.h"
 #include "engine/size_table.h"
 #include "screens/keypad_screen.h"
-#include "screens/memory_platform.h"
 #include "screens/menu_screen.h"
 #include "screens/tutorial_screen.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
+#include "support/memory_platform.h"
 
 namespace nonogram {
 /// Size variants print by class name in test listings.
