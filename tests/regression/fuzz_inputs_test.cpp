@@ -13,6 +13,7 @@
 #include "engine/assets.h"
 #include "fuzz/asset_readers.h"
 #include "fuzz/surface_checks.h"
+#include "support/case_names.h"
 
 namespace nonogram::fuzz {
 namespace {
@@ -58,9 +59,7 @@ struct SavedInput {
 void PrintTo(const SavedInput& input, std::ostream* os) { *os << input.name; }
 
 std::string test_name(const ::testing::TestParamInfo<SavedInput>& case_info) {
-    std::string name = case_info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
+    return nonogram::testing::name_part(case_info.param.name);
 }
 
 // ---- Every seed of the committed corpora keeps its target's properties --------------------------
