@@ -31,6 +31,13 @@ namespace nonogram::fuzz {
 /// loaded in both modes and solved among lines read from `assets`.
 [[nodiscard]] std::string check_combination_file(std::string_view input, const AssetReader& assets);
 
+/// A .non text of any size through nonogram-solve's --line, --full and --unique (with and
+/// without --trace, which probes): exit status, output and messages keep the tool's promises,
+/// every solution fits the clues, the verdicts agree with each other, with the complete solver
+/// called on each of its search backends with and without probing, and on grids of up to 5 x 5
+/// with a listing of every arrangement.
+[[nodiscard]] std::string check_any_size_puzzle(std::string_view input);
+
 /// Clue text whose file `check_combination_file` replaces.
 inline constexpr std::string_view served_clue = "2.1";
 

@@ -18,7 +18,10 @@
 namespace nonogram::fuzz {
 namespace {
 
-enum class Surface { PuzzleFile, ClueText, Keypad, SavedResult, CombinationFile };
+enum class Surface { PuzzleFile, ClueText, Keypad, SavedResult, CombinationFile, AnySizePuzzle };
+
+constexpr Surface every_surface[] = {Surface::PuzzleFile,  Surface::ClueText,        Surface::Keypad,
+                                     Surface::SavedResult, Surface::CombinationFile, Surface::AnySizePuzzle};
 
 const char* folder_of(Surface surface) {
     switch (surface) {
@@ -27,6 +30,7 @@ const char* folder_of(Surface surface) {
         case Surface::Keypad: return "keypad";
         case Surface::SavedResult: return "saved_result";
         case Surface::CombinationFile: return "combination_file";
+        case Surface::AnySizePuzzle: return "any_size_puzzle";
     }
     return "";
 }
@@ -46,6 +50,7 @@ std::string check(Surface surface, const std::string& input) {
         case Surface::Keypad: return check_keypad_session(input, cached());
         case Surface::SavedResult: return check_saved_result(input, cached());
         case Surface::CombinationFile: return check_combination_file(input, cached());
+        case Surface::AnySizePuzzle: return check_any_size_puzzle(input);
     }
     return "unknown surface";
 }
@@ -66,8 +71,7 @@ std::string test_name(const ::testing::TestParamInfo<SavedInput>& case_info) {
 
 std::vector<SavedInput> corpus_seeds() {
     std::vector<SavedInput> seeds;
-    for (Surface surface : {Surface::PuzzleFile, Surface::ClueText, Surface::Keypad, Surface::SavedResult,
-                            Surface::CombinationFile}) {
+    for (Surface surface : every_surface) {
         const std::filesystem::path folder = std::filesystem::path(NONOGRAM_FUZZ_CORPUS_DIR) / folder_of(surface);
         std::vector<std::filesystem::path> files;
         std::error_code error;
@@ -92,8 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusSeed, ::testing::ValuesIn(corpus_seeds()), 
 
 TEST(CorpusSeed, EveryTargetHasSeeds) {
     const std::vector<SavedInput> seeds = corpus_seeds();
-    for (Surface surface : {Surface::PuzzleFile, Surface::ClueText, Surface::Keypad, Surface::SavedResult,
-                            Surface::CombinationFile}) {
+    for (Surface surface : every_surface) {
         EXPECT_TRUE(std::any_of(seeds.begin(), seeds.end(), [&](const SavedInput& s) { return s.surface == surface; }))
             << folder_of(surface);
     }
