@@ -26,6 +26,9 @@ inline constexpr std::array<SizeVariant, 4> keypad_variants{Resolution_x8, Resol
 
 /// At most 60 characters of `text` in double quotes, other bytes than printable ASCII as \xNN.
 [[nodiscard]] std::string quoted(std::string_view text);
+/// The same for a std::string, which argument-dependent lookup would otherwise hand to std::quoted
+/// wherever <iomanip> is included.
+inline std::string quoted(const std::string& text) { return quoted(std::string_view(text)); }
 
 /// A fault found on the grid of size `n`.
 inline std::string at_size(std::int32_t n, std::string_view what) {

@@ -12,16 +12,18 @@
 
 #include "engine/assets.h"
 #include "fuzz/asset_readers.h"
+#include "fuzz/damaged_folder.h"
 #include "fuzz/surface_checks.h"
 #include "support/case_names.h"
 
 namespace nonogram::fuzz {
 namespace {
 
-enum class Surface { PuzzleFile, ClueText, Keypad, SavedResult, CombinationFile, AnySizePuzzle };
+enum class Surface { PuzzleFile, ClueText, Keypad, SavedResult, CombinationFile, AnySizePuzzle, DamagedAssets };
 
-constexpr Surface every_surface[] = {Surface::PuzzleFile,  Surface::ClueText,        Surface::Keypad,
-                                     Surface::SavedResult, Surface::CombinationFile, Surface::AnySizePuzzle};
+constexpr Surface every_surface[] = {Surface::PuzzleFile,      Surface::ClueText,      Surface::Keypad,
+                                     Surface::SavedResult,     Surface::CombinationFile, Surface::AnySizePuzzle,
+                                     Surface::DamagedAssets};
 
 const char* folder_of(Surface surface) {
     switch (surface) {
@@ -31,6 +33,7 @@ const char* folder_of(Surface surface) {
         case Surface::SavedResult: return "saved_result";
         case Surface::CombinationFile: return "combination_file";
         case Surface::AnySizePuzzle: return "any_size_puzzle";
+        case Surface::DamagedAssets: return "damaged_assets";
     }
     return "";
 }
@@ -51,6 +54,10 @@ std::string check(Surface surface, const std::string& input) {
         case Surface::SavedResult: return check_saved_result(input, cached());
         case Surface::CombinationFile: return check_combination_file(input, cached());
         case Surface::AnySizePuzzle: return check_any_size_puzzle(input);
+        case Surface::DamagedAssets: {
+            static DamagedFolder folder;
+            return check_damaged_assets(input, cached(), folder);
+        }
     }
     return "unknown surface";
 }
