@@ -261,8 +261,8 @@ std::string check_any_size_puzzle(std::string_view input) {
 
     if (const auto* error = std::get_if<cli::ParseError>(&parsed)) {
         // "<stdin>:7: what", or "<stdin>: what" for something missing.
-        const std::string expected = "<stdin>" + (error->file_line == 0 ? std::string() : ":" + std::to_string(error->file_line)) +
-                                     ": " + error->what + "\n";
+        const std::string line_part = error->file_line == 0 ? std::string() : ":" + std::to_string(error->file_line);
+        const std::string expected = "<stdin>" + line_part + ": " + error->what + "\n";
         for (const ModeRun* mode : {&line, &traced_line, &full, &unique, &probed}) {
             if (mode->run.status != cli::exit_input_error || !mode->run.out.empty() || mode->run.err != expected) {
                 return "a text the reader refuses (" + quoted(error->message()) + ") gave exit status " +
@@ -277,7 +277,9 @@ std::string check_any_size_puzzle(std::string_view input) {
     for (const cli::PuzzleClue& clue : read.rows) rows.push_back(clue.blocks);
     for (const cli::PuzzleClue& clue : read.columns) columns.push_back(clue.blocks);
     std::variant<complete::Puzzle, std::string> made = complete::Puzzle::make(std::move(rows), std::move(columns));
-    if (const auto* fault = std::get_if<std::string>(&made)) return "the complete solver refuses a puzzle the reader accepts: " + *fault;
+    if (const auto* fault = std::get_if<std::string>(&made)) {
+        return "the complete solver refuses a puzzle the reader accepts: " + *fault;
+    }
     const complete::Puzzle& puzzle = std::get<complete::Puzzle>(made);
     if (puzzle.width() != read.width || puzzle.height() != read.height) return "the puzzle's sides are not the file's";
 
@@ -292,16 +294,20 @@ std::string check_any_size_puzzle(std::string_view input) {
         (line.run.status != traced_line.run.status || line.run.out != traced_line.run.out)) {
         return "--line --trace reached another grid than --line";
     }
-    if (!unique.timed_out && !probed.timed_out && (unique.verdict != probed.verdict || unique.solutions.size() != probed.solutions.size())) {
-        return std::string("--unique says ") + verdict_name(unique.verdict) + ", with probing " + verdict_name(probed.verdict);
-    }
-    if (!unique.timed_out && !probed.timed_out && unique.verdict == Verdict::Unique && unique.solutions != probed.solutions) {
-        return "--unique found another unique solution with probing";
+    if (!unique.timed_out && !probed.timed_out) {
+        if (unique.verdict != probed.verdict || unique.solutions.size() != probed.solutions.size()) {
+            return std::string("--unique says ") + verdict_name(unique.verdict) + ", with probing " +
+                   verdict_name(probed.verdict);
+        }
+        if (unique.verdict == Verdict::Unique && unique.solutions != probed.solutions) {
+            return "--unique found another unique solution with probing";
+        }
     }
     // --full finds a solution exactly when there is one, the unique one when it is unique.
     if (!full.timed_out && !unique.timed_out) {
         if ((full.verdict == Verdict::None) != (unique.verdict == Verdict::None)) {
-            return std::string("--full says ") + verdict_name(full.verdict) + ", --unique " + verdict_name(unique.verdict);
+            return std::string("--full says ") + verdict_name(full.verdict) + ", --unique " +
+                   verdict_name(unique.verdict);
         }
         if (unique.verdict == Verdict::Unique && full.solutions != unique.solutions) {
             return "--full found another solution than the unique one";
@@ -312,7 +318,9 @@ std::string check_any_size_puzzle(std::string_view input) {
     if (!line.timed_out) {
         for (const ModeRun* mode : {&full, &unique, &probed}) {
             for (const Grid& solution : mode->solutions) {
-                if (line.run.status == cli::exit_contradiction) return "--line found a contradiction in a puzzle with a solution";
+                if (line.run.status == cli::exit_contradiction) {
+                    return "--line found a contradiction in a puzzle with a solution";
+                }
                 if (std::string fault = settled_against(*line.grid, solution, "--line"); !fault.empty()) return fault;
             }
         }
@@ -322,7 +330,9 @@ std::string check_any_size_puzzle(std::string_view input) {
 
     if (puzzle.width() > brute_force_side || puzzle.height() > brute_force_side) return "";
     const std::vector<Grid> listed = complete::testing::brute_force_solutions(puzzle, 2);
-    const Verdict listed_verdict = listed.empty() ? Verdict::None : listed.size() == 1 ? Verdict::Unique : Verdict::Multiple;
+    const Verdict listed_verdict = listed.empty()        ? Verdict::None
+                                   : listed.size() == 1 ? Verdict::Unique
+                                                        : Verdict::Multiple;
     if (!unique.timed_out && unique.verdict != listed_verdict) {
         return std::string("--unique says ") + verdict_name(unique.verdict) + ", listing every arrangement " +
                verdict_name(listed_verdict);

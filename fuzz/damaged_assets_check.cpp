@@ -154,7 +154,9 @@ std::string check_damaged_assets(std::string_view input, const AssetReader& real
             std::string line;
             for (std::size_t p = 0; p < width; ++p) line += rows ? picture[k][p] : picture[p][k];
             const std::string clue = clue_text_from_combination(line);
-            if (clue != "0" && clue != variant.full_line_clue) names.insert(combination_file_name(n, clue_key_from_text(clue)));
+            if (clue != "0" && clue != variant.full_line_clue) {
+                names.insert(combination_file_name(n, clue_key_from_text(clue)));
+            }
             std::string listed = clue;
             std::replace(listed.begin(), listed.end(), '.', ',');
             text += listed + "\n";
@@ -232,8 +234,8 @@ std::string check_damaged_assets(std::string_view input, const AssetReader& real
     for (std::size_t i = 0; i < got.out.size(); ++i) {
         if (got.out[i] != '5' && got.out[i] != expected.out[i]) {
             return "cell (" + std::to_string(i / (width + 1) + 1) + ", " + std::to_string(i % (width + 1) + 1) +
-                   ") settled as " + got.out[i] + " where the real files give " + expected.out[i] + "; " + damaged.front() +
-                   " damaged to " + quoted(served[damaged.front()].value_or(""));
+                   ") settled as " + got.out[i] + " where the real files give " + expected.out[i] + "; " +
+                   damaged.front() + " damaged to " + quoted(served[damaged.front()].value_or(""));
         }
     }
     return "";
