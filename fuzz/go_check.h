@@ -9,7 +9,7 @@
 #include "engine/assets.h"
 #include "engine/size_table.h"
 #include "engine/solver.h"
-#include "screens/memory_platform.h"
+#include "support/memory_platform.h"
 
 namespace nonogram::fuzz {
 

@@ -9,6 +9,8 @@
 
 namespace nonogram::fuzz {
 
+class DamagedFolder;
+
 /// A .non text on standard input of nonogram-solve, solved from the combination files of
 /// `assets_folder`: exit status, output and messages keep the tool's promises.
 [[nodiscard]] std::string check_puzzle_file(std::string_view input, const std::string& assets_folder);
@@ -30,6 +32,25 @@ namespace nonogram::fuzz {
 /// clue names the file (bit 2 row or column, bits 3-7 its number); the rest is the file. It is
 /// loaded in both modes and solved among lines read from `assets`.
 [[nodiscard]] std::string check_combination_file(std::string_view input, const AssetReader& assets);
+
+/// A .non text of any size through nonogram-solve's --line, --full and --unique (with and
+/// without --trace, which probes): exit status, output and messages keep the tool's promises,
+/// every solution fits the clues, the verdicts agree with each other, with the complete solver
+/// called on each of its search backends with and without probing, and on grids of up to 5 x 5
+/// with a listing of every arrangement.
+[[nodiscard]] std::string check_any_size_puzzle(std::string_view input);
+
+/// Damaged combination files served to nonogram-solve's default mode. Byte 0 picks the width
+/// (bits 0-1); the next N * N bits draw a picture, row after row, whose clues make the puzzle;
+/// every further 4 bytes, at most 8 times, damage one of the files those clues read: a cell of
+/// the other value, a bit flipped, a line dropped, repeated, swapped or replaced by another, the
+/// file cut short, a line ended by CR LF or CR, the file deleted. The files are served from
+/// `folder`, the real ones read from `real`. The solve either fails with one line on standard
+/// error that names a damaged file, or reads only damaged files in the format and of the length
+/// of the real ones and, when `content_checked`, gives the exit status of the real files and
+/// settles no cell otherwise than they do.
+[[nodiscard]] std::string check_damaged_assets(std::string_view input, const AssetReader& real, DamagedFolder& folder,
+                                               bool content_checked = true);
 
 /// Clue text whose file `check_combination_file` replaces.
 inline constexpr std::string_view served_clue = "2.1";

@@ -1,5 +1,5 @@
 // The small platform interfaces the screens are written against. Qt implements them in app/;
-// tests use the in-memory ones of memory_platform.h.
+// tests use the in-memory ones of tests/support/memory_platform.h.
 #pragma once
 
 #include <cstdint>

@@ -21,7 +21,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 "$here/scripts/setup.sh" "$here/build/fuzz" -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON -DNONOGRAM_APP=OFF \
   -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== Fuzzing (6 s per target)"
-for target in puzzle_file clue_text keypad saved_result combination_file; do
+for target in puzzle_file clue_text keypad saved_result combination_file any_size_puzzle damaged_assets; do
   work=$(mktemp -d)
   dict=()
   [ -f "$here/fuzz/dict/$target.dict" ] && dict=(-dict="$here/fuzz/dict/$target.dict")

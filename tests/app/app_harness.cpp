@@ -193,15 +193,7 @@ bool write_bytes(const QString& path, const QByteArray& bytes) {
 }
 
 QString printed(const std::vector<std::string>& picture) {
-    QString text;
-    for (const std::string& row : picture) text += QString::fromStdString(row) + QLatin1Char('\n');
-    return text;
-}
-
-std::string joined(const std::vector<std::string>& picture) {
-    std::string text;
-    for (const std::string& row : picture) text += row;
-    return text;
+    return QString::fromStdString(nonogram::testing::printed(picture));
 }
 
 }  // namespace nonogram::app::testing

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/app_session.h"
+#include "support/pictures.h"
 
 class QQuickItem;
 
@@ -118,6 +119,6 @@ private:
 /// Replaces a file's content; false when it cannot be written whole.
 bool write_bytes(const QString& path, const QByteArray& bytes);
 /// The picture as one string of N*N codes.
-[[nodiscard]] std::string joined(const std::vector<std::string>& picture);
+using nonogram::testing::joined;
 
 }  // namespace nonogram::app::testing

@@ -32,6 +32,7 @@
 #include "engine/size_table.h"
 #include "engine/solver.h"
 #include "screens/layout_names.h"
+#include "support/pictures.h"
 
 namespace {
 
@@ -50,47 +51,20 @@ long resident_kib() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-std::string clue_of(const std::vector<bool>& line) {
-    std::string clue;
-    int run = 0;
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        if (i < line.size() && line[i]) {
-            ++run;
-        } else if (run > 0) {
-            if (!clue.empty()) clue += '.';
-            clue += std::to_string(run);
-            run = 0;
-        }
-    }
-    return clue.empty() ? "0" : clue;
-}
-
-struct Clues {
-    std::vector<std::string> rows;
-    std::vector<std::string> columns;
-};
-
 // The clues of a random picture of n x n cells, about half of them filled; never all empty,
 // which the screen would answer with "Only 0" and no save.
-Clues random_clues(int n, std::mt19937& random) {
+nonogram::testing::PictureClues random_clues(int n, std::mt19937& random) {
     std::bernoulli_distribution filled(0.5);
-    std::vector<std::vector<bool>> cells(static_cast<std::size_t>(n), std::vector<bool>(static_cast<std::size_t>(n)));
+    std::vector<std::string> cells(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '0'));
     bool any = false;
-    for (auto& row : cells) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
-            row[c] = filled(random);
-            any = any || row[c];
+    for (std::string& row : cells) {
+        for (char& cell : row) {
+            cell = filled(random) ? '1' : '0';
+            any = any || cell == '1';
         }
     }
-    if (!any) cells[0][0] = true;
-    Clues clues;
-    for (int k = 0; k < n; ++k) {
-        std::vector<bool> column;
-        for (int r = 0; r < n; ++r) column.push_back(cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)]);
-        clues.rows.push_back(clue_of(cells[static_cast<std::size_t>(k)]));
-        clues.columns.push_back(clue_of(column));
-    }
-    return clues;
+    if (!any) cells[0][0] = '1';
+    return nonogram::testing::clues_of_picture(cells);
 }
 
 class GoLoop {
@@ -128,7 +102,7 @@ public:
 private:
     bool press() {
         const int n = variant_.size;
-        const Clues clues = random_clues(n, random_);
+        const nonogram::testing::PictureClues clues = random_clues(n, random_);
         std::string expected;
         if (checked_) {
             const nonogram::SolveOutcome outcome = reference_.solve(clues.rows, clues.columns);

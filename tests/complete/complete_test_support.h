@@ -1,14 +1,14 @@
-// Helpers for the complete solver's tests: grids as strings, and brute-force answers to check against.
+// Helpers for the complete solver's tests: grids as strings; the brute-force answers to check
+// against are in support/brute_force.h.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "complete/puzzle.h"
+#include "support/brute_force.h"
 
 namespace nonogram::complete::testing {
 
@@ -31,75 +31,6 @@ inline Grid grid_of(std::string_view text) { return grid_from_text(text).value()
 
 inline Puzzle make_puzzle(std::vector<Clue> rows, std::vector<Clue> columns) {
     return std::get<Puzzle>(Puzzle::make(std::move(rows), std::move(columns)));
-}
-
-/// Every arrangement of `clue` in `length` cells, each as a vector of Filled / Empty.
-inline std::vector<std::vector<Cell>> arrangements(const Clue& clue, std::size_t length) {
-    std::vector<std::vector<Cell>> all;
-    std::vector<Cell> line(length, Cell::Empty);
-    // Places block `j` at every start from `from` on, then the rest after it.
-    auto place = [&](auto&& self, std::size_t j, std::size_t from) -> void {
-        if (j == clue.size()) {
-            all.push_back(line);
-            return;
-        }
-        const auto block = static_cast<std::size_t>(clue[j]);
-        for (std::size_t start = from; start + block <= length; ++start) {
-            for (std::size_t p = start; p < start + block; ++p) line[p] = Cell::Filled;
-            self(self, j + 1, start + block + 1);
-            for (std::size_t p = start; p < start + block; ++p) line[p] = Cell::Empty;
-        }
-    };
-    place(place, 0, 0);
-    return all;
-}
-
-inline bool consistent(const std::vector<Cell>& arrangement, const std::vector<Cell>& known) {
-    for (std::size_t p = 0; p < known.size(); ++p) {
-        if (known[p] != Cell::Unknown && known[p] != arrangement[p]) return false;
-    }
-    return true;
-}
-
-/// What every arrangement consistent with `known` agrees on, found by listing them all;
-/// nothing when none is consistent.
-inline std::optional<std::vector<Cell>> brute_force_line(const Clue& clue, const std::vector<Cell>& known) {
-    std::optional<std::vector<Cell>> agreed;
-    for (const std::vector<Cell>& arrangement : arrangements(clue, known.size())) {
-        if (!consistent(arrangement, known)) continue;
-        if (!agreed) {
-            agreed = arrangement;
-            continue;
-        }
-        for (std::size_t p = 0; p < known.size(); ++p) {
-            if ((*agreed)[p] != arrangement[p]) (*agreed)[p] = Cell::Unknown;
-        }
-    }
-    return agreed;
-}
-
-/// Up to `limit` solutions of a small puzzle, found by trying every arrangement of every row
-/// and checking the columns at the end.
-inline std::vector<Grid> brute_force_solutions(const Puzzle& puzzle, std::size_t limit) {
-    std::vector<std::vector<std::vector<Cell>>> choices;
-    for (const Clue& clue : puzzle.rows()) choices.push_back(arrangements(clue, static_cast<std::size_t>(puzzle.width())));
-    std::vector<Grid> found;
-    Grid grid(puzzle.width(), puzzle.height(), Cell::Empty);
-    auto fill = [&](auto&& self, std::size_t row) -> void {
-        if (found.size() >= limit) return;
-        if (row == choices.size()) {
-            if (satisfies(puzzle, grid)) found.push_back(grid);
-            return;
-        }
-        for (const std::vector<Cell>& arrangement : choices[row]) {
-            for (std::size_t c = 0; c < arrangement.size(); ++c) {
-                grid.set(static_cast<std::int32_t>(row), static_cast<std::int32_t>(c), arrangement[c]);
-            }
-            self(self, row + 1);
-        }
-    };
-    fill(fill, 0);
-    return found;
 }
 
 }  // namespace nonogram::complete::testing

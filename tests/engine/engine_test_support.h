@@ -1,8 +1,10 @@
-// Helpers for the engine tests: in-memory and recording asset readers, clue arithmetic done
-// plainly, and grids written as strings.
+// Helpers for the engine tests: an in-memory asset reader, clue arithmetic done plainly, and
+// combination files written as strings; the helpers of support/ beside them.
 #pragma once
 
+#include "support/case_names.h"
 #include "support/pictures.h"
+#include "support/recording_assets.h"
 #include "support/temp_folder.h"
 
 #include <cstdint>
@@ -23,7 +25,6 @@
 #include "engine/solver.h"
 
 namespace nonogram::testing {
-
 
 /// Serves files from a map of path to text and records every path asked for, in order.
 class MemoryAssets final : public AssetReader {
@@ -63,29 +64,6 @@ private:
     mutable std::vector<std::string> asked_;
 };
 
-/// Passes every read on to another reader and records the paths asked for.
-class RecordingAssets final : public AssetReader {
-public:
-    explicit RecordingAssets(const AssetReader& inner) : inner_(&inner) {}
-
-    [[nodiscard]] std::string folder() const override { return inner_->folder(); }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
-        asked_.push_back(path);
-        return inner_->read_whole(path);
-    }
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override {
-        asked_.push_back(path);
-        return inner_->read_lines(path, on_line);
-    }
-
-    [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }
-
-private:
-    const AssetReader* inner_;
-    mutable std::vector<std::string> asked_;
-};
-
 /// The variant of the keypad screen of size n; n must be 8, 10, 12 or 15.
 inline const SizeVariant& variant_of_size(std::int32_t n) {
     for (const SizeVariant& variant : size_variants) {
@@ -108,18 +86,6 @@ inline std::vector<int> blocks_of_clue(std::string_view clue) {
     }
     blocks.push_back(value);
     return blocks;
-}
-
-/// The clue text a user types for a line: "0" when empty, block lengths joined by '.'.
-inline std::string clue_text_of(std::string_view line) {
-    const std::vector<int> blocks = blocks_of(line);
-    if (blocks.empty()) return "0";
-    std::string text;
-    for (int block : blocks) {
-        if (!text.empty()) text += '.';
-        text += std::to_string(block);
-    }
-    return text;
 }
 
 /// Every arrangement of `blocks` in `width` cells, in ascending binary order (blocks pushed to the
@@ -155,36 +121,6 @@ inline std::string combination_file_text(const std::vector<std::string>& lines) 
     return text;
 }
 
-/// The column `c` (0-based) of a grid given as rows of '0'/'1'.
-inline std::string column_of(const std::vector<std::string>& rows, std::size_t c) {
-    std::string column;
-    for (const std::string& row : rows) column += row[c];
-    return column;
-}
-
-/// The clue texts of the rows and of the columns of a picture.
-struct Clues {
-    std::vector<std::string> rows;
-    std::vector<std::string> columns;
-};
-
-inline Clues clues_of(const std::vector<std::string>& picture) {
-    Clues clues;
-    for (const std::string& row : picture) clues.rows.push_back(clue_text_of(row));
-    for (std::size_t c = 0; c < picture.size(); ++c) clues.columns.push_back(clue_text_of(column_of(picture, c)));
-    return clues;
-}
-
-/// The printed grid of a picture given as rows of digits: each row followed by a line feed.
-inline std::string printed(const std::vector<std::string>& rows) {
-    std::string text;
-    for (const std::string& row : rows) {
-        text += row;
-        text += '\n';
-    }
-    return text;
-}
-
 /// A solve's outcome as text for failure messages.
 inline std::string describe(const SolveOutcome& outcome) {
     if (const auto* error = std::get_if<LineLoadError>(&outcome)) return "load error: " + error->message();
@@ -196,16 +132,6 @@ inline std::string describe(const SolveOutcome& outcome) {
     text += '\n';
     text += solved.printed_grid;
     return text;
-}
-
-/// A test case name made only of letters, digits and '_' (GoogleTest's rule), from any text.
-inline std::string name_part(std::string_view text) {
-    std::string name;
-    for (char c : text) {
-        const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        name += plain ? c : '_';
-    }
-    return name.empty() ? std::string("empty") : name;
 }
 
 }  // namespace nonogram::testing

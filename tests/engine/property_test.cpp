@@ -40,7 +40,7 @@ int agreement(const std::vector<std::string>& line, std::size_t p) {
     return (all_zero ? 1 : 0) | (all_one ? 2 : 0);
 }
 
-Fixpoint brute_force(const Clues& clues, int n) {
+Fixpoint brute_force(const PictureClues& clues, int n) {
     const auto size = static_cast<std::size_t>(n);
     // lines[0..N) rows, lines[N..2N) columns, each every arrangement of its clue.
     std::vector<std::vector<std::string>> lines;
@@ -103,13 +103,13 @@ std::vector<std::string> random_picture(int n, std::uint32_t seed) {
 
 // The clues of a random picture with one line's clue replaced by that of a line of another
 // random picture, so that they may no longer fit together.
-Clues perturbed_clues(int n, std::uint32_t seed) {
-    Clues clues = clues_of(random_picture(n, seed));
-    const Clues other = clues_of(random_picture(n, seed ^ 0x9e3779b9U));
+PictureClues perturbed_clues(int n, std::uint32_t seed) {
+    PictureClues clues = clues_of_picture(random_picture(n, seed));
+    const PictureClues other = clues_of_picture(random_picture(n, seed ^ 0x9e3779b9U));
     std::mt19937 random(seed + 1);
     const auto line = static_cast<std::uint32_t>(random() % static_cast<std::uint32_t>(2 * n));
     const auto from = static_cast<std::uint32_t>(random() % static_cast<std::uint32_t>(2 * n));
-    const auto at = [&](const Clues& c, std::uint32_t i) -> const std::string& {
+    const auto at = [&](const PictureClues& c, std::uint32_t i) -> const std::string& {
         return i < static_cast<std::uint32_t>(n) ? c.rows[i] : c.columns[i - static_cast<std::uint32_t>(n)];
     };
     const std::string replacement = at(other, from);
@@ -157,7 +157,7 @@ std::vector<std::uint32_t> seeds_for(int n, int how_many, std::uint32_t base) {
 
 // Compares both read modes' solves with the fixpoint; the picture, when given, must agree with
 // every cell the solve marks. Returns false after reporting a failure.
-bool check(Solver& by_line, Solver& whole, const Clues& clues, const std::vector<std::string>* picture, int n,
+bool check(Solver& by_line, Solver& whole, const PictureClues& clues, const std::vector<std::string>* picture, int n,
            std::uint32_t seed) {
     const Fixpoint expected = brute_force(clues, n);
     const std::string name = std::to_string(n) + ":" + std::to_string(seed);
@@ -208,7 +208,7 @@ TEST_P(RandomGrids, SolveMatchesTheGridAndTheFixpoint) {
     int failures = 0;
     for (std::uint32_t seed : seeds_for(n, grids_per_size, 1)) {
         const std::vector<std::string> picture = random_picture(n, seed);
-        if (!check(by_line, whole, clues_of(picture), &picture, n, seed) && ++failures == 3) break;
+        if (!check(by_line, whole, clues_of_picture(picture), &picture, n, seed) && ++failures == 3) break;
     }
 }
 
@@ -220,7 +220,7 @@ TEST_P(RandomGrids, PerturbedCluesMatchTheFixpoint) {
     int failures = 0;
     int contradictions = 0;
     for (std::uint32_t seed : seeds_for(n, perturbed_per_size, 50000)) {
-        const Clues clues = perturbed_clues(n, seed);
+        const PictureClues clues = perturbed_clues(n, seed);
         if (brute_force(clues, n).total == 0) ++contradictions;
         if (!check(by_line, whole, clues, nullptr, n, seed) && ++failures == 3) break;
     }
@@ -236,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RandomGrids, ::testing::Values(8, 10, 12, 15),
 // The oracle itself on a puzzle worked out by hand: a 2 x 2 block in the corner of an 8 x 8 grid
 // whose rows and columns 1 and 2 read "1" leaves four open cells and two arrangements per line.
 TEST(BruteForce, AgreesWithAHandWorkedPuzzle) {
-    Clues clues{std::vector<std::string>(8, "0"), std::vector<std::string>(8, "0")};
+    PictureClues clues{std::vector<std::string>(8, "0"), std::vector<std::string>(8, "0")};
     clues.rows[0] = clues.rows[1] = clues.columns[0] = clues.columns[1] = "1";
     const Fixpoint fixpoint = brute_force(clues, 8);
     EXPECT_EQ(fixpoint.total, 20);

@@ -40,7 +40,7 @@ struct PictureCase {
 
 PictureCase from_picture(std::string name, const SizeVariant& variant, const std::vector<std::string>& picture,
                          std::int32_t passes) {
-    Clues clues = clues_of(picture);
+    PictureClues clues = clues_of_picture(picture);
     const auto n = static_cast<std::int32_t>(picture.size());
     return {std::move(name), &variant, clues.rows, clues.columns, picture, 2 * n, passes};
 }
@@ -337,7 +337,7 @@ struct FailureCase {
 class SolveLoadFailure : public ::testing::TestWithParam<FailureCase> {};
 
 // Two valid puzzles of the size: the one solved first, and the one the failing line is put into.
-std::pair<Clues, Clues> two_puzzles(std::int32_t n) {
+std::pair<PictureClues, PictureClues> two_puzzles(std::int32_t n) {
     std::vector<std::string> first(static_cast<std::size_t>(n), std::string(static_cast<std::size_t>(n), '0'));
     std::vector<std::string> second = first;
     for (std::size_t i = 0; i < first.size(); ++i) {
@@ -345,7 +345,7 @@ std::pair<Clues, Clues> two_puzzles(std::int32_t n) {
         first[i][(i + 1) % first.size()] = '1';
         second[i].replace(0, i % 4 + 1, std::string(i % 4 + 1, '1'));
     }
-    return {clues_of(first), clues_of(second)};
+    return {clues_of_picture(first), clues_of_picture(second)};
 }
 
 TEST_P(SolveLoadFailure, StopsAtTheLineAndNamesIt) {
@@ -360,7 +360,7 @@ TEST_P(SolveLoadFailure, StopsAtTheLineAndNamesIt) {
     const auto row_counts_left = solver.nbr_combi_restante_ligne;
     const auto column_counts_left = solver.nbr_combi_restante_Colonne;
 
-    Clues failing = clues;
+    PictureClues failing = clues;
     const bool row = c.kind == LineKind::Row;
     (row ? failing.rows : failing.columns)[static_cast<std::size_t>(c.number - 1)] = c.clue;
     const SolveOutcome outcome = solver.solve(failing.rows, failing.columns);

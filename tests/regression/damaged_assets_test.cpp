@@ -15,7 +15,7 @@
 #include "engine/size_table.h"
 #include "engine/solver.h"
 #include "screens/keypad_screen.h"
-#include "screens/memory_platform.h"
+#include "support/memory_platform.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
 

@@ -12,12 +12,18 @@
 
 #include "engine/assets.h"
 #include "fuzz/asset_readers.h"
+#include "fuzz/damaged_folder.h"
 #include "fuzz/surface_checks.h"
+#include "support/case_names.h"
 
 namespace nonogram::fuzz {
 namespace {
 
-enum class Surface { PuzzleFile, ClueText, Keypad, SavedResult, CombinationFile };
+enum class Surface { PuzzleFile, ClueText, Keypad, SavedResult, CombinationFile, AnySizePuzzle, DamagedAssets };
+
+constexpr Surface every_surface[] = {Surface::PuzzleFile,      Surface::ClueText,      Surface::Keypad,
+                                     Surface::SavedResult,     Surface::CombinationFile, Surface::AnySizePuzzle,
+                                     Surface::DamagedAssets};
 
 const char* folder_of(Surface surface) {
     switch (surface) {
@@ -26,6 +32,8 @@ const char* folder_of(Surface surface) {
         case Surface::Keypad: return "keypad";
         case Surface::SavedResult: return "saved_result";
         case Surface::CombinationFile: return "combination_file";
+        case Surface::AnySizePuzzle: return "any_size_puzzle";
+        case Surface::DamagedAssets: return "damaged_assets";
     }
     return "";
 }
@@ -45,6 +53,11 @@ std::string check(Surface surface, const std::string& input) {
         case Surface::Keypad: return check_keypad_session(input, cached());
         case Surface::SavedResult: return check_saved_result(input, cached());
         case Surface::CombinationFile: return check_combination_file(input, cached());
+        case Surface::AnySizePuzzle: return check_any_size_puzzle(input);
+        case Surface::DamagedAssets: {
+            static DamagedFolder folder;
+            return check_damaged_assets(input, cached(), folder);
+        }
     }
     return "unknown surface";
 }
@@ -58,17 +71,14 @@ struct SavedInput {
 void PrintTo(const SavedInput& input, std::ostream* os) { *os << input.name; }
 
 std::string test_name(const ::testing::TestParamInfo<SavedInput>& case_info) {
-    std::string name = case_info.param.name;
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    return name;
+    return nonogram::testing::name_part(case_info.param.name);
 }
 
 // ---- Every seed of the committed corpora keeps its target's properties --------------------------
 
 std::vector<SavedInput> corpus_seeds() {
     std::vector<SavedInput> seeds;
-    for (Surface surface : {Surface::PuzzleFile, Surface::ClueText, Surface::Keypad, Surface::SavedResult,
-                            Surface::CombinationFile}) {
+    for (Surface surface : every_surface) {
         const std::filesystem::path folder = std::filesystem::path(NONOGRAM_FUZZ_CORPUS_DIR) / folder_of(surface);
         std::vector<std::filesystem::path> files;
         std::error_code error;
@@ -93,8 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusSeed, ::testing::ValuesIn(corpus_seeds()), 
 
 TEST(CorpusSeed, EveryTargetHasSeeds) {
     const std::vector<SavedInput> seeds = corpus_seeds();
-    for (Surface surface : {Surface::PuzzleFile, Surface::ClueText, Surface::Keypad, Surface::SavedResult,
-                            Surface::CombinationFile}) {
+    for (Surface surface : every_surface) {
         EXPECT_TRUE(std::any_of(seeds.begin(), seeds.end(), [&](const SavedInput& s) { return s.surface == surface; }))
             << folder_of(surface);
     }

@@ -20,10 +20,11 @@
 #include "screens/clue_checks.h"
 #include "screens/keypad_screen.h"
 #include "screens/layout_names.h"
-#include "screens/memory_platform.h"
 #include "screens/messages.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
+#include "support/memory_platform.h"
+#include "support/pictures.h"
 
 namespace nonogram {
 namespace {
@@ -85,14 +86,11 @@ private:
         for (std::string& row : rows) {
             for (char& cell : row) cell = unit() < density ? '1' : '0';
         }
-        for (const std::string& row : rows) picture_ += row;
-        std::vector<std::string> clues;
-        for (std::int32_t c = 0; c < n_; ++c) {
-            std::string column;
-            for (const std::string& row : rows) column += row[size(c)];
-            clues.push_back(nonogram::clue_text_from_combination(column));
-        }
-        for (const std::string& row : rows) clues.push_back(nonogram::clue_text_from_combination(row));
+        picture_ += nonogram::testing::joined(rows);
+        // Focus order: the columns, then the rows.
+        const nonogram::testing::PictureClues drawn = nonogram::testing::clues_of_picture(rows);
+        std::vector<std::string> clues = drawn.columns;
+        clues.insert(clues.end(), drawn.rows.begin(), drawn.rows.end());
         return clues;
     }
 

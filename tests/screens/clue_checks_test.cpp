@@ -6,23 +6,14 @@
 
 #include "screens/clue_checks.h"
 #include "screens/messages.h"
+#include "support/case_names.h"
 
 namespace nonogram::screens {
 namespace {
 
-// Readable test names: "3.05" -> "3_05", "" -> "empty", any other character "x".
-std::string text_name(const std::string& text) {
-    std::string name;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') name += c;
-        else if (c == '.') name += '_';
-        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) name += c;
-        else name += 'x';
-    }
-    return name.empty() ? "empty" : name;
-}
+using nonogram::testing::name_part;
 
-std::string case_name(const std::string& text, std::int32_t n) { return text_name(text) + "_in_" + std::to_string(n); }
+std::string case_name(const std::string& text, std::int32_t n) { return name_part(text) + "_in_" + std::to_string(n); }
 
 struct LengthCase {
     std::string text;
@@ -45,7 +36,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"2147483647.1", required_length_beyond},
                       LengthCase{"2000000000.2000000000", required_length_beyond},
                       LengthCase{"3.x", required_length_beyond}),
-    [](const auto& test) { return text_name(test.param.text); });
+    [](const auto& test) { return name_part(test.param.text); });
 
 struct CheckCase {
     std::string text;

@@ -9,12 +9,6 @@
 namespace nonogram::screens::testing {
 namespace {
 
-std::string printed(const std::vector<std::string>& picture) {
-    std::string grid;
-    for (const std::string& row : picture) grid += row + '\n';
-    return grid;
-}
-
 std::string all_cells(const SizeVariant& variant, char code) {
     return std::string(static_cast<std::size_t>(variant.size * variant.size), code);
 }
@@ -189,8 +183,8 @@ TEST_P(GoOnPlatform, ReadsCombinationFilesAsThePlatformNeeds) {
     type_picture(tree_15);
     press([&] { keypad().Lancer_le_calcul(); });
     EXPECT_EQ(keypad().Resultat_a_afficher_sans_retour_ligne(), joined(tree_15));
-    EXPECT_GT(GetParam().whole_files ? assets.whole_reads : assets.line_reads, 0);
-    EXPECT_EQ(GetParam().whole_files ? assets.line_reads : assets.whole_reads, 0);
+    EXPECT_GT(GetParam().whole_files ? assets.whole_reads() : assets.line_reads(), 0);
+    EXPECT_EQ(GetParam().whole_files ? assets.line_reads() : assets.whole_reads(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, GoOnPlatform,

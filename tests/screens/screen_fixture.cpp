@@ -6,12 +6,6 @@
 
 namespace nonogram::screens::testing {
 
-std::string joined(const std::vector<std::string>& picture) {
-    std::string all;
-    for (const std::string& row : picture) all += row;
-    return all;
-}
-
 std::string size_name(const SizeVariant& variant) { return std::to_string(variant.size); }
 
 // The factory reads `config` at each load, so a test may set it before opening a screen.
@@ -50,7 +44,7 @@ void ScreenTest::type_clue(std::string_view line_name, std::string_view clue) {
 }
 
 void ScreenTest::type_picture(const std::vector<std::string>& picture) {
-    const PictureClues clues = clues_of(picture);
+    const PictureClues clues = clues_of_picture(picture);
     for (std::size_t k = 0; k < clues.rows.size(); ++k) {
         type_clue(row_label_name(static_cast<std::int32_t>(k + 1)), clues.rows[k]);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/pictures.h"
+#include "support/recording_assets.h"
 
 #include <gtest/gtest.h>
 
@@ -17,11 +18,11 @@
 #include "engine/assets.h"
 #include "engine/size_table.h"
 #include "screens/keypad_screen.h"
-#include "screens/memory_platform.h"
 #include "screens/menu_screen.h"
 #include "screens/tutorial_screen.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
+#include "support/memory_platform.h"
 
 namespace nonogram {
 /// Size variants print by class name in test listings.
@@ -30,39 +31,14 @@ inline void PrintTo(const SizeVariant& variant, std::ostream* os) { *os << varia
 
 namespace nonogram::screens::testing {
 
+using nonogram::testing::clues_of_picture;
+using nonogram::testing::joined;
 using nonogram::testing::PictureClues;
-
-/// Clues of a picture given as N rows of '1' (filled) and '0' (empty).
-inline PictureClues clues_of(const std::vector<std::string>& picture) {
-    return nonogram::testing::clues_of_picture(picture);
-}
-
-/// A picture's rows joined: the result string a solve of its clues gives when it is line-solvable.
-std::string joined(const std::vector<std::string>& picture);
+using nonogram::testing::printed;
+using nonogram::testing::RecordingAssets;
 
 /// The keypad variant for a test name: "8", "10", "12", "15".
 std::string size_name(const SizeVariant& variant);
-
-/// The real combination files, counting how the solver reads them.
-class RecordingAssets final : public AssetReader {
-public:
-    explicit RecordingAssets(std::string folder) : files_(std::move(folder)) {}
-    [[nodiscard]] std::string folder() const override { return files_.folder(); }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
-        ++whole_reads;
-        return files_.read_whole(path);
-    }
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override {
-        ++line_reads;
-        return files_.read_lines(path, on_line);
-    }
-    mutable int whole_reads = 0;
-    mutable int line_reads = 0;
-
-private:
-    FilesystemAssets files_;
-};
 
 /// Public throughout, so table rows can drive it from plain functions.
 class ScreenTest : public ::testing::Test {
@@ -114,7 +90,9 @@ public:
     MemorySettings settings;
     MemoryInput input;
     MemorySystem system;
-    RecordingAssets assets{NONOGRAM_ASSETS_DIR};
+    /// The real combination files, counting how the solver reads them.
+    FilesystemAssets files{NONOGRAM_ASSETS_DIR};
+    RecordingAssets assets{files};
     ScreenConfig config;
     ScreenHost host;
 };

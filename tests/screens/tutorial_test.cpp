@@ -30,7 +30,7 @@ protected:
         }
     }
     void type_picture_into_fields(const std::vector<std::string>& picture) {
-        const PictureClues clues = clues_of(picture);
+        const PictureClues clues = clues_of_picture(picture);
         for (std::size_t k = 0; k < clues.rows.size(); ++k) {
             type_field(row_field_name(static_cast<std::int32_t>(k + 1)), clues.rows[k]);
             type_field(column_field_name(static_cast<std::int32_t>(k + 1)), clues.columns[k]);

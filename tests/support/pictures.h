@@ -1,4 +1,5 @@
-// Clue texts of a picture drawn as rows of '0' and '1', for tests and benchmarks.
+// Pictures drawn as rows of '0' and '1', for tests and benchmarks: their clue texts, and the grid
+// and the result string that a solve which settles every cell prints for them.
 #pragma once
 
 #include <string>
@@ -41,6 +42,23 @@ inline PictureClues clues_of_picture(const std::vector<std::string>& picture) {
         clues.columns.push_back(clue_text_from_combination(column));
     }
     return clues;
+}
+
+/// The printed grid of a picture: each row followed by a line feed.
+inline std::string printed(const std::vector<std::string>& picture) {
+    std::string text;
+    for (const std::string& row : picture) {
+        text += row;
+        text += '\n';
+    }
+    return text;
+}
+
+/// The rows of a picture joined: the result string of a solve that settles every cell.
+inline std::string joined(const std::vector<std::string>& picture) {
+    std::string text;
+    for (const std::string& row : picture) text += row;
+    return text;
 }
 
 }  // namespace nonogram::testing

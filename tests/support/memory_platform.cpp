@@ -1,5 +1,5 @@
 // In-memory platform for tests.
-#include "screens/memory_platform.h"
+#include "support/memory_platform.h"
 
 namespace nonogram::screens {
 

@@ -1,0 +1,113 @@
+// The property checks of the bytes of one combination file, read both ways and solved.
+#include "fuzz/surface_checks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/combination_file.h"
+#include "engine/size_table.h"
+#include "engine/solver.h"
+#include "fuzz/asset_readers.h"
+#include "fuzz/check_support.h"
+
+namespace nonogram::fuzz {
+namespace {
+
+std::string check_solved(const SolvedGrid& solved, std::int32_t n) {
+    if (!is_printed_grid(solved.printed_grid, n)) return "the printed grid is malformed";
+    std::string flat = solved.printed_grid;
+    std::erase(flat, '\n');
+    if (solved.result_string != flat) return "the result string is not the printed grid without line feeds";
+    for (std::int32_t row = 0; row < n; ++row) {
+        for (std::int32_t column = 0; column < n; ++column) {
+            const char printed = flat[static_cast<std::size_t>(row * n + column)];
+            if (solved.grid.at(column, row) != printed - '0') return "the cell grid differs from the printed grid";
+        }
+    }
+    if (solved.total < 0) return "negative total " + std::to_string(solved.total);
+    if (solved.passes < 1 || solved.passes > max_passes) return std::to_string(solved.passes) + " passes";
+    return "";
+}
+
+std::string same_solve(const SolveOutcome& a, const SolveOutcome& b) {
+    if (a.index() != b.index()) return "one solve failed, the other did not";
+    if (const auto* error = std::get_if<LineLoadError>(&a)) {
+        return error->message() == std::get<LineLoadError>(b).message() ? "" : "the two solves failed differently";
+    }
+    const auto& x = std::get<SolvedGrid>(a);
+    const auto& y = std::get<SolvedGrid>(b);
+    if (x.printed_grid != y.printed_grid || x.total != y.total || x.passes != y.passes) {
+        return "a reused solver solved otherwise than a fresh one";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string check_combination_file(std::string_view input, const AssetReader& assets) {
+    if (input.empty()) return "";
+    const auto selector = static_cast<unsigned char>(input[0]);
+    const SizeVariant& variant = keypad_variants[selector & 3U];
+    const std::int32_t n = variant.size;
+    const LineKind kind = (selector & 4U) != 0 ? LineKind::Column : LineKind::Row;
+    const std::int32_t number = static_cast<std::int32_t>((selector >> 3U) % static_cast<unsigned>(n)) + 1;
+    const std::string content(input.substr(1));
+    const std::string path = assets.folder() + variant.file_prefix() + clue_key_from_text(served_clue) + ".txt";
+    const OneFileAssets served(assets, path, content);
+
+    // A file in the format (lines of N cells, each ended by one line feed) reads the same both ways.
+    std::vector<std::string> lines = lines_of(content);
+    const bool well_formed = !content.empty() && content.back() == '\n' &&
+                             std::all_of(lines.begin(), lines.end(), [n](const std::string& l) { return is_cells(l, n); });
+
+    Load loads[2];
+    const LoadMode modes[2] = {LoadMode::LineByLine, LoadMode::WholeText};
+    for (int m = 0; m < 2; ++m) {
+        if (std::string fault = load(variant, served, modes[m], served_clue, loads[m]); !fault.empty()) {
+            return at_size(n, fault);
+        }
+        if (loads[m].failure && loads[m].failure->kind != LoadFailureKind::DamagedFile) {
+            return at_size(n, "a file that exists was not reported as damaged");
+        }
+        if (well_formed && (loads[m].failure || loads[m].items != lines)) {
+            return at_size(n, "a well-formed file was not read as it stands");
+        }
+    }
+    if (!loads[0].failure && !loads[1].failure && loads[0].items != loads[1].items) {
+        return at_size(n, "both modes accept the file but read different combinations");
+    }
+
+    std::vector<std::string> rows(static_cast<std::size_t>(n), "1");
+    std::vector<std::string> columns(static_cast<std::size_t>(n), "1");
+    (kind == LineKind::Row ? rows : columns)[static_cast<std::size_t>(number - 1)] = served_clue;
+    for (int m = 0; m < 2; ++m) {
+        Solver fresh(variant, served, modes[m]);
+        const SolveOutcome outcome = fresh.solve(rows, columns);
+        if (const auto* error = std::get_if<LineLoadError>(&outcome)) {
+            if (!loads[m].failure) return at_size(n, "the solve failed on a file the loader accepts");
+            if (error->kind != kind || error->number != number || error->clue_text != served_clue ||
+                error->failure.kind != LoadFailureKind::DamagedFile) {
+                return at_size(n, "the solve blamed another line: " + error->message());
+            }
+            const std::string message = error->message();
+            if (message.find(line_name(kind, number)) == std::string::npos ||
+                message.find("\"" + std::string(served_clue) + "\"") == std::string::npos) {
+                return at_size(n, "the message names neither the line nor its clue: " + message);
+            }
+        } else {
+            if (loads[m].failure) return at_size(n, "the solve read a file the loader refuses");
+            if (std::string fault = check_solved(std::get<SolvedGrid>(outcome), n); !fault.empty()) return at_size(n, fault);
+        }
+        // A solver that solved something else first gives the same outcome.
+        Solver reused(variant, served, modes[m]);
+        const std::vector<std::string> others(static_cast<std::size_t>(n), "1");
+        (void)reused.solve(others, others);
+        if (std::string fault = same_solve(outcome, reused.solve(rows, columns)); !fault.empty()) return at_size(n, fault);
+    }
+    return "";
+}
+
+}  // namespace nonogram::fuzz

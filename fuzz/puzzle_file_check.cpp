@@ -1,0 +1,125 @@
+// The property checks of a .non text through nonogram-solve.
+#include "fuzz/surface_checks.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/puzzle_file.h"
+#include "cli/solve_command.h"
+#include "fuzz/check_support.h"
+#include "screens/messages.h"
+
+namespace nonogram::fuzz {
+namespace {
+
+std::vector<std::int64_t> blocks_of(const cli::PuzzleClue& clue) {
+    return std::vector<std::int64_t>(clue.blocks.begin(), clue.blocks.end());
+}
+
+// The rows of the text's `goal` (N * N digits 0/1, quoted or not) when they are a solution of the
+// puzzle's clues; nothing otherwise.
+std::optional<std::vector<std::string>> goal_of(std::string_view text, const cli::Puzzle& puzzle) {
+    const auto n = static_cast<std::size_t>(puzzle.size);
+    for (std::string line : lines_of(text)) {
+        std::erase(line, '\r');
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line.size() < start + 4) continue;
+        std::string key = line.substr(start, 4);
+        for (char& c : key) c = static_cast<char>(c | 0x20);
+        if (key != "goal") continue;
+        std::string cells;
+        for (char c : line.substr(start + 4)) {
+            if (c == '0' || c == '1') cells += c;
+        }
+        if (cells.size() != n * n) return std::nullopt;
+        std::vector<std::string> rows;
+        for (std::size_t r = 0; r < n; ++r) rows.push_back(cells.substr(r * n, n));
+        for (std::size_t k = 0; k < n; ++k) {
+            std::string column;
+            for (const std::string& row : rows) column += row[k];
+            if (runs_of(rows[k]) != blocks_of(puzzle.rows[k]) || runs_of(column) != blocks_of(puzzle.columns[k])) {
+                return std::nullopt;
+            }
+        }
+        return rows;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string check_puzzle_file(std::string_view input, const std::string& assets_folder) {
+    const CliRun plain = run_tool({"--stats", "-"}, input, assets_folder);
+    const cli::ParseOutcome parsed = cli::parse_puzzle(input);
+    const auto* puzzle = std::get_if<cli::Puzzle>(&parsed);
+    if (plain.status == cli::exit_input_error) {
+        if (!plain.out.empty()) return "an input error wrote to standard output";
+        if (plain.err.empty() || plain.err.back() != '\n' || std::count(plain.err.begin(), plain.err.end(), '\n') != 1) {
+            return "an input error is not one line on standard error: " + quoted(plain.err);
+        }
+        // Every clue the reader lets through fits its line, and every such clue has its file.
+        if (puzzle != nullptr) return "a puzzle the reader accepts was not solved: " + quoted(plain.err);
+        return "";
+    }
+    if (plain.status != cli::exit_solved && plain.status != cli::exit_contradiction) {
+        return "exit status " + std::to_string(plain.status);
+    }
+    if (puzzle == nullptr) return "a text the reader refuses was solved";
+    const std::int32_t n = puzzle->size;
+    if (!is_printed_grid(plain.out, n)) return "standard output is not a printed grid: " + quoted(plain.out);
+    const std::vector<std::string> rows = lines_of(plain.out);
+    const std::vector<std::string> messages = lines_of(plain.err);
+    // Line logic never removes an arrangement of a solution: a puzzle with one is no contradiction,
+    // and every settled cell is the solution's.
+    if (const std::optional<std::vector<std::string>> goal = goal_of(input, *puzzle)) {
+        if (plain.status != cli::exit_solved) return "a puzzle whose goal fits its clues was found contradictory";
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                if (rows[r][c] != '5' && rows[r][c] != (*goal)[r][c]) {
+                    return "cell (" + std::to_string(r + 1) + ", " + std::to_string(c + 1) + ") settled against the goal";
+                }
+            }
+        }
+    }
+    if (messages.empty() || messages.front().rfind("final total: ", 0) != 0) return "no statistics line";
+    if (plain.status == cli::exit_contradiction) {
+        if (messages.size() != 2 || messages[1] != screens::impossible_message) return "no contradiction message";
+        if (plain.out.find_first_of("15") != std::string::npos) return "a contradiction left cells that are not empty";
+    } else {
+        if (messages.size() != 1) return "unexpected messages: " + quoted(plain.err);
+        // Line logic never removes a fitting arrangement of a solvable puzzle, and of any puzzle
+        // keeps only fitting ones: a line settled in every cell reads its own clue.
+        for (std::int32_t k = 0; k < n; ++k) {
+            const std::string& row = rows[static_cast<std::size_t>(k)];
+            std::string column;
+            for (const std::string& line : rows) column += line[static_cast<std::size_t>(k)];
+            if (row.find('5') == std::string::npos && runs_of(row) != blocks_of(puzzle->rows[static_cast<std::size_t>(k)])) {
+                return "row " + std::to_string(k + 1) + " is settled as " + row + " against its clue";
+            }
+            if (column.find('5') == std::string::npos &&
+                runs_of(column) != blocks_of(puzzle->columns[static_cast<std::size_t>(k)])) {
+                return "column " + std::to_string(k + 1) + " is settled as " + column + " against its clue";
+            }
+        }
+    }
+
+    const CliRun picture = run_tool({"--picture", "-"}, input, assets_folder);
+    if (picture.status != plain.status) return "--picture changed the exit status";
+    const std::vector<std::string> drawn = lines_of(picture.out);
+    if (drawn.size() < static_cast<std::size_t>(n)) return "the picture has fewer lines than the grid";
+    for (std::size_t r = 0; r < static_cast<std::size_t>(n); ++r) {
+        std::string cells;
+        for (char c : drawn[drawn.size() - static_cast<std::size_t>(n) + r]) {
+            if (c == '#') cells += '1';
+            if (c == '.') cells += '0';
+            if (c == '?') cells += '5';
+        }
+        if (cells != rows[r]) return "picture row " + std::to_string(r + 1) + " differs from the printed grid";
+    }
+    return "";
+}
+
+}  // namespace nonogram::fuzz

@@ -1,0 +1,47 @@
+// An asset reader that passes every read on to another and records what was asked of it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/assets.h"
+
+namespace nonogram::testing {
+
+/// Passes every read on to `inner` and records the paths asked for, in order, and how many
+/// reads went each way.
+class RecordingAssets final : public AssetReader {
+public:
+    /// `inner` must outlive the reader.
+    explicit RecordingAssets(const AssetReader& inner) : inner_(&inner) {}
+
+    [[nodiscard]] std::string folder() const override { return inner_->folder(); }
+    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+        asked_.push_back(path);
+        ++whole_reads_;
+        return inner_->read_whole(path);
+    }
+    [[nodiscard]] bool read_lines(const std::string& path,
+                                  const std::function<void(std::string_view)>& on_line) const override {
+        asked_.push_back(path);
+        ++line_reads_;
+        return inner_->read_lines(path, on_line);
+    }
+    [[nodiscard]] bool holds_complete_files() const override { return inner_->holds_complete_files(); }
+
+    /// Every path asked for, whole or line by line, in order.
+    [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }
+    [[nodiscard]] int whole_reads() const { return whole_reads_; }
+    [[nodiscard]] int line_reads() const { return line_reads_; }
+
+private:
+    const AssetReader* inner_;
+    mutable std::vector<std::string> asked_;
+    mutable int whole_reads_ = 0;
+    mutable int line_reads_ = 0;
+};
+
+}  // namespace nonogram::testing
