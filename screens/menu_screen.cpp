@@ -28,12 +28,19 @@ bool is_web_address(std::string_view address) {
     } else {
         return false;
     }
-    if (address.size() == scheme) return false;
     for (char c : address) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte <= 0x20 || byte == 0x7F) return false;
     }
-    return true;
+    // The host: the authority up to the first '/', '?' or '#', without its user and its port.
+    std::string_view authority = address.substr(scheme);
+    authority = authority.substr(0, authority.find_first_of("/?#"));
+    if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        return close != std::string_view::npos && close > 1;
+    }
+    return !authority.substr(0, authority.find(':')).empty();
 }
 
 Script_menu_principal::Script_menu_principal(ScreenServices services, std::string store_page_address)

@@ -12,7 +12,7 @@ namespace nonogram::screens {
 inline constexpr std::string_view tutorial_finished_key = "Demo";
 
 /// True for an address the rate button may hand to the browser: "http://" or "https://" (either
-/// case) followed by at least one character, with no spaces or control characters anywhere.
+/// case) followed by a host, with no spaces or control characters anywhere.
 [[nodiscard]] bool is_web_address(std::string_view address);
 
 class Script_menu_principal final : public Screen {
