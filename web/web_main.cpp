@@ -51,6 +51,8 @@ struct WebApp {
 };
 
 std::unique_ptr<WebApp> app;
+double generation_ms = 0;    // making the combination files at start
+double first_screen_ms = 0;  // opening the first screen after that
 std::string returned_text;  // the text the last call hands back to the page
 
 const char* hand_back(std::string text) {
@@ -95,6 +97,8 @@ const char* outcome_name(OperationOutcome outcome) {
 }  // namespace nonogram::web
 
 using nonogram::web::app;
+using nonogram::web::first_screen_ms;
+using nonogram::web::generation_ms;
 using nonogram::web::hand_back;
 
 extern "C" {
@@ -105,12 +109,16 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* nonogram_start(const char* screen_name, const char* store_page) {
     using nonogram::library::GeneratedAssets;
     if (app) return hand_back("the app has already started");
+    const double start = emscripten_get_now();
     auto generated = GeneratedAssets::generate(nonogram::combination_widths);
+    generation_ms = emscripten_get_now() - start;
     if (auto* error = std::get_if<nonogram::library::GeneratorError>(&generated)) {
         return hand_back("the combination files could not be made: " + error->message());
     }
     app = std::make_unique<nonogram::web::WebApp>(std::get<GeneratedAssets>(std::move(generated)), store_page);
+    const double screen_start = emscripten_get_now();
     const nonogram::screens::OperationOutcome outcome = app->operations.start(screen_name);
+    first_screen_ms = emscripten_get_now() - screen_start;
     if (outcome != nonogram::screens::OperationOutcome::Ran) {
         return hand_back(std::string("the screen ") + screen_name + " could not be opened");
     }
@@ -139,6 +147,12 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_run(const char* operation, const char*
         return hand_back("unbound");
     }
     return hand_back(outcome_name(*outcome));
+}
+
+/// How long the start took, as JSON: {"generation_ms": ..., "first_screen_ms": ...}.
+EMSCRIPTEN_KEEPALIVE const char* nonogram_start_timings() {
+    return hand_back("{\"generation_ms\":" + std::to_string(generation_ms) + ",\"first_screen_ms\":" +
+                     std::to_string(first_screen_ms) + "}");
 }
 
 /// The name of the shown screen.

@@ -427,6 +427,7 @@
     requiredObjects: (screen) => JSON.parse(module.ccall('nonogram_required_objects', 'string', ['string'], [screen])),
     screenNames: () => JSON.parse(module.ccall('nonogram_screen_names', 'string', [], [])),
     screenName: () => module.ccall('nonogram_screen_name', 'string', [], []),
+    startTimings: () => JSON.parse(module.ccall('nonogram_start_timings', 'string', [], [])),
     shownNames: () => [...names.keys()],
   };
 
