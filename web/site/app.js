@@ -166,7 +166,8 @@
     }
     const fit = () => {
       const width = root.clientWidth - 16;
-      const pitch = Math.max(8, Math.floor(Math.min(17, (width * 0.62 - 5) / n)));
+      // The picture takes at most about 60 % of the width and 28 % of the height.
+      const pitch = Math.max(8, Math.floor(Math.min(17, (width * 0.62 - 5) / n, (root.clientHeight * 0.28) / n)));
       const size = placeCells(cells, n, pitch, 0, 0);
       Object.assign(figure.style, { width: `${size}px`, height: `${size}px` });
       const results = root.querySelector('.results');

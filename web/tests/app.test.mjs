@@ -37,8 +37,11 @@ async function menuPage(viewport) {
   return page;
 }
 
+// Gives the field the typing focus, then types on the system keyboard. The field is focused
+// directly rather than tapped: in headless chromium the keys typed right after a tap on a field
+// that had to be scrolled into its list are sometimes dropped (keydown without input).
 async function typeInField(page, name, text) {
-  await tap(page, name);
+  await page.$eval(`[data-name="${name}"]`, (field) => field.focus());
   await page.keyboard.type(text);
 }
 
@@ -68,7 +71,9 @@ describe('tutorial', () => {
     // then the columns; the empty columns are left blank.
     const tree = readPuzzle(data('tree_15.non'));
     const typed = [...tree.rows, ...tree.columns].map((clue) => (clue === '0' ? '' : clue)).join(' ');
-    await typeInField(page, 'Ligne1', typed);
+    await tap(page, 'Ligne1');
+    await page.waitForFunction(() => document.activeElement?.dataset.name === 'Ligne1');
+    await page.keyboard.type(typed);
     assert.equal(await textOf(page, 'Ligne1'), tree.rows[0]);
     assert.equal(await textOf(page, 'Colonne8'), tree.columns[7]);
     assert.equal(await textOf(page, 'Colonne1'), '');
@@ -284,6 +289,7 @@ describe('layout', () => {
           if (getComputedStyle(document.documentElement).touchAction !== 'manipulation') found.push('double taps zoom');
           return found;
         });
+        await screenshot(page, `layout_${size.width}x${size.height}_${screen}`);
         assert.deepEqual(faults, [], screen);
         if (screen !== 'Menu_principal' && screen !== 'Demo') {
           await tap(page, 'Menu');
