@@ -1,6 +1,8 @@
 // The generator's files in memory, and the assets folder made from them.
 #include "library/memory_files.h"
 
+#include <chrono>
+
 #include "engine/combination_file.h"
 #include "engine/size_table.h"
 
@@ -124,6 +126,59 @@ std::size_t GeneratedAssets::byte_count() const {
     std::size_t bytes = 0;
     for (const auto& [name, text] : files_) bytes += text.size();
     return bytes;
+}
+
+const GeneratedAssets* OnDemandAssets::make(std::size_t index) const {
+    if (families_[index]) return &*families_[index];
+    if (failed_[index]) return nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    const std::array<std::int32_t, 1> width{combination_widths[index]};
+    auto outcome = GeneratedAssets::generate(width);
+    generation_ms_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (auto* error = std::get_if<GeneratorError>(&outcome)) {
+        failed_[index] = true;
+        failure_ = *error;
+        return nullptr;
+    }
+    families_[index] = std::get<GeneratedAssets>(std::move(outcome));
+    return &*families_[index];
+}
+
+const GeneratedAssets* OnDemandAssets::family_of(const std::string& path) const {
+    const std::string prefix = folder() + '/';
+    if (path.compare(0, prefix.size(), prefix) != 0) return nullptr;
+    const std::string_view name = std::string_view(path).substr(prefix.size());
+    for (std::size_t index = 0; index < combination_widths.size(); ++index) {
+        if (name.starts_with(combination_file_prefix(combination_widths[index]))) return make(index);
+    }
+    return nullptr;
+}
+
+std::optional<std::string> OnDemandAssets::read_whole(const std::string& path) const {
+    const GeneratedAssets* family = family_of(path);
+    if (family == nullptr) return std::nullopt;
+    return family->read_whole(path);
+}
+
+bool OnDemandAssets::read_lines(const std::string& path, const std::function<void(std::string_view)>& on_line) const {
+    const GeneratedAssets* family = family_of(path);
+    return family != nullptr && family->read_lines(path, on_line);
+}
+
+bool OnDemandAssets::prepare_next() {
+    for (std::size_t index = 0; index < combination_widths.size(); ++index) {
+        if (!families_[index] && !failed_[index]) {
+            (void)make(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::size_t OnDemandAssets::prepared_count() const {
+    std::size_t count = 0;
+    for (const auto& family : families_) count += family ? 1 : 0;
+    return count;
 }
 
 }  // namespace nonogram::library

@@ -2,6 +2,7 @@
 // served as the assets folder, so that a front end without files of its own makes them at start.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -62,6 +63,37 @@ private:
     [[nodiscard]] const std::string* find(const std::string& path) const;
 
     std::map<std::string, std::string, std::less<>> files_;  // by name in the folder
+};
+
+/// The combination files of every width (8, 10, 12 and 15), each width's family generated in
+/// memory the first time a file of it is read, or when `prepare` asks for it; a front end can so
+/// show its first screen at once and make the families while the user looks at it.
+class OnDemandAssets final : public AssetReader {
+public:
+    [[nodiscard]] std::string folder() const override { return "/assets"; }
+    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override;
+    [[nodiscard]] bool read_lines(const std::string& path,
+                                  const std::function<void(std::string_view)>& on_line) const override;
+    [[nodiscard]] bool holds_complete_files() const override { return true; }
+
+    /// Makes the family of the first width not made yet; false when every width is made.
+    bool prepare_next();
+    /// The widths made so far, and the milliseconds their generation took in all.
+    [[nodiscard]] std::size_t prepared_count() const;
+    [[nodiscard]] double generation_ms() const { return generation_ms_; }
+    /// Why the family of a width could not be made, if one could not.
+    [[nodiscard]] const std::optional<GeneratorError>& failure() const { return failure_; }
+
+private:
+    /// The family that holds the file at `path`, made now if it is not yet; nullptr when no
+    /// family holds it or it could not be made.
+    [[nodiscard]] const GeneratedAssets* family_of(const std::string& path) const;
+    const GeneratedAssets* make(std::size_t index) const;
+
+    mutable std::array<std::optional<GeneratedAssets>, 4> families_;
+    mutable std::array<bool, 4> failed_{};
+    mutable std::optional<GeneratorError> failure_;
+    mutable double generation_ms_ = 0;
 };
 
 }  // namespace nonogram::library

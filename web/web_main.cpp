@@ -6,9 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
-#include "engine/size_table.h"
 #include "library/memory_files.h"
 #include "screens/layout_names.h"
 #include "screens/screen_factory.h"
@@ -25,9 +23,8 @@ using screens::OperationOutcome;
 
 /// Everything one page runs: made once by `nonogram_start`, kept until the page goes.
 struct WebApp {
-    WebApp(library::GeneratedAssets generated, std::string store_page_option)
-        : assets(std::move(generated)),
-          settings(storage),
+    explicit WebApp(std::string store_page_option)
+        : settings(storage),
           host(layouts, ui, settings, input, system, assets,
                screens::screen_factory({store_page_of(std::move(store_page_option))})),
           operations(host, [](const std::string& line) { report(line); }),
@@ -38,7 +35,7 @@ struct WebApp {
         return settings.get_text("store_page_address").value_or("");
     }
 
-    library::GeneratedAssets assets;
+    library::OnDemandAssets assets;
     LocalStorage storage;
     screens::TextSettings settings;
     DomUi ui;
@@ -51,8 +48,7 @@ struct WebApp {
 };
 
 std::unique_ptr<WebApp> app;
-double generation_ms = 0;    // making the combination files at start
-double first_screen_ms = 0;  // opening the first screen after that
+double first_screen_ms = 0;  // opening the first screen
 std::string returned_text;  // the text the last call hands back to the page
 
 const char* hand_back(std::string text) {
@@ -98,24 +94,17 @@ const char* outcome_name(OperationOutcome outcome) {
 
 using nonogram::web::app;
 using nonogram::web::first_screen_ms;
-using nonogram::web::generation_ms;
 using nonogram::web::hand_back;
 
 extern "C" {
 
-/// Makes the combination files and opens `screen_name` (the main menu, normally). `store_page`
-/// is the address the rate button opens, or empty for the settings key "store_page_address".
-/// Hands back "" when a screen is shown, else why not.
+/// Opens `screen_name` (the main menu, normally). `store_page` is the address the rate button
+/// opens, or empty for the settings key "store_page_address". The combination files of a width
+/// are made when a solve first needs them, or before by `nonogram_prepare`. Hands back "" when a
+/// screen is shown, else why not.
 EMSCRIPTEN_KEEPALIVE const char* nonogram_start(const char* screen_name, const char* store_page) {
-    using nonogram::library::GeneratedAssets;
     if (app) return hand_back("the app has already started");
-    const double start = emscripten_get_now();
-    auto generated = GeneratedAssets::generate(nonogram::combination_widths);
-    generation_ms = emscripten_get_now() - start;
-    if (auto* error = std::get_if<nonogram::library::GeneratorError>(&generated)) {
-        return hand_back("the combination files could not be made: " + error->message());
-    }
-    app = std::make_unique<nonogram::web::WebApp>(std::get<GeneratedAssets>(std::move(generated)), store_page);
+    app = std::make_unique<nonogram::web::WebApp>(store_page);
     const double screen_start = emscripten_get_now();
     const nonogram::screens::OperationOutcome outcome = app->operations.start(screen_name);
     first_screen_ms = emscripten_get_now() - screen_start;
@@ -123,6 +112,18 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_start(const char* screen_name, const c
         return hand_back(std::string("the screen ") + screen_name + " could not be opened");
     }
     return hand_back("");
+}
+
+/// Makes the combination files of one more width, unless an operation runs. 1 while widths are
+/// left to make, 0 once all are made (or could not be: the reason goes to the console).
+EMSCRIPTEN_KEEPALIVE int nonogram_prepare() {
+    if (!app) return 0;
+    if (app->operations.busy()) return 1;
+    const bool made = app->assets.prepare_next();
+    if (!made && app->assets.failure()) {
+        nonogram::web::report("the combination files could not be made: " + app->assets.failure()->message());
+    }
+    return made ? 1 : 0;
 }
 
 /// The frame step of the shown screen. 1 when it ran, 0 when skipped (before the start, or
@@ -149,10 +150,13 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_run(const char* operation, const char*
     return hand_back(outcome_name(*outcome));
 }
 
-/// How long the start took, as JSON: {"generation_ms": ..., "first_screen_ms": ...}.
+/// How long the start and the combination files took, as JSON: {"first_screen_ms": ...,
+/// "generation_ms": ..., "widths_made": ...}.
 EMSCRIPTEN_KEEPALIVE const char* nonogram_start_timings() {
-    return hand_back("{\"generation_ms\":" + std::to_string(generation_ms) + ",\"first_screen_ms\":" +
-                     std::to_string(first_screen_ms) + "}");
+    if (!app) return hand_back("{}");
+    return hand_back("{\"first_screen_ms\":" + std::to_string(first_screen_ms) + ",\"generation_ms\":" +
+                     std::to_string(app->assets.generation_ms()) +
+                     ",\"widths_made\":" + std::to_string(app->assets.prepared_count()) + "}");
 }
 
 /// The name of the shown screen.

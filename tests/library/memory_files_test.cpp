@@ -56,6 +56,32 @@ TEST(GeneratedAssets, RefusesAWidthWithoutCombinationFiles) {
     EXPECT_NE(std::get<GeneratorError>(outcome).message().find("9"), std::string::npos);
 }
 
+TEST(OnDemandAssets, MakesEachWidthWhenAFileOfItIsFirstRead) {
+    OnDemandAssets assets;
+    EXPECT_EQ(assets.prepared_count(), 0U);
+    EXPECT_FALSE(assets.read_whole("/assets/Combi_X9_1.txt").has_value());  // no such width: nothing made
+    EXPECT_FALSE(assets.read_whole("/elsewhere/Combi_X8_1.txt").has_value());
+    EXPECT_EQ(assets.prepared_count(), 0U);
+
+    EXPECT_EQ(assets.read_whole("/assets/Combi_X12_12.txt"), "111111111111\n");
+    EXPECT_EQ(assets.prepared_count(), 1U);
+    std::vector<std::string> lines;
+    EXPECT_TRUE(assets.read_lines("/assets/Combi_X12_11.txt", [&](std::string_view line) { lines.emplace_back(line); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"011111111111", "111111111110"}));
+    EXPECT_EQ(assets.prepared_count(), 1U);
+
+    // The rest one width at a time, each a file for file equal to the build's assets folder.
+    int prepared = 0;
+    while (assets.prepare_next()) ++prepared;
+    EXPECT_EQ(prepared, 3);
+    EXPECT_EQ(assets.prepared_count(), 4U);
+    EXPECT_FALSE(assets.failure().has_value());
+    for (const char* name : {"Combi_X8_1-1.txt", "Combi_X10_3-2.txt", "Combi_X15_7-7.txt", "Combi_X15_1-1-1-1-1-1-1-1.txt"}) {
+        EXPECT_EQ(assets.read_whole(std::string("/assets/") + name), read_text(std::filesystem::path(NONOGRAM_ASSETS_DIR) / name))
+            << name;
+    }
+}
+
 TEST(MemoryFileSystem, FailsWhereADiskWould) {
     MemoryFileSystem files;
     EXPECT_TRUE(files.create_empty("/missing/a.txt").has_value());  // no such directory

@@ -3,7 +3,8 @@
 // natively and as WebAssembly side by side. Run after scripts/web.sh:
 //   node web/bench/bench.mjs [PUZZLE_FOLDER]   (.non puzzles of 8, 10, 12 or 15; tests/data by default)
 import { execFileSync } from 'node:child_process';
-import { readdirSync, readFileSync, statSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
@@ -58,7 +59,9 @@ async function measureStart(browser, server, visit) {
     await page.goto(server.url);
     await waitForScreen(page);
     times.push(Number(await page.evaluate(() => document.documentElement.dataset.started)));
-    inside.push(await page.evaluate(() => window.nonogram.startTimings()));
+    await page.waitForFunction(() => document.documentElement.dataset.prepared !== undefined, { timeout: 30000 });
+    inside.push({ ...(await page.evaluate(() => window.nonogram.startTimings())),
+                  prepared: Number(await page.evaluate(() => document.documentElement.dataset.prepared)) });
     await context.close();
   }
   return {
@@ -66,6 +69,7 @@ async function measureStart(browser, server, visit) {
     worst: Math.max(...times),
     generation: median(inside.map((timing) => timing.generation_ms)),
     firstScreen: median(inside.map((timing) => timing.first_screen_ms)),
+    prepared: median(inside.map((timing) => timing.prepared)),
   };
 }
 
@@ -81,6 +85,7 @@ async function measureGo(browser, server, puzzle) {
   const { page } = await throttledPage(browser, context);
   await page.goto(server.url);
   await waitForScreen(page, 'Menu_principal');
+  await page.waitForFunction(() => document.documentElement.dataset.prepared !== undefined, { timeout: 30000 });
   await page.click('[data-name="X15"]');
   await waitForScreen(page, 'SampleScene');
   const result = await page.evaluate(async (lines, runs) => {
@@ -138,6 +143,43 @@ async function measureBytes(browser, server) {
   };
 }
 
+// The other way to have the combination files: one bundle of them all packaged beside the
+// module, fetched and split into files at start. Its cost, measured the same way: bytes, and the
+// time from the fetch to a map of every file, in the throttled page.
+async function measurePackaged(browser) {
+  const assets = join(root, 'build/assets');
+  const names = readdirSync(assets).filter((name) => name.startsWith('Combi_X')).sort();
+  const bundle = names.map((name) => `${name}\n${readFileSync(join(assets, name), 'utf8')}`).join('\u0000');
+  const folder = mkdtempSync(join(tmpdir(), 'nonogram-bundle-'));
+  cpSync(siteDir, folder, { recursive: true });
+  writeFileSync(join(folder, 'combinations.txt'), bundle);
+  const server = await startServer({ root: folder });
+  const times = [];
+  try {
+    for (let run = 0; run < startRuns; ++run) {
+      const context = await browser.createBrowserContext();
+      const { page } = await throttledPage(browser, context);
+      await page.goto(`${server.url}manifest.webmanifest`);
+      times.push(await page.evaluate(async () => {
+        const start = performance.now();
+        const text = await (await fetch('combinations.txt')).text();
+        const files = new Map();
+        for (const entry of text.split('\u0000')) {
+          const end = entry.indexOf('\n');
+          files.set(entry.slice(0, end), entry.slice(end + 1));
+        }
+        if (files.size < 2000) throw new Error('bundle not read');
+        return performance.now() - start;
+      }));
+      await context.close();
+    }
+  } finally {
+    await server.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+  return { gz: gzipSync(Buffer.from(bundle), { level: 9 }).length, median: median(times) };
+}
+
 // The same timing program built natively (here) and as WebAssembly (by scripts/web.sh).
 function solveTimes(list) {
   const native = join(root, 'build/web/solve_timing_native');
@@ -169,15 +211,18 @@ try {
   const first = await measureStart(browser, server, 'first');
   const repeat = await measureStart(browser, server, 'repeat');
   console.log(`start to first usable screen, first visit (tutorial): median ${fixed(first.median)} ms, worst ${fixed(first.worst)} ms`);
-  console.log(`  of which in the module: combination files made ${fixed(first.generation)} ms, first screen ${fixed(first.firstScreen)} ms`);
+  console.log(`  of which in the module: first screen ${fixed(first.firstScreen)} ms; then, while idle, the combination files made in ${fixed(first.generation)} ms of work, all four widths ready ${fixed(first.prepared)} ms after the start`);
   console.log(`start to first usable screen, later visit (menu, from the offline copy): median ${fixed(repeat.median)} ms, worst ${fixed(repeat.worst)} ms`);
   for (const puzzle of list.filter((p) => p.n === 15)) {
     const go = await measureGo(browser, server, puzzle);
     console.log(`Go on 15 x 15, ${puzzle.name}: operation with style and layout median ${fixed(go.operation)} ms, to the painted frame ${fixed(go.painted)} ms${go.warning ? ` (${go.warning})` : ''}`);
   }
+  const packaged = await measurePackaged(browser);
+  console.log(`packaged instead: the bundle of every combination file would add ${fixed(packaged.gz / 1024)} KB gzipped to a first visit, and its fetch and split take ${fixed(packaged.median)} ms at start`);
   const bytes = await measureBytes(browser, server);
-  console.log(`first visit: the page loads ${bytes.pageFiles.join(', ')}: ${fixed(bytes.pageGz / 1024)} KB gzipped; ${fixed(bytes.transferred / 1024)} KB transferred with headers, the service worker's copy included`);
-  console.log(`the whole site, which the service worker keeps: ${fixed(bytes.siteGz / 1024)} KB gzipped (${Object.entries(bytes.perFile).map(([name, size]) => `${name} ${fixed(size / 1024)}`).join(', ')})`);
+  console.log(`first visit: the page loads ${bytes.pageFiles.join(', ')}: ${fixed(bytes.pageGz / 1024)} KB gzipped (${fixed(bytes.transferred / 1024)} KB on the wire with headers)`);
+  console.log(`  then the service worker fetches the whole site once more to keep it: ${fixed(bytes.siteGz / 1024)} KB gzipped (${Object.entries(bytes.perFile).map(([name, size]) => `${name} ${fixed(size / 1024)}`).join(', ')})`);
+  console.log(`  a first visit moves ${fixed((bytes.pageGz + bytes.siteGz) / 1024)} KB gzipped in all`);
 } finally {
   await browser.close();
   await server.close();

@@ -421,6 +421,20 @@
     }
     document.documentElement.dataset.started = performance.now().toFixed(1);
     window.requestAnimationFrame(frame);
+    prepareCombinations();
+  }
+
+  // The combination files, one width at a time while the page is idle, so that the first screen
+  // shows at once and a Go finds its files made; a Go that comes first makes its width itself.
+  function prepareCombinations() {
+    const later = window.requestIdleCallback
+      ? (step) => window.requestIdleCallback(step, { timeout: 1000 })
+      : (step) => window.setTimeout(step, 50);
+    const step = () => {
+      if (module.ccall('nonogram_prepare', 'number', [], []) === 1) later(step);
+      else document.documentElement.dataset.prepared = performance.now().toFixed(1);
+    };
+    later(step);
   }
 
   // For the browser tests and the benchmark: the module's own answers, never a way around the DOM.
