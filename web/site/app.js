@@ -13,6 +13,7 @@
   let shownScreen = '';
   let names = new Map(); // UI object name -> element, for the shown layout
   let fitShown = () => {}; // places the shown layout's board for the window's size
+  let clueChanged = () => {}; // a clue label of the shown layout has a new text
 
   // ---- Layouts ----
 
@@ -96,23 +97,27 @@
     }
     figure.append(...columnClues, ...rowClues, ...columnMarks, ...rowMarks);
 
-    // The most blocks a clue of N cells holds, and the room such a clue takes in ems.
-    const clueLines = Math.ceil(n / 2);
-    const rowClueEms = clueLines * 0.62 + (clueLines - 1) * 0.3 + 0.3;
-    const columnClueEms = clueLines * 1.05;
+    // The room for the clues: as many blocks as the longest clue shown holds, at least a fifth
+    // of N; it grows while clues are typed (never shrinks while the screen is shown), so a short
+    // phone keeps its cells large until a clue needs the room.
+    let columnLines = Math.max(2, Math.ceil(n / 5));
+    let rowBlocks = Math.max(2, Math.ceil(n / 5));
     const mark = 7;
     const markGap = 3;
     const fit = () => {
-      const width = board.clientWidth - 12;
-      const height = board.clientHeight - 12;
+      const width = board.clientWidth - 8;
+      const height = board.clientHeight - 8;
       const fixed = mark + 2 * markGap + Math.ceil(n / 5) + 2;
-      // The clue font follows the cells between 11 and 20 px: readable on 15 x 15 too.
+      const rowClueEms = rowBlocks * 0.62 + (rowBlocks - 1) * 0.32 + 0.3;
+      const columnClueEms = columnLines * 1.05;
+      // The clue font follows the cells, from 20 px down to 11 px (9 px where a short phone has no
+      // more room), and never above the height of a row.
       let font = 20;
       let pitch = 4;
-      for (let round = 0; round < 4; ++round) {
+      for (let round = 0; round < 6; ++round) {
         pitch = Math.max(4, Math.floor(Math.min((width - fixed - rowClueEms * font) / n,
                                                 (height - fixed - columnClueEms * font) / n)));
-        font = Math.max(11, Math.min(20, Math.floor(pitch * 0.7)));
+        font = Math.max(9, Math.min(20, pitch - 1, Math.max(11, Math.floor(pitch * 0.7))));
       }
       const rowClueWidth = Math.ceil(rowClueEms * font);
       const columnClueHeight = Math.ceil(columnClueEms * font);
@@ -132,9 +137,19 @@
                                            width: `${mark}px`, height: `${pitch - 3}px` });
       }
       const results = root.querySelector('.results');
-      results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor(results.parentElement.clientWidth / (n * 0.62 + 1))))}px`;
+      results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor((results.parentElement.clientWidth - 10) / (n * 0.62))))}px`;
     };
-    return { root, fit };
+    const clueChanged = (label) => {
+      const count = blocks(label.dataset.clue).length;
+      if (label.classList.contains('column') && count > columnLines) {
+        columnLines = count;
+        fit();
+      } else if (label.classList.contains('row') && count > rowBlocks) {
+        rowBlocks = count;
+        fit();
+      }
+    };
+    return { root, fit, clueChanged };
   }
 
   // The order in which a space typed into a field moves the typing focus: rows, then columns.
@@ -191,6 +206,7 @@
     }
     shownScreen = screenName;
     fitShown = made.fit;
+    clueChanged = made.clueChanged || (() => {});
     fitShown();
     guardBack();
     return true;
@@ -215,6 +231,7 @@
       } else if (found.hasAttribute('data-clue')) {
         found.dataset.clue = text;
         renderClue(found);
+        clueChanged(found);
       } else {
         found.textContent = text;
       }
