@@ -4,6 +4,7 @@
 #   scripts/web.sh              build the site and the WebAssembly suites
 #   scripts/web.sh serve [PORT] build, then serve the site on every address of this machine (8080)
 #   scripts/web.sh test         build, then run the suites under node and the browser tests
+# NONOGRAM_STORE_PAGE=URL sets the store page that "Rate the app" opens.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -17,7 +18,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 export NODE_PATH=/usr/share/nodejs
 node=$(command -v node)
 emcmake cmake -S "$here/web" -B "$here/build/web" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  "-DCMAKE_CROSSCOMPILING_EMULATOR=$node;--no-experimental-fetch" -DNONOGRAM_HOST_ASSETS_DIR="$here/build/assets" >/dev/null
+  "-DCMAKE_CROSSCOMPILING_EMULATOR=$node;--no-experimental-fetch" -DNONOGRAM_HOST_ASSETS_DIR="$here/build/assets" \
+  -DNONOGRAM_STORE_PAGE="${NONOGRAM_STORE_PAGE:-}" >/dev/null
 cmake --build "$here/build/web" --parallel
 
 case "$command" in
