@@ -2,6 +2,7 @@
 // and the few functions the page calls.
 #include <emscripten/emscripten.h>
 
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,7 +105,11 @@ extern "C" {
 /// screen is shown, else why not.
 EMSCRIPTEN_KEEPALIVE const char* nonogram_start(const char* screen_name, const char* store_page) {
     if (app) return hand_back("the app has already started");
-    app = std::make_unique<nonogram::web::WebApp>(store_page);
+    try {
+        app = std::make_unique<nonogram::web::WebApp>(store_page);
+    } catch (const std::exception& error) {
+        return hand_back(std::string("the app could not start: ") + error.what());
+    }
     const double screen_start = emscripten_get_now();
     const nonogram::screens::OperationOutcome outcome = app->operations.start(screen_name);
     first_screen_ms = emscripten_get_now() - screen_start;
@@ -119,7 +124,14 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_start(const char* screen_name, const c
 EMSCRIPTEN_KEEPALIVE int nonogram_prepare() {
     if (!app) return 0;
     if (app->operations.busy()) return 1;
-    const bool made = app->assets.prepare_next();
+    bool made = false;
+    try {
+        made = app->assets.prepare_next();
+    } catch (const std::exception& error) {
+        // Out of memory, most likely: a solve that needs the width tries again and says so.
+        nonogram::web::report(std::string("the combination files could not be made: ") + error.what());
+        return 0;
+    }
     if (!made && app->assets.failure()) {
         nonogram::web::report("the combination files could not be made: " + app->assets.failure()->message());
     }
