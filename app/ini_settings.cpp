@@ -1,4 +1,5 @@
-// INI settings through QSettings, with damaged files set aside and unsaved changes kept in memory.
+// INI settings through QSettings, with damaged files set aside; the settings over it keep unsaved
+// changes in memory.
 #include "app/ini_settings.h"
 
 #include <QDateTime>
@@ -51,15 +52,17 @@ void clear_abandoned_lock(const QString& settings_path) {
 
 }  // namespace
 
-IniSettings::IniSettings(QString file_path) : file_path_(std::move(file_path)) { (void)open(); }
+IniSettings::IniSettings(QString file_path) : file_(std::move(file_path)) {}
+
+IniSettings::IniFile::IniFile(QString path) : file_path(std::move(path)) { (void)open(); }
 
 QString IniSettings::default_path() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
 }
 
-std::unique_ptr<QSettings> IniSettings::open() const {
-    auto file = std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
-    if (damaged_ || !QFileInfo(file_path_).isFile()) return file;
+std::unique_ptr<QSettings> IniSettings::IniFile::open() const {
+    auto file = std::make_unique<QSettings>(file_path, QSettings::IniFormat);
+    if (damaged || !QFileInfo(file_path).isFile()) return file;
     // Sections are parsed on first use and a format error is reported only to the QSettings
     // object that parsed them, so every object this store makes parses everything at once: the
     // first one to meet a changed file is the one that sees whether it parses.
@@ -67,83 +70,54 @@ std::unique_ptr<QSettings> IniSettings::open() const {
     if (file->status() != QSettings::FormatError) return file;
     file.reset();
 
-    const QString kept = free_set_aside_name(file_path_);
-    if (!QFile::rename(file_path_, kept)) {
-        damaged_ = true;
-        notice_ = QStringLiteral(
-                      "the settings file %1 could not be read as settings and could not be moved aside; "
-                      "nothing will be saved")
-                      .arg(file_path_);
-        return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+    const QString kept = free_set_aside_name(file_path);
+    if (!QFile::rename(file_path, kept)) {
+        damaged = true;
+        notice = QStringLiteral(
+                     "the settings file %1 could not be read as settings and could not be moved aside; "
+                     "nothing will be saved")
+                     .arg(file_path);
+        return std::make_unique<QSettings>(file_path, QSettings::IniFormat);
     }
-    notice_ =
+    notice =
         QStringLiteral("the settings file %1 could not be read as settings; it was kept as %2 and a new one started")
-            .arg(file_path_, kept);
-    return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+            .arg(file_path, kept);
+    return std::make_unique<QSettings>(file_path, QSettings::IniFormat);
 }
 
-std::optional<QString> IniSettings::value_of(std::string_view key) const {
-    if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second;
+std::optional<std::string> IniSettings::IniFile::read(std::string_view key) const {
     const QVariant value = open()->value(to_key(key));
     if (!value.isValid()) return std::nullopt;
-    return value.toString();
+    return value.toString().toStdString();
 }
 
-bool IniSettings::store(std::string_view key, const std::optional<QString>& value) {
-    if (key.empty()) return false;  // QSettings::remove("") would clear the whole file
-    bool saved = false;
-    {
-        std::unique_ptr<QSettings> file = open();
-        // A damaged file that could not be moved aside is not written over: QSettings would
-        // drop every line it could not parse.
-        if (!damaged_ && file->isWritable()) {
-            clear_abandoned_lock(file_path_);
-            if (value) {
-                file->setValue(to_key(key), *value);
-            } else {
-                file->remove(to_key(key));
-            }
-            file->sync();
-            saved = file->status() == QSettings::NoError;
-        }
-    }
-    if (saved) {
-        if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) unsaved_.erase(unsaved);
-    } else {
-        unsaved_.insert_or_assign(std::string(key), value);
-    }
-    return saved;
-}
-
-bool IniSettings::has(std::string_view key) const {
+bool IniSettings::IniFile::write(std::string_view key, const std::optional<std::string>& value) {
+    // QSettings::remove("") would clear the whole file; the settings never ask for that key.
     if (key.empty()) return false;
-    if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second.has_value();
-    return open()->contains(to_key(key));
+    std::unique_ptr<QSettings> file = open();
+    // A damaged file that could not be moved aside is not written over: QSettings would drop
+    // every line it could not parse.
+    if (damaged || !file->isWritable()) return false;
+    clear_abandoned_lock(file_path);
+    if (value) {
+        file->setValue(to_key(key), QString::fromUtf8(value->data(), static_cast<qsizetype>(value->size())));
+    } else {
+        file->remove(to_key(key));
+    }
+    file->sync();
+    return file->status() == QSettings::NoError;
 }
 
-std::optional<std::int32_t> IniSettings::get_int(std::string_view key) const {
-    if (key.empty()) return std::nullopt;
-    const std::optional<QString> text = value_of(key);
-    if (!text) return std::nullopt;
-    bool ok = false;
-    const int number = text->trimmed().toInt(&ok);  // INI holds text: "1"
-    if (!ok) return std::nullopt;
-    return static_cast<std::int32_t>(number);
-}
+bool IniSettings::has(std::string_view key) const { return settings_.has(key); }
 
-std::optional<std::string> IniSettings::get_text(std::string_view key) const {
-    if (key.empty()) return std::nullopt;
-    const std::optional<QString> text = value_of(key);
-    if (!text) return std::nullopt;
-    return text->toStdString();
-}
+std::optional<std::int32_t> IniSettings::get_int(std::string_view key) const { return settings_.get_int(key); }
 
-bool IniSettings::set_int(std::string_view key, std::int32_t value) { return store(key, QString::number(value)); }
+std::optional<std::string> IniSettings::get_text(std::string_view key) const { return settings_.get_text(key); }
 
-bool IniSettings::set_text(std::string_view key, std::string_view value) {
-    return store(key, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
-}
+bool IniSettings::set_int(std::string_view key, std::int32_t value) { return settings_.set_int(key, value); }
 
-bool IniSettings::remove(std::string_view key) { return store(key, std::nullopt); }
+bool IniSettings::set_text(std::string_view key, std::string_view value) { return settings_.set_text(key, value); }
+
+bool IniSettings::remove(std::string_view key) { return settings_.remove(key); }
 
 }  // namespace nonogram::app

@@ -3,12 +3,12 @@
 
 #include <QString>
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "screens/platform.h"
+#include "screens/text_settings.h"
 
 class QSettings;
 
@@ -31,14 +31,16 @@ class IniSettings final : public screens::Settings {
 public:
     /// Opens the file, setting it aside when it does not parse.
     explicit IniSettings(QString file_path);
+    IniSettings(const IniSettings&) = delete;
+    IniSettings& operator=(const IniSettings&) = delete;
 
     /// The per-user file: <AppConfigLocation>/settings.ini.
     [[nodiscard]] static QString default_path();
-    [[nodiscard]] const QString& file_path() const { return file_path_; }
+    [[nodiscard]] const QString& file_path() const { return file_.file_path; }
 
     /// One line for the user about what was done to the file, or empty when nothing was: "the
     /// settings file ... could not be read as settings; it was kept as ... and a new one started".
-    [[nodiscard]] const QString& notice() const { return notice_; }
+    [[nodiscard]] const QString& notice() const { return file_.notice; }
 
     [[nodiscard]] bool has(std::string_view key) const override;
     [[nodiscard]] std::optional<std::int32_t> get_int(std::string_view key) const override;
@@ -48,20 +50,26 @@ public:
     bool remove(std::string_view key) override;
 
 private:
-    /// The value of `key` as text: the unsaved one when there is one, else the file's.
-    [[nodiscard]] std::optional<QString> value_of(std::string_view key) const;
-    /// Writes `value` (nullopt: removes the key) to the file; on failure keeps it in memory.
-    bool store(std::string_view key, const std::optional<QString>& value);
-    /// A QSettings on the file with every section parsed; when the file no longer parses it is
-    /// first set aside and the QSettings is on a fresh file.
-    [[nodiscard]] std::unique_ptr<QSettings> open() const;
+    /// The INI file as a store of texts. A write that does not reach the disk answers false.
+    class IniFile final : public screens::TextStore {
+    public:
+        explicit IniFile(QString file_path);
+        [[nodiscard]] std::optional<std::string> read(std::string_view key) const override;
+        bool write(std::string_view key, const std::optional<std::string>& value) override;
 
-    QString file_path_;
-    mutable QString notice_;
-    /// The file does not parse and could not be moved aside: it is never written over.
-    mutable bool damaged_ = false;
-    /// Changes that did not reach the disk, by key: the value, or nullopt for a removed key.
-    std::map<std::string, std::optional<QString>, std::less<>> unsaved_;
+        /// A QSettings on the file with every section parsed; when the file no longer parses it
+        /// is first set aside and the QSettings is on a fresh file.
+        [[nodiscard]] std::unique_ptr<QSettings> open() const;
+
+        QString file_path;
+        mutable QString notice;
+        /// The file does not parse and could not be moved aside: it is never written over.
+        mutable bool damaged = false;
+    };
+
+    IniFile file_;
+    /// Integers as text, and the changes that did not reach the disk kept for the run.
+    screens::TextSettings settings_{file_};
 };
 
 }  // namespace nonogram::app
