@@ -38,6 +38,24 @@ async function solveOnKeypad(page, file, button, screen) {
   return { puzzle, expected: nativeSolve(data(file)) };
 }
 
+test('the browser finds the app installable', slow, async () => {
+  const server = await startServer({ root: siteDir });
+  const page = await phonePage(browser);
+  try {
+    await openApp(page, server.url);
+    await waitForOfflineCopy(page);
+    const session = await page.createCDPSession();
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    // Each test's context is a fresh incognito-like one, which is never offered an install.
+    assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+  } finally {
+    await page.closeContext();
+    await server.close();
+  }
+});
+
 test('after the first visit the app starts and solves with the network gone', slow, async () => {
   const server = await startServer({ root: siteDir });
   const page = await phonePage(browser);
