@@ -43,9 +43,20 @@
     return 1 + k * pitch + Math.floor(k / 5);
   }
 
+  // The cells in rows of a flex layout whose gaps are the grid lines; an empty spacer after
+  // every fifth cell and row adds one more gap. No cell carries a position of its own, so cells of
+  // one colour share their whole style and a Go restyles 225 of them cheaply.
   function addCells(figure, n) {
     const cells = element('div', 'cells');
-    for (let i = 0; i < n * n; ++i) cells.append(element('div', 'cell', { 'data-name': `Image1 (${i})`, 'data-image': '' }));
+    for (let row = 0; row < n; ++row) {
+      if (row > 0 && row % 5 === 0) cells.append(element('div', 'spacer-row'));
+      const line = element('div', 'cell-row');
+      for (let column = 0; column < n; ++column) {
+        if (column > 0 && column % 5 === 0) line.append(element('span', 'spacer'));
+        line.append(element('div', 'cell', { 'data-name': `Image1 (${row * n + column})`, 'data-image': '' }));
+      }
+      cells.append(line);
+    }
     figure.append(cells);
     return cells;
   }
@@ -53,13 +64,7 @@
   function placeCells(cells, n, pitch, x, y) {
     const size = cellOffset(n - 1, pitch) + pitch;
     Object.assign(cells.style, { left: `${x}px`, top: `${y}px`, width: `${size}px`, height: `${size}px` });
-    const children = cells.children;
-    for (let i = 0; i < children.length; ++i) {
-      const style = children[i].style;
-      style.left = `${cellOffset(i % n, pitch)}px`;
-      style.top = `${cellOffset(Math.floor(i / n), pitch)}px`;
-      style.width = style.height = `${pitch - 1}px`;
-    }
+    cells.style.setProperty('--cell', `${pitch - 1}px`);
     return size;
   }
 
