@@ -41,7 +41,8 @@ async function throttledPage(browser, context) {
   return { page, session };
 }
 
-// Navigation start to the first screen shown by the module, and what the module spent on it.
+// Navigation start to the first screen shown by the module, laid out and painted, and what the
+// module spent on it.
 async function measureStart(browser, server, visit) {
   const times = [];
   const inside = [];
@@ -211,7 +212,7 @@ try {
   const first = await measureStart(browser, server, 'first');
   const repeat = await measureStart(browser, server, 'repeat');
   console.log(`start to first usable screen, first visit (tutorial): median ${fixed(first.median)} ms, worst ${fixed(first.worst)} ms`);
-  console.log(`  of which in the module: first screen ${fixed(first.firstScreen)} ms; then, while idle, the combination files made in ${fixed(first.generation)} ms of work, all four widths ready ${fixed(first.prepared)} ms after the start`);
+  console.log(`  of which in the module, with the layout built: ${fixed(first.firstScreen)} ms; then, while idle, the combination files made in ${fixed(first.generation)} ms of work, all four widths ready ${fixed(first.prepared)} ms after the start`);
   console.log(`start to first usable screen, later visit (menu, from the offline copy): median ${fixed(repeat.median)} ms, worst ${fixed(repeat.worst)} ms`);
   for (const puzzle of list.filter((p) => p.n === 15)) {
     const go = await measureGo(browser, server, puzzle);

@@ -14,6 +14,7 @@
   let names = new Map(); // UI object name -> element, for the shown layout
   let fitShown = () => {}; // places the shown layout's board for the window's size
   let clueChanged = () => {}; // a clue label of the shown layout has a new text
+  let sizeWatch = null; // the ResizeObserver of the shown layout's board
 
   // ---- Layouts ----
 
@@ -154,7 +155,7 @@
         fit();
       }
     };
-    return { root, fit, clueChanged };
+    return { root, fit, sized: board, clueChanged };
   }
 
   // The order in which a space typed into a field moves the typing focus: rows, then columns.
@@ -194,7 +195,7 @@
       results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor((width - size - 20) / (n * 0.62 + 1))))}px`;
       root.querySelector('.picture .result-panel').style.height = `${size}px`;
     };
-    return { root, fit };
+    return { root, fit, sized: root };
   }
 
   function showLayout(screenName) {
@@ -212,7 +213,16 @@
     shownScreen = screenName;
     fitShown = made.fit;
     clueChanged = made.clueChanged || (() => {});
-    fitShown();
+    // The board is placed once the page has laid the screen out, before it is painted, and again
+    // whenever its size changes: no layout is forced here.
+    if (sizeWatch) sizeWatch.disconnect();
+    sizeWatch = null;
+    if (made.sized && window.ResizeObserver) {
+      sizeWatch = new ResizeObserver(() => fitShown());
+      sizeWatch.observe(made.sized);
+    } else {
+      fitShown();
+    }
     guardBack();
     return true;
   }
@@ -412,7 +422,9 @@
     }
   });
 
-  window.addEventListener('resize', () => fitShown());
+  window.addEventListener('resize', () => {
+    if (!sizeWatch) fitShown();
+  });
 
   function frame() {
     if (module && module.ccall('nonogram_frame', 'number', [], []) === 1) {
@@ -441,7 +453,10 @@
       showProblem(`The app could not start: ${error && error.message ? error.message : error}`);
       return;
     }
-    document.documentElement.dataset.started = performance.now().toFixed(1);
+    // Started: the first screen has been laid out and painted.
+    window.requestAnimationFrame(() => window.setTimeout(() => {
+      document.documentElement.dataset.started = performance.now().toFixed(1);
+    }, 0));
     window.requestAnimationFrame(frame);
     prepareCombinations();
   }
