@@ -20,9 +20,10 @@ struct Binding {
 };
 
 std::optional<std::int32_t> key_code(std::string_view argument) {
+    if (argument.empty()) return std::nullopt;
     std::int32_t code = 0;
     const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), code);
-    if (argument.empty() || error != std::errc{} || end != argument.data() + argument.size()) return std::nullopt;
+    if (error != std::errc{} || end != argument.data() + argument.size()) return std::nullopt;
     return code;
 }
 
