@@ -57,7 +57,7 @@ void clear_abandoned_lock(const QString& settings_path) {
 
 }  // namespace
 
-std::optional<IniSettings::FileIdentity> IniSettings::identity_of(const QString& path) {
+std::optional<IniSettings::IniFile::FileIdentity> IniSettings::IniFile::identity_of(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
     FileIdentity identity{info.size(), info.lastModified().toMSecsSinceEpoch(), 0, 0};
@@ -72,7 +72,10 @@ std::optional<IniSettings::FileIdentity> IniSettings::identity_of(const QString&
 }
 
 IniSettings::IniSettings(QString file_path, std::function<void()> before_set_aside)
-    : file_path_(std::move(file_path)), before_set_aside_(std::move(before_set_aside)) {
+    : file_(std::move(file_path), std::move(before_set_aside)) {}
+
+IniSettings::IniFile::IniFile(QString path, std::function<void()> before)
+    : file_path(std::move(path)), before_set_aside(std::move(before)) {
     (void)open();
 }
 
@@ -80,28 +83,28 @@ QString IniSettings::default_path() {
     return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/settings.ini");
 }
 
-std::unique_ptr<QSettings> IniSettings::open() const {
+std::unique_ptr<QSettings> IniSettings::IniFile::open() const {
     // Another run of the app on the same file may set it aside at the same time: a file that was
     // replaced while this run looked at it is looked at again, a few times at most.
     for (int look = 0; look < 3; ++look) {
-        const QFileInfo info(file_path_);  // through symbolic links
+        const QFileInfo info(file_path);  // through symbolic links
         if (info.exists() && !info.isFile()) {
             // A FIFO, a device, a socket or a folder. QSettings would block on a FIFO until a
             // writer came, and its first save would rename a new file over whatever stands there.
-            if (notice_.isEmpty()) {
-                notice_ =
+            if (notice.isEmpty()) {
+                notice =
                     QStringLiteral("the settings file %1 is not a regular file; nothing will be saved")
-                        .arg(quoted(file_path_));
+                        .arg(quoted(file_path));
             }
             return nullptr;
         }
-        if (damaged_ || !info.exists()) return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
-        const std::optional<FileIdentity> seen = identity_of(file_path_);
+        if (damaged || !info.exists()) return std::make_unique<QSettings>(file_path, QSettings::IniFormat);
+        const std::optional<FileIdentity> seen = identity_of(file_path);
         if (!seen) continue;  // gone since the look above
         // QSettings reads the whole file at every access and rewrites it whole at every save: a
         // larger one is not read at all, but set aside as a damaged one is.
         if (info.size() <= largest_file_bytes) {
-            auto file = std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+            auto file = std::make_unique<QSettings>(file_path, QSettings::IniFormat);
             // Sections are parsed on first use and a format error is reported only to the
             // QSettings object that parsed them, so every object this store makes parses
             // everything at once: the first one to meet a changed file is the one that sees
@@ -110,15 +113,15 @@ std::unique_ptr<QSettings> IniSettings::open() const {
             if (file->status() != QSettings::FormatError) return file;
         }
 
-        if (before_set_aside_) before_set_aside_();
-        const QString kept = free_set_aside_name(file_path_);
+        if (before_set_aside) before_set_aside();
+        const QString kept = free_set_aside_name(file_path);
         switch (set_aside(*seen, kept)) {
         case SetAside::Moved:
-            notice_ = QStringLiteral(
+            notice = QStringLiteral(
                           "the settings file %1 could not be read as settings; it was kept as %2 and a new one "
                           "started")
-                          .arg(quoted(file_path_), quoted(kept));
-            return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+                          .arg(quoted(file_path), quoted(kept));
+            return std::make_unique<QSettings>(file_path, QSettings::IniFormat);
         case SetAside::Replaced:
             continue;
         case SetAside::Failed:
@@ -126,106 +129,77 @@ std::unique_ptr<QSettings> IniSettings::open() const {
         }
         break;
     }
-    damaged_ = true;
-    notice_ = QStringLiteral(
+    damaged = true;
+    notice = QStringLiteral(
                   "the settings file %1 could not be read as settings and could not be moved aside; nothing will "
                   "be saved")
-                  .arg(quoted(file_path_));
-    return std::make_unique<QSettings>(file_path_, QSettings::IniFormat);
+                  .arg(quoted(file_path));
+    return std::make_unique<QSettings>(file_path, QSettings::IniFormat);
 }
 
-IniSettings::SetAside IniSettings::set_aside(const FileIdentity& seen, const QString& kept) const {
+IniSettings::IniFile::SetAside IniSettings::IniFile::set_aside(const FileIdentity& seen, const QString& kept) const {
     // Under the lock that QSettings takes to save, so that no run saves a fresh file, or sets
     // this one aside, between the look and the rename.
-    clear_abandoned_lock(file_path_);
-    QLockFile lock(file_path_ + QStringLiteral(".lock"));
+    clear_abandoned_lock(file_path);
+    QLockFile lock(file_path + QStringLiteral(".lock"));
     const bool locked = lock.tryLock(std::chrono::seconds(5));
-    const std::optional<FileIdentity> now = identity_of(file_path_);
+    const std::optional<FileIdentity> now = identity_of(file_path);
     SetAside outcome = SetAside::Failed;
     if (!now || *now != seen) {
         outcome = SetAside::Replaced;  // another run moved it aside, and may have saved anew
-    } else if (QFile::rename(file_path_, kept)) {
+    } else if (QFile::rename(file_path, kept)) {
         outcome = SetAside::Moved;
     }
     if (locked) lock.unlock();
     return outcome;
 }
 
-std::optional<QString> IniSettings::value_of(std::string_view key) const {
-    if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second;
+std::optional<std::string> IniSettings::IniFile::read(std::string_view key) const {
     const std::unique_ptr<QSettings> file = open();
     if (!file) return std::nullopt;
     const QVariant value = file->value(to_key(key));
     if (!value.isValid()) return std::nullopt;
-    return value.toString();
+    return value.toString().toStdString();
 }
 
-bool IniSettings::store(std::string_view key, const std::optional<QString>& value) {
-    if (key.empty()) return false;  // QSettings::remove("") would clear the whole file
-    bool saved = false;
-    {
-        std::unique_ptr<QSettings> file = open();
-        // A damaged file that could not be moved aside is not written over: QSettings would
-        // drop every line it could not parse.
-        if (file && !damaged_ && file->isWritable() && stays_within_bound(key, value)) {
-            clear_abandoned_lock(file_path_);
-            if (value) {
-                file->setValue(to_key(key), *value);
-            } else {
-                file->remove(to_key(key));
-            }
-            file->sync();
-            saved = file->status() == QSettings::NoError;
-        }
-    }
-    if (saved) {
-        if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) unsaved_.erase(unsaved);
+bool IniSettings::IniFile::write(std::string_view key, const std::optional<std::string>& value) {
+    // QSettings::remove("") would clear the whole file; the settings never ask for that key.
+    if (key.empty()) return false;
+    std::unique_ptr<QSettings> file = open();
+    // A damaged file that could not be moved aside is not written over: QSettings would drop
+    // every line it could not parse.
+    if (!file || damaged || !file->isWritable()) return false;
+    if (value) {
+        const QString text = QString::fromUtf8(value->data(), static_cast<qsizetype>(value->size()));
+        if (!stays_within_bound(key, text)) return false;
+        clear_abandoned_lock(file_path);
+        file->setValue(to_key(key), text);
     } else {
-        unsaved_.insert_or_assign(std::string(key), value);
+        clear_abandoned_lock(file_path);
+        file->remove(to_key(key));
     }
-    return saved;
+    file->sync();
+    return file->status() == QSettings::NoError;
 }
 
-bool IniSettings::stays_within_bound(std::string_view key, const std::optional<QString>& value) const {
-    if (!value) return true;  // a removal never makes the file larger
+bool IniSettings::IniFile::stays_within_bound(std::string_view key, const QString& value) const {
     // QSettings writes a character of a key or a value as at most six ("%U00E9", "\\x00e9"); the
     // key's line needs "=" and a line feed, a new section its "[General]" line, a text its quotes.
-    const qint64 growth =
-        6 * (static_cast<qint64>(key.size()) + static_cast<qint64>(value->toUtf8().size())) + 32;
-    const QFileInfo info(file_path_);
+    const qint64 growth = 6 * (static_cast<qint64>(key.size()) + static_cast<qint64>(value.toUtf8().size())) + 32;
+    const QFileInfo info(file_path);
     return (info.exists() ? info.size() : 0) + growth <= largest_file_bytes;
 }
 
-bool IniSettings::has(std::string_view key) const {
-    if (key.empty()) return false;
-    if (auto unsaved = unsaved_.find(key); unsaved != unsaved_.end()) return unsaved->second.has_value();
-    const std::unique_ptr<QSettings> file = open();
-    return file && file->contains(to_key(key));
-}
+bool IniSettings::has(std::string_view key) const { return settings_.has(key); }
 
-std::optional<std::int32_t> IniSettings::get_int(std::string_view key) const {
-    if (key.empty()) return std::nullopt;
-    const std::optional<QString> text = value_of(key);
-    if (!text) return std::nullopt;
-    bool ok = false;
-    const int number = text->trimmed().toInt(&ok);  // INI holds text: "1"
-    if (!ok) return std::nullopt;
-    return static_cast<std::int32_t>(number);
-}
+std::optional<std::int32_t> IniSettings::get_int(std::string_view key) const { return settings_.get_int(key); }
 
-std::optional<std::string> IniSettings::get_text(std::string_view key) const {
-    if (key.empty()) return std::nullopt;
-    const std::optional<QString> text = value_of(key);
-    if (!text) return std::nullopt;
-    return text->toStdString();
-}
+std::optional<std::string> IniSettings::get_text(std::string_view key) const { return settings_.get_text(key); }
 
-bool IniSettings::set_int(std::string_view key, std::int32_t value) { return store(key, QString::number(value)); }
+bool IniSettings::set_int(std::string_view key, std::int32_t value) { return settings_.set_int(key, value); }
 
-bool IniSettings::set_text(std::string_view key, std::string_view value) {
-    return store(key, QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
-}
+bool IniSettings::set_text(std::string_view key, std::string_view value) { return settings_.set_text(key, value); }
 
-bool IniSettings::remove(std::string_view key) { return store(key, std::nullopt); }
+bool IniSettings::remove(std::string_view key) { return settings_.remove(key); }
 
 }  // namespace nonogram::app

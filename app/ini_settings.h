@@ -5,12 +5,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "screens/platform.h"
+#include "screens/text_settings.h"
 
 class QSettings;
 
@@ -48,15 +48,17 @@ public:
     /// finding the file damaged and moving it aside, where another run of the app may get there
     /// first; tests use it to be that run.
     explicit IniSettings(QString file_path, std::function<void()> before_set_aside = {});
+    IniSettings(const IniSettings&) = delete;
+    IniSettings& operator=(const IniSettings&) = delete;
 
     /// The per-user file: <AppConfigLocation>/settings.ini.
     [[nodiscard]] static QString default_path();
-    [[nodiscard]] const QString& file_path() const { return file_path_; }
+    [[nodiscard]] const QString& file_path() const { return file_.file_path; }
 
     /// One line for the user about what was done to the file, or empty when nothing was: "the
     /// settings file ... could not be read as settings; it was kept as ... and a new one started",
     /// or that it is not a regular file and nothing will be saved.
-    [[nodiscard]] const QString& notice() const { return notice_; }
+    [[nodiscard]] const QString& notice() const { return file_.notice; }
 
     [[nodiscard]] bool has(std::string_view key) const override;
     [[nodiscard]] std::optional<std::int32_t> get_int(std::string_view key) const override;
@@ -66,40 +68,48 @@ public:
     bool remove(std::string_view key) override;
 
 private:
-    /// Tells one file at a path from another that replaced it.
-    struct FileIdentity {
-        qint64 size;
-        qint64 modified_ms;
-        std::uint64_t device;
-        std::uint64_t inode;
-        bool operator==(const FileIdentity&) const = default;
+    /// The INI file as a store of texts. A write that does not reach the disk answers false.
+    class IniFile final : public screens::TextStore {
+    public:
+        IniFile(QString path, std::function<void()> before_set_aside);
+        [[nodiscard]] std::optional<std::string> read(std::string_view key) const override;
+        bool write(std::string_view key, const std::optional<std::string>& value) override;
+
+        /// A QSettings on the file with every section parsed; when the file no longer parses it
+        /// is first set aside and the QSettings is on a fresh file. Nothing when the path holds
+        /// something other than a regular file.
+        [[nodiscard]] std::unique_ptr<QSettings> open() const;
+
+        QString file_path;
+        std::function<void()> before_set_aside;
+        mutable QString notice;
+        /// The file does not parse and could not be moved aside: it is never written over.
+        mutable bool damaged = false;
+
+    private:
+        /// Tells one file at a path from another that replaced it.
+        struct FileIdentity {
+            qint64 size;
+            qint64 modified_ms;
+            std::uint64_t device;
+            std::uint64_t inode;
+            bool operator==(const FileIdentity&) const = default;
+        };
+        /// Nothing when no file is there.
+        [[nodiscard]] static std::optional<FileIdentity> identity_of(const QString& path);
+
+        enum class SetAside { Moved, Replaced, Failed };
+        /// Renames the damaged file to `kept`, provided it is still the file `seen`; Replaced
+        /// when another file, or none, is at the path by then.
+        SetAside set_aside(const FileIdentity& seen, const QString& kept) const;
+
+        /// Whether the file stays within `largest_file_bytes` however QSettings writes `key` = `value`.
+        [[nodiscard]] bool stays_within_bound(std::string_view key, const QString& value) const;
     };
-    /// Nothing when no file is there.
-    [[nodiscard]] static std::optional<FileIdentity> identity_of(const QString& path);
 
-    enum class SetAside { Moved, Replaced, Failed };
-    /// Renames the damaged file to `kept`, provided it is still the file `seen`; Replaced when
-    /// another file, or none, is at the path by then.
-    SetAside set_aside(const FileIdentity& seen, const QString& kept) const;
-
-    /// The value of `key` as text: the unsaved one when there is one, else the file's.
-    [[nodiscard]] std::optional<QString> value_of(std::string_view key) const;
-    /// Whether the file stays within `largest_file_bytes` however QSettings writes `key` = `value`.
-    [[nodiscard]] bool stays_within_bound(std::string_view key, const std::optional<QString>& value) const;
-    /// Writes `value` (nullopt: removes the key) to the file; on failure keeps it in memory.
-    bool store(std::string_view key, const std::optional<QString>& value);
-    /// A QSettings on the file with every section parsed; when the file no longer parses it is
-    /// first set aside and the QSettings is on a fresh file. Nothing when the path holds
-    /// something other than a regular file.
-    [[nodiscard]] std::unique_ptr<QSettings> open() const;
-
-    QString file_path_;
-    std::function<void()> before_set_aside_;
-    mutable QString notice_;
-    /// The file does not parse and could not be moved aside: it is never written over.
-    mutable bool damaged_ = false;
-    /// Changes that did not reach the disk, by key: the value, or nullopt for a removed key.
-    std::map<std::string, std::optional<QString>, std::less<>> unsaved_;
+    IniFile file_;
+    /// Integers as text, and the changes that did not reach the disk kept for the run.
+    screens::TextSettings settings_{file_};
 };
 
 }  // namespace nonogram::app

@@ -16,10 +16,13 @@ packages=(
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest
   xvfb xauth
+  emscripten nodejs npm chromium
 )
 
 missing=()
 for package in "${packages[@]}"; do
+  # A node.js from elsewhere brings its own npm, which Debian's npm package would conflict with.
+  [ "$package" = npm ] && command -v npm >/dev/null 2>&1 && continue
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
 done
 if [ ${#missing[@]} -gt 0 ]; then

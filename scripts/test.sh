@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite twice: in the normal build, then in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer; then runs every fuzz target briefly.
+# with AddressSanitizer and UndefinedBehaviorSanitizer; between the two the web app's suites and
+# browser tests; then runs every fuzz target briefly.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -9,6 +10,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 "$here/scripts/setup.sh" "$here/build"
 echo "== Tests (release build)"
 ctest --test-dir "$here/build" --output-on-failure --parallel "$jobs"
+
+# The web app: the engine and screens suites as WebAssembly under node, then the browser tests.
+"$here/scripts/web.sh" test
 
 "$here/scripts/setup.sh" "$here/build/sanitize" -DNONOGRAM_SANITIZE=ON -DNONOGRAM_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo

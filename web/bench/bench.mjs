@@ -1,0 +1,237 @@
+// Measures the web app: start to first usable screen and Go to painted grid in headless chromium
+// with the CPU throttled 4x, the bytes a first visit loads (gzipped), and the engine's solve
+// natively and as WebAssembly side by side. Run after scripts/web.sh:
+//   node web/bench/bench.mjs [PUZZLE_FOLDER]   (.non puzzles of 8, 10, 12 or 15; tests/data by default)
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import {
+  launchBrowser, phone, readPuzzle, root, siteDir, startServer, waitForScreen,
+} from '../tests/support.mjs';
+
+const throttle = 4;
+const startRuns = 7;
+const goRuns = 21;
+const solveRepetitions = 41;
+const puzzleFolder = process.argv[2] || join(root, 'tests/data');
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const fixed = (value, digits = 1) => value.toFixed(digits);
+
+function puzzles() {
+  const found = [];
+  for (const name of readdirSync(puzzleFolder).filter((file) => file.endsWith('.non')).sort()) {
+    try {
+      const puzzle = readPuzzle(join(puzzleFolder, name));
+      if ([8, 10, 12, 15].includes(puzzle.n)) found.push({ name, ...puzzle });
+    } catch {
+      // not a square puzzle of a keypad size
+    }
+  }
+  return found;
+}
+
+async function throttledPage(browser, context) {
+  const page = await context.newPage();
+  await page.emulate({ viewport: phone.viewport, userAgent: phone.userAgent });
+  const session = await page.createCDPSession();
+  await session.send('Emulation.setCPUThrottlingRate', { rate: throttle });
+  return { page, session };
+}
+
+// Navigation start to the first screen shown by the module, laid out and painted, and what the
+// module spent on it.
+async function measureStart(browser, server, visit) {
+  const times = [];
+  const inside = [];
+  for (let run = 0; run < startRuns; ++run) {
+    const context = await browser.createBrowserContext();
+    if (visit === 'repeat') {
+      const first = await context.newPage();
+      await first.goto(server.url);
+      await waitForScreen(first);
+      await first.evaluate(() => localStorage.setItem('Demo', '1'));
+      await first.evaluate(() => navigator.serviceWorker.ready);
+      await first.close();
+    }
+    const { page } = await throttledPage(browser, context);
+    await page.goto(server.url);
+    await waitForScreen(page);
+    times.push(Number(await page.evaluate(() => document.documentElement.dataset.started)));
+    await page.waitForFunction(() => document.documentElement.dataset.prepared !== undefined, { timeout: 30000 });
+    inside.push({ ...(await page.evaluate(() => window.nonogram.startTimings())),
+                  prepared: Number(await page.evaluate(() => document.documentElement.dataset.prepared)) });
+    await context.close();
+  }
+  return {
+    median: median(times),
+    worst: Math.max(...times),
+    generation: median(inside.map((timing) => timing.generation_ms)),
+    firstScreen: median(inside.map((timing) => timing.first_screen_ms)),
+    prepared: median(inside.map((timing) => timing.prepared)),
+  };
+}
+
+// Go on the 15 x 15 screen with a puzzle's clues: the operation with the style and layout it
+// causes, and until the frame after it has been painted.
+async function measureGo(browser, server, puzzle) {
+  const context = await browser.createBrowserContext();
+  const first = await context.newPage();
+  await first.goto(server.url);
+  await waitForScreen(first);
+  await first.evaluate(() => localStorage.setItem('Demo', '1'));
+  await first.close();
+  const { page } = await throttledPage(browser, context);
+  await page.goto(server.url);
+  await waitForScreen(page, 'Menu_principal');
+  await page.waitForFunction(() => document.documentElement.dataset.prepared !== undefined, { timeout: 30000 });
+  await page.click('[data-name="X15"]');
+  await waitForScreen(page, 'SampleScene');
+  const result = await page.evaluate(async (lines, runs) => {
+    const press = (name) => document.querySelector(`[data-name="${name}"]`).click();
+    for (const clue of lines) {
+      if (clue !== '0') for (const c of clue) press(c === '.' ? 'Key dot' : `Key ${c}`);
+      press('Key next');
+    }
+    const operation = [];
+    const painted = [];
+    const cells = [...document.querySelectorAll('[data-name^="Image1 ("]')];
+    for (let run = 0; run < runs; ++run) {
+      for (const cell of cells) cell.style.backgroundColor = '';
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      const start = performance.now();
+      press('Calculer');
+      void document.body.offsetHeight; // the style and layout of the painted cells
+      operation.push(performance.now() - start);
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      painted.push(performance.now() - start);
+    }
+    return { operation, painted, warning: document.querySelector('[data-name="Texte_avertissement"]').textContent };
+  }, [...puzzle.columns, ...puzzle.rows], goRuns);
+  await context.close();
+  return { operation: median(result.operation), painted: median(result.painted), warning: result.warning };
+}
+
+// What a first visit fetches: the page's own requests as the browser counts them, and the whole
+// site gzipped, which the service worker fetches once more to keep it.
+async function measureBytes(browser, server) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const session = await page.createCDPSession();
+  await session.send('Network.enable');
+  const requests = new Map();
+  session.on('Network.responseReceived', (event) => requests.set(event.requestId, event.response.url));
+  let transferred = 0;
+  const files = [];
+  session.on('Network.loadingFinished', (event) => {
+    transferred += event.encodedDataLength;
+    if (requests.has(event.requestId)) files.push(new URL(requests.get(event.requestId)).pathname.slice(1) || 'index.html');
+  });
+  await page.goto(server.url);
+  await waitForScreen(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.close();
+  const gz = (name) => gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length;
+  const site = readdirSync(siteDir).filter((name) => statSync(join(siteDir, name)).isFile());
+  return {
+    transferred,
+    pageFiles: [...new Set(files)].sort(),
+    pageGz: [...new Set(files)].reduce((sum, name) => sum + gz(name), 0),
+    siteGz: site.reduce((sum, name) => sum + gz(name), 0),
+    perFile: Object.fromEntries(site.map((name) => [name, gz(name)])),
+  };
+}
+
+// The other way to have the combination files: one bundle of them all packaged beside the
+// module, fetched and split into files at start. Its cost, measured the same way: bytes, and the
+// time from the fetch to a map of every file, in the throttled page.
+async function measurePackaged(browser) {
+  const assets = join(root, 'build/assets');
+  const names = readdirSync(assets).filter((name) => name.startsWith('Combi_X')).sort();
+  const bundle = names.map((name) => `${name}\n${readFileSync(join(assets, name), 'utf8')}`).join('\u0000');
+  const folder = mkdtempSync(join(tmpdir(), 'nonogram-bundle-'));
+  cpSync(siteDir, folder, { recursive: true });
+  writeFileSync(join(folder, 'combinations.txt'), bundle);
+  const server = await startServer({ root: folder });
+  const times = [];
+  try {
+    for (let run = 0; run < startRuns; ++run) {
+      const context = await browser.createBrowserContext();
+      const { page } = await throttledPage(browser, context);
+      await page.goto(`${server.url}manifest.webmanifest`);
+      times.push(await page.evaluate(async () => {
+        const start = performance.now();
+        const text = await (await fetch('combinations.txt')).text();
+        const files = new Map();
+        for (const entry of text.split('\u0000')) {
+          const end = entry.indexOf('\n');
+          files.set(entry.slice(0, end), entry.slice(end + 1));
+        }
+        if (files.size < 2000) throw new Error('bundle not read');
+        return performance.now() - start;
+      }));
+      await context.close();
+    }
+  } finally {
+    await server.close();
+    rmSync(folder, { recursive: true, force: true });
+  }
+  return { gz: gzipSync(Buffer.from(bundle), { level: 9 }).length, median: median(times) };
+}
+
+// The same timing program built natively (here) and as WebAssembly (by scripts/web.sh).
+function solveTimes(list) {
+  const native = join(root, 'build/web/solve_timing_native');
+  const sources = ['web/bench/solve_timing.cpp', 'engine/size_table.cpp', 'engine/combination_file.cpp',
+    'engine/assets.cpp', 'engine/grid.cpp', 'engine/solver.cpp', 'library/file_system.cpp', 'library/generator.cpp',
+    'library/memory_files.cpp'].map((file) => join(root, file));
+  execFileSync(process.env.CXX || 'c++', ['-std=c++20', '-O3', '-DNDEBUG', `-I${root}`, ...sources, '-o', native]);
+  const wasm = join(root, 'build/web/solve_timing.js');
+  const rows = [];
+  for (const puzzle of list) {
+    const args = [String(solveRepetitions), String(puzzle.n), ...puzzle.rows, ...puzzle.columns];
+    const parse = (text) => {
+      const [medianUs, fastestUs, generationMs, result] = text.trim().split(' ');
+      return { median: Number(medianUs), fastest: Number(fastestUs), generation: Number(generationMs), result };
+    };
+    const nativeRun = parse(execFileSync(native, args, { encoding: 'utf8' }));
+    const wasmRun = parse(execFileSync(process.execPath, ['--no-experimental-fetch', wasm, ...args], { encoding: 'utf8' }));
+    if (nativeRun.result !== wasmRun.result) throw new Error(`${puzzle.name}: native and WebAssembly disagree`);
+    rows.push({ name: puzzle.name, n: puzzle.n, native: nativeRun, wasm: wasmRun });
+  }
+  return rows;
+}
+
+const list = puzzles();
+const server = await startServer({ root: siteDir });
+const browser = await launchBrowser();
+try {
+  console.log(`Web app benchmark, chromium ${await browser.version()}, CPU throttled ${throttle}x`);
+  const first = await measureStart(browser, server, 'first');
+  const repeat = await measureStart(browser, server, 'repeat');
+  console.log(`start to first usable screen, first visit (tutorial): median ${fixed(first.median)} ms, worst ${fixed(first.worst)} ms`);
+  console.log(`  of which in the module, with the layout built: ${fixed(first.firstScreen)} ms; then, while idle, the combination files made in ${fixed(first.generation)} ms of work, all four widths ready ${fixed(first.prepared)} ms after the start`);
+  console.log(`start to first usable screen, later visit (menu, from the offline copy): median ${fixed(repeat.median)} ms, worst ${fixed(repeat.worst)} ms`);
+  for (const puzzle of list.filter((p) => p.n === 15)) {
+    const go = await measureGo(browser, server, puzzle);
+    console.log(`Go on 15 x 15, ${puzzle.name}: operation with style and layout median ${fixed(go.operation)} ms, to the painted frame ${fixed(go.painted)} ms${go.warning ? ` (${go.warning})` : ''}`);
+  }
+  const packaged = await measurePackaged(browser);
+  console.log(`packaged instead: the bundle of every combination file would add ${fixed(packaged.gz / 1024)} KB gzipped to a first visit, and its fetch and split take ${fixed(packaged.median)} ms at start`);
+  const bytes = await measureBytes(browser, server);
+  console.log(`first visit: the page loads ${bytes.pageFiles.join(', ')}: ${fixed(bytes.pageGz / 1024)} KB gzipped (${fixed(bytes.transferred / 1024)} KB on the wire with headers)`);
+  console.log(`  then the service worker fetches the whole site once more to keep it: ${fixed(bytes.siteGz / 1024)} KB gzipped (${Object.entries(bytes.perFile).map(([name, size]) => `${name} ${fixed(size / 1024)}`).join(', ')})`);
+  console.log(`  a first visit moves ${fixed((bytes.pageGz + bytes.siteGz) / 1024)} KB gzipped in all`);
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+console.log(`\nsolve, median of ${solveRepetitions} (not throttled): native | WebAssembly under node | ratio`);
+for (const row of solveTimes(list)) {
+  console.log(`  ${row.name.padEnd(28)} ${String(row.n).padStart(2)}x${row.n}  ${fixed(row.native.median).padStart(9)} µs | ${fixed(row.wasm.median).padStart(9)} µs | ${fixed(row.wasm.median / row.native.median, 2)}x`);
+}
+const timing = solveTimes(list.slice(0, 1))[0];
+console.log(`combination files made in memory (all four widths): native ${fixed(timing.native.generation)} ms | WebAssembly ${fixed(timing.wasm.generation)} ms`);

@@ -1,0 +1,102 @@
+// Calls from the platform interfaces into the page's script.
+#include "web/browser_platform.h"
+
+#include <cstdlib>
+#include <memory>
+
+// Implemented in library_browser.js. Texts go as pointer and length in bytes of UTF-8; a text
+// coming back is allocated with malloc, or null for none.
+extern "C" {
+int web_ui_exists(const char* name, std::size_t name_length);
+char* web_ui_text(const char* name, std::size_t name_length);
+void web_ui_set_text(const char* name, std::size_t name_length, const char* text, std::size_t text_length);
+void web_ui_set_color(const char* name, std::size_t name_length, int r, int g, int b, int a);
+void web_ui_set_interactive(const char* name, std::size_t name_length, int interactive);
+void web_ui_set_visible(const char* name, std::size_t name_length, int visible);
+void web_ui_activate_field(const char* name, std::size_t name_length);
+int web_show_layout(const char* name, std::size_t name_length);
+char* web_storage_read(const char* key, std::size_t key_length);
+int web_storage_write(const char* key, std::size_t key_length, const char* value, std::size_t value_length);
+int web_storage_remove(const char* key, std::size_t key_length);
+int web_escape_held();
+int web_button_held(const char* name, std::size_t name_length);
+int web_platform();
+void web_open_url(const char* address, std::size_t address_length);
+void web_quit();
+void web_report(const char* line, std::size_t line_length);
+}
+
+namespace nonogram::web {
+namespace {
+
+std::optional<std::string> take_text(char* text) {
+    if (text == nullptr) return std::nullopt;
+    const std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
+    return std::string(owned.get());
+}
+
+}  // namespace
+
+bool DomUi::exists(std::string_view name) const { return web_ui_exists(name.data(), name.size()) != 0; }
+
+std::optional<std::string> DomUi::text(std::string_view name) const {
+    return take_text(web_ui_text(name.data(), name.size()));
+}
+
+void DomUi::set_text(std::string_view name, std::string_view text) {
+    web_ui_set_text(name.data(), name.size(), text.data(), text.size());
+}
+
+void DomUi::set_color(std::string_view name, screens::Rgba8 color) {
+    web_ui_set_color(name.data(), name.size(), color.r, color.g, color.b, color.a);
+}
+
+void DomUi::set_interactive(std::string_view name, bool interactive) {
+    web_ui_set_interactive(name.data(), name.size(), interactive ? 1 : 0);
+}
+
+void DomUi::set_visible(std::string_view name, bool visible) {
+    web_ui_set_visible(name.data(), name.size(), visible ? 1 : 0);
+}
+
+void DomUi::activate_field(std::string_view name) { web_ui_activate_field(name.data(), name.size()); }
+
+bool DomLayouts::show_layout(std::string_view screen_name) {
+    return web_show_layout(screen_name.data(), screen_name.size()) != 0;
+}
+
+std::optional<std::string> LocalStorage::read(std::string_view key) const {
+    return take_text(web_storage_read(key.data(), key.size()));
+}
+
+bool LocalStorage::write(std::string_view key, const std::optional<std::string>& value) {
+    if (!value) return web_storage_remove(key.data(), key.size()) != 0;
+    return web_storage_write(key.data(), key.size(), value->data(), value->size()) != 0;
+}
+
+bool BrowserInput::escape_held() const { return web_escape_held() != 0; }
+
+bool BrowserInput::button_held(std::string_view button_name) const {
+    return web_button_held(button_name.data(), button_name.size()) != 0;
+}
+
+screens::PlatformId BrowserSystem::platform() const {
+    switch (web_platform()) {
+        case 1:
+            return screens::PlatformId::Android;
+        case 2:
+            return screens::PlatformId::MacOS;
+        case 3:
+            return screens::PlatformId::IOS;
+        default:
+            return screens::PlatformId::Other;
+    }
+}
+
+void BrowserSystem::open_url(std::string_view address) { web_open_url(address.data(), address.size()); }
+
+void BrowserSystem::quit() { web_quit(); }
+
+void report(std::string_view line) { web_report(line.data(), line.size()); }
+
+}  // namespace nonogram::web

@@ -1,0 +1,64 @@
+// The platform interfaces of the screens in a browser: each call goes to the page's script,
+// which keeps the shown screen's DOM, localStorage, the keys and the history (library_browser.js).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "screens/platform.h"
+#include "screens/screen.h"
+#include "screens/text_settings.h"
+
+namespace nonogram::web {
+
+/// The UI objects of the shown screen, found by name in a map the page builds once per layout.
+class DomUi final : public screens::Ui {
+public:
+    [[nodiscard]] bool exists(std::string_view name) const override;
+    [[nodiscard]] std::optional<std::string> text(std::string_view name) const override;
+    void set_text(std::string_view name, std::string_view text) override;
+    void set_color(std::string_view name, screens::Rgba8 color) override;
+    void set_interactive(std::string_view name, bool interactive) override;
+    void set_visible(std::string_view name, bool visible) override;
+    void activate_field(std::string_view name) override;
+};
+
+/// Puts the layout of a screen in the page in place of the one before.
+class DomLayouts final : public screens::LayoutShower {
+public:
+    bool show_layout(std::string_view screen_name) override;
+};
+
+/// localStorage: texts by key. A write it refuses (quota, storage turned off) answers false.
+class LocalStorage final : public screens::TextStore {
+public:
+    [[nodiscard]] std::optional<std::string> read(std::string_view key) const override;
+    bool write(std::string_view key, const std::optional<std::string>& value) override;
+};
+
+/// Escape, or Back through the browser history, as held in the current frame; a named input
+/// button as held at the moment it is asked about ("space": the space bar, or a space typed into
+/// the field whose change is being handled).
+class BrowserInput final : public screens::Input {
+public:
+    [[nodiscard]] bool escape_held() const override;
+    [[nodiscard]] bool button_held(std::string_view button_name) const override;
+};
+
+/// The device's system as the browser tells it; addresses open in a new tab.
+class BrowserSystem final : public screens::System {
+public:
+    [[nodiscard]] screens::PlatformId platform() const override;
+    /// Opens an http or https address that has a host in a new tab; anything else opens nothing.
+    void open_url(std::string_view address) override;
+    /// Closes the app's window where the browser lets a page do so, else leaves for the page
+    /// before the app; see the README's web section.
+    void quit() override;
+};
+
+/// One line for the browser's console.
+void report(std::string_view line);
+
+}  // namespace nonogram::web

@@ -1,0 +1,77 @@
+// Assembles the site: the page's files, the module, the icons drawn here, and the service worker
+// with the list of every file and a version made from their contents.
+// Usage: node make_site.mjs --sources DIR --module DIR --out DIR [--store-page URL]
+import { createHash } from 'node:crypto';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { encodePng } from './png.mjs';
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(`--${name}`);
+  if (at < 0 || at + 1 >= process.argv.length) {
+    if (fallback !== undefined) return fallback;
+    console.error(`make_site: missing --${name}`);
+    process.exit(2);
+  }
+  return process.argv[at + 1];
+}
+
+const sources = option('sources');
+const moduleDir = option('module');
+const out = option('out');
+const storePage = option('store-page', '');
+
+rmSync(out, { recursive: true, force: true });
+mkdirSync(out, { recursive: true });
+
+const escapeAttribute = (text) => text.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+for (const name of readdirSync(sources)) {
+  if (name === 'sw.js') continue;
+  if (name === 'index.html') {
+    const page = readFileSync(join(sources, name), 'utf8')
+      .replace('<meta name="nonogram-store-page" content="">',
+               `<meta name="nonogram-store-page" content="${escapeAttribute(storePage)}">`);
+    writeFileSync(join(out, name), page);
+  } else {
+    copyFileSync(join(sources, name), join(out, name));
+  }
+}
+for (const name of ['nonogram.js', 'nonogram.wasm']) copyFileSync(join(moduleDir, name), join(out, name));
+
+// The icon: the menu's emblem, a heart drawn as a solved 7 x 6 nonogram, on the app's blue.
+const heart = ['0110110', '1111111', '1111111', '0111110', '0011100', '0001000'];
+function drawIcon(size, safeFraction) {
+  const blue = [0x2f, 0x6f, 0xdb];
+  const white = [0xff, 0xff, 0xff];
+  const pale = [0x9f, 0xbd, 0xef];
+  const inner = size * safeFraction; // the part of the icon every mask keeps
+  const cell = Math.floor(inner / 7.6);
+  const gap = Math.max(1, Math.floor(cell / 8));
+  const left = Math.floor((size - 7 * cell) / 2);
+  const top = Math.floor((size - 6 * cell) / 2);
+  return encodePng(size, size, (x, y) => {
+    const column = Math.floor((x - left) / cell);
+    const row = Math.floor((y - top) / cell);
+    if (column < 0 || column > 6 || row < 0 || row > 5) return blue;
+    const inX = (x - left) % cell;
+    const inY = (y - top) % cell;
+    if (inX < gap || inY < gap) return blue;
+    return heart[row][column] === '1' ? white : pale;
+  });
+}
+writeFileSync(join(out, 'icon-180.png'), drawIcon(180, 0.8));
+writeFileSync(join(out, 'icon-192.png'), drawIcon(192, 0.8));
+writeFileSync(join(out, 'icon-512.png'), drawIcon(512, 0.8));
+writeFileSync(join(out, 'icon-maskable-512.png'), drawIcon(512, 0.6));
+
+// Every file the app needs, the page first; "./" is the page as the home screen opens it.
+const files = readdirSync(out).filter((name) => name !== 'sw.js').sort((a, b) =>
+  (a === 'index.html' ? -1 : b === 'index.html' ? 1 : a.localeCompare(b)));
+const hash = createHash('sha256');
+for (const name of files) hash.update(name).update('\0').update(readFileSync(join(out, name))).update('\0');
+const version = hash.digest('hex').slice(0, 16);
+const worker = readFileSync(join(sources, 'sw.js'), 'utf8')
+  .replace('@VERSION@', version)
+  .replace('@FILES@', JSON.stringify(['./', ...files]));
+writeFileSync(join(out, 'sw.js'), worker);
+console.log(`site ${version}: ${files.length + 1} files in ${out}`);
