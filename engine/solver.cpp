@@ -2,6 +2,7 @@
 #include "engine/solver.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -54,62 +55,159 @@ std::optional<std::size_t> fixed_width_items(const std::string& set, std::size_t
     return items;
 }
 
-// What is wrong with a loaded set, if any: each of its first `count` items (every line the loader
-// counted, a blank one included) must be `width` cells of '0' or '1'.
-std::optional<std::string> damage_in(const std::string& set, std::int32_t count, std::size_t width) {
-    if (count == 0) return "the file is empty";
-    std::size_t start = 0;
-    for (std::int32_t line = 1; line <= count; ++line) {
-        const std::size_t end = start <= set.size() ? item_end(set, start) : start;
-        const std::size_t length = end - start;
-        if (length != width) {
-            return "line " + std::to_string(line) + " has " + std::to_string(length) + " cells instead of " +
-                   std::to_string(width);
-        }
-        for (std::size_t p = start; p < end; ++p) {
-            if (set[p] != '0' && set[p] != '1') return "line " + std::to_string(line) + " holds a character other than 0 and 1";
-        }
-        start = end + 1;
-    }
-    return std::nullopt;
-}
+// A clue written as combination files are named (block lengths of at least 1 in decimal without
+// leading zeros, joined by single '.') that fits its line: its blocks, and how many lines its file
+// holds as the generator writes it.
+struct FileClue {
+    static constexpr std::size_t max_blocks = 16;  // k blocks take 2k - 1 cells; lines have at most 32
+    std::array<std::int32_t, max_blocks> blocks{};
+    std::size_t block_count = 0;
+    std::int64_t arrangements = 0;  ///< C(width - S + 1, k) for k blocks of S cells in all
+};
 
-// How many lines the file of `clue` holds as the generator writes it: C(width - S + 1, k) for k
-// blocks of S cells in all, when `clue` is written as combination files are named (block lengths
-// of at least 1 in decimal without leading zeros, joined by single '.') and fits `width` cells.
-// Nothing for any other clue, which names no file.
-std::optional<std::int64_t> arrangements_of(std::string_view clue, std::int32_t width) {
+// Nothing for a clue written otherwise or too long for `width` cells: it names no file.
+std::optional<FileClue> file_clue(std::string_view clue, std::int32_t width) {
+    FileClue parsed;
     std::int64_t cells = -1;  // no gap before the first block
     std::int64_t filled = 0;
-    std::int64_t blocks = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = clue.find('.', start);
         const std::string_view part = clue.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (part.empty() || part.size() > 2 || part.front() == '0') return std::nullopt;
-        std::int64_t block = 0;
+        std::int32_t block = 0;
         for (char c : part) {
             if (c < '0' || c > '9') return std::nullopt;
             block = block * 10 + (c - '0');
         }
         cells += block + 1;
         filled += block;
-        ++blocks;
-        if (cells > width) return std::nullopt;
+        if (cells > width || parsed.block_count == FileClue::max_blocks) return std::nullopt;
+        parsed.blocks[parsed.block_count++] = block;
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
     // The k blocks go into k of the width - S + 1 places between and around the empty cells;
     // each step's product is a binomial coefficient, so the division is exact.
     const std::int64_t places = width - filled + 1;
-    std::int64_t count = 1;
-    for (std::int64_t i = 1; i <= blocks; ++i) count = count * (places - blocks + i) / i;
-    return count;
+    const auto blocks = static_cast<std::int64_t>(parsed.block_count);
+    parsed.arrangements = 1;
+    for (std::int64_t i = 1; i <= blocks; ++i) parsed.arrangements = parsed.arrangements * (places - blocks + i) / i;
+    return parsed;
+}
+
+// The arrangements of a clue in the order the generator writes them: ascending, each line read as
+// a binary number whose first cell is the most significant bit (the order of the texts, too). The
+// first has every block pushed to the end of the line. The next one moves the last block that has
+// room one cell towards the start and pushes every block after it back to the end. "3.1" on 7
+// cells:
+//
+//   0011101  0111001  0111010  1110001  1110010  1110100
+//
+// After 0111010 the second block has no room left (it would touch the first), so the first block
+// moves and the second goes back to the end: 1110001. The cells are kept as text and changed in
+// place, mostly two cells a step.
+class ArrangementOrder {
+public:
+    ArrangementOrder(const FileClue& clue, std::int32_t width) : clue_(&clue), width_(width) {
+        cells_.fill('0');
+        push_to_end(0);
+    }
+
+    [[nodiscard]] bool done() const { return done_; }
+    /// The current arrangement, `width` cells; meaningless once done.
+    [[nodiscard]] std::string_view cells() const { return {cells_.data(), static_cast<std::size_t>(width_)}; }
+
+    void advance() {
+        for (std::size_t i = clue_->block_count; i-- > 0;) {
+            const std::int32_t lowest = i == 0 ? 0 : starts_[i - 1] + clue_->blocks[i - 1] + 1;
+            if (starts_[i] > lowest) {
+                --starts_[i];
+                cell(starts_[i]) = '1';
+                const std::int32_t end = starts_[i] + clue_->blocks[i];
+                for (std::int32_t p = end; p < width_; ++p) cell(p) = '0';
+                push_to_end(i + 1);
+                return;
+            }
+        }
+        done_ = true;
+    }
+
+private:
+    char& cell(std::int32_t p) { return cells_[static_cast<std::size_t>(p)]; }
+
+    // Blocks `from` ... k - 1 as far towards the end as they go, over cells that are '0'.
+    void push_to_end(std::size_t from) {
+        std::int32_t end = width_;
+        for (std::size_t j = clue_->block_count; j-- > from;) {
+            starts_[j] = end - clue_->blocks[j];
+            for (std::int32_t p = starts_[j]; p < end; ++p) cell(p) = '1';
+            end = starts_[j] - 1;
+        }
+    }
+
+    const FileClue* clue_;
+    std::int32_t width_;
+    std::array<std::int32_t, FileClue::max_blocks> starts_{};
+    std::array<char, 32> cells_{};
+    bool done_ = false;
+};
+
+// Why the line of `set` that starts at `start`, line number `line`, is not the arrangement
+// `order` holds. The lines before it are known to be sound.
+std::string wrong_line(const std::string& set, std::size_t start, std::int32_t line, std::int32_t width,
+                       std::string_view clue, bool complete, const ArrangementOrder& order) {
+    const std::string at = "line " + std::to_string(line);
+    const std::size_t end = start <= set.size() ? item_end(set, start) : start;
+    const auto cells = static_cast<std::size_t>(width);
+    if (end - start != cells) {
+        return at + " has " + std::to_string(end - start) + " cells instead of " + std::to_string(width);
+    }
+    const std::string_view text = std::string_view(set).substr(start, cells);
+    if (text.find_first_not_of("01") != std::string_view::npos) return at + " holds a character other than 0 and 1";
+    const std::string runs = clue_text_from_combination(text);
+    if (runs == "0") return at + " has no filled cell";
+    if (runs != clue) return at + " has the runs " + runs + " instead of " + std::string(clue);
+    // Every line before is an arrangement in order, `width` cells and a line feed.
+    if (line > 1 && std::string_view(set).substr(start - cells - 1, cells) == text) {
+        return at + " repeats line " + std::to_string(line - 1);
+    }
+    if (complete && !order.done() && text > order.cells()) return std::string(order.cells()) + " is missing before " + at;
+    return at + " is out of order";
+}
+
+// What is wrong with a loaded set, if any. Each of its first `count` items (every line the loader
+// counted, a blank one included) must be `width` cells of '0' or '1' and an arrangement of `clue`
+// that comes later in the generator's order than the line before. When the reader promises whole
+// files each must be the very next arrangement, so that a missing line is told where it is
+// missing. A sound line costs one comparison with the arrangement expected there and one step of
+// the order: no clue is derived and nothing is allocated unless a line is wrong.
+std::optional<std::string> damage_in(const std::string& set, std::int32_t count, std::int32_t width,
+                                     std::string_view clue_text, const FileClue& clue, bool complete) {
+    if (count == 0) return "the file is empty";
+    const auto cells = static_cast<std::size_t>(width);
+    const std::string_view text(set);
+    ArrangementOrder order(clue, width);
+    std::size_t start = 0;
+    for (std::int32_t line = 1; line <= count; ++line) {
+        const bool ended = start + cells <= text.size() && (start + cells == text.size() || text[start + cells] == '\n');
+        const std::string_view cells_here = ended ? text.substr(start, cells) : std::string_view{};
+        // A reader without that promise may leave arrangements out: go on to this line's place.
+        if (ended && !complete) {
+            while (!order.done() && order.cells() < cells_here) order.advance();
+        }
+        if (!ended || order.done() || order.cells() != cells_here) {
+            return wrong_line(set, start, line, width, clue_text, complete, order);
+        }
+        order.advance();
+        start += cells + 1;
+    }
+    return std::nullopt;
 }
 
 // True when `clue` names a file: every such clue has one in a complete family, so its absence is
 // a fault of the assets, not of the clue.
-bool names_a_file(std::string_view clue, std::int32_t width) { return arrangements_of(clue, width).has_value(); }
+bool names_a_file(std::string_view clue, std::int32_t width) { return file_clue(clue, width).has_value(); }
 
 // The failure of a clue whose file could not be read: the clue's fault only when no file is named by it.
 LoadFailure unreadable_file(std::string_view clue, std::int32_t width) {
@@ -172,45 +270,47 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     if (!is_clue_text_charset(string_a_analyser)) return LoadFailure{LoadFailureKind::InvalidCharacter, {}};
 
     const std::string path = assets_->folder() + variant_.file_prefix() + clue_key_from_text(string_a_analyser) + ".txt";
+    const std::optional<FileClue> clue = file_clue(string_a_analyser, variant_.size);
+    bool read = false;
     if (mode_ == LoadMode::WholeText) {
-        std::optional<std::string> text = assets_->read_whole(path);
-        if (!text) return unreadable_file(string_a_analyser, variant_.size);
-        if (text->empty()) return LoadFailure{LoadFailureKind::DamagedFile, "the file is empty"};
-        string_ensemble_combinaison = std::move(*text);
+        if (std::optional<std::string> text = assets_->read_whole(path)) {
+            read = true;
+            string_ensemble_combinaison = std::move(*text);
+        }
+    } else {
+        read = assets_->read_lines(path, [&](std::string_view line) {
+            string_ensemble_combinaison += line;
+            string_ensemble_combinaison += '\n';
+            ++nbr_combi;
+        });
+    }
+    // A reader may have passed some lines before failing: a failed load leaves nothing.
+    const auto fail = [&](LoadFailure failure) -> std::optional<LoadFailure> {
+        string_ensemble_combinaison.clear();
+        nbr_combi = 0;
+        return failure;
+    };
+    if (!read) return fail(unreadable_file(string_a_analyser, variant_.size));
+    // Whatever stands at the path of a clue that names no file, the generator wrote none there.
+    if (!clue) return fail(LoadFailure{LoadFailureKind::NoCombinationFile, {}});
+    if (mode_ == LoadMode::WholeText) {
+        if (string_ensemble_combinaison.empty()) return fail(LoadFailure{LoadFailureKind::DamagedFile, "the file is empty"});
         string_ensemble_combinaison.pop_back();
         nbr_combi = 1;
         for (char c : string_ensemble_combinaison) {
             if (c == '\n') ++nbr_combi;
         }
-    } else {
-        const bool opened = assets_->read_lines(path, [&](std::string_view line) {
-            string_ensemble_combinaison += line;
-            string_ensemble_combinaison += '\n';
-            ++nbr_combi;
-        });
-        if (!opened) {
-            // A reader may have passed some lines before failing: a failed load leaves nothing.
-            string_ensemble_combinaison.clear();
-            nbr_combi = 0;
-            return unreadable_file(string_a_analyser, variant_.size);
-        }
     }
+    const bool complete = assets_->holds_complete_files();
     if (std::optional<std::string> damage =
-            damage_in(string_ensemble_combinaison, nbr_combi, static_cast<std::size_t>(variant_.size))) {
-        string_ensemble_combinaison.clear();
-        nbr_combi = 0;
-        return LoadFailure{LoadFailureKind::DamagedFile, std::move(*damage)};
+            damage_in(string_ensemble_combinaison, nbr_combi, variant_.size, string_a_analyser, *clue, complete)) {
+        return fail(LoadFailure{LoadFailureKind::DamagedFile, std::move(*damage)});
     }
     // A file cut between two lines is sound line by line; only its length tells.
-    if (assets_->holds_complete_files()) {
-        const std::optional<std::int64_t> lines = arrangements_of(string_a_analyser, variant_.size);
-        if (lines && *lines != nbr_combi) {
-            const std::string detail =
-                "it holds " + std::to_string(nbr_combi) + " combinations instead of " + std::to_string(*lines);
-            string_ensemble_combinaison.clear();
-            nbr_combi = 0;
-            return LoadFailure{LoadFailureKind::DamagedFile, detail};
-        }
+    if (complete && clue->arrangements != nbr_combi) {
+        return fail(LoadFailure{LoadFailureKind::DamagedFile, "it holds " + std::to_string(nbr_combi) +
+                                                                  " combinations instead of " +
+                                                                  std::to_string(clue->arrangements)});
     }
     return std::nullopt;
 }
@@ -344,7 +444,6 @@ SolveOutcome Solver::solve(std::span<const std::string> row_clues, std::span<con
     if (row_clues.size() != n || column_clues.size() != n) {
         throw std::invalid_argument("a solve takes one clue per row and one per column");
     }
-    CellGrid grid(nombre_de_colonne);
 
     for (std::size_t k = 0; k < n; ++k) {
         if (std::optional<LoadFailure> failure = Lecteur_de_combinaison(
@@ -358,6 +457,12 @@ SolveOutcome Solver::solve(std::span<const std::string> row_clues, std::span<con
             return LineLoadError{LineKind::Column, static_cast<std::int32_t>(k + 1), column_clues[k], std::move(*failure)};
         }
     }
+    return solve_loaded();
+}
+
+SolvedGrid Solver::solve_loaded() {
+    const auto n = static_cast<std::size_t>(nombre_de_colonne);
+    CellGrid grid(nombre_de_colonne);
 
     // The total of the freshly loaded sets is unknown, exactly as on a screen's first solve: the
     // first pass is never compared with an earlier solve's final total, which could stop a solve

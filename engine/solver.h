@@ -103,6 +103,11 @@ public:
     /// Precondition: both spans hold N texts.
     [[nodiscard]] SolveOutcome solve(std::span<const std::string> row_clues, std::span<const std::string> column_clues);
 
+    /// What `solve` does after its 2N loads: passes over the line store as it stands until a pass
+    /// removes nothing or 101 have run, then the grid filled from the rows. For sets placed in the
+    /// store by the caller, such as hand-made ones that no combination file could hold.
+    [[nodiscard]] SolvedGrid solve_loaded();
+
     const std::int32_t nombre_de_lignes;
     const std::int32_t nombre_de_colonne;
 

@@ -30,6 +30,10 @@ class MemoryAssets final : public AssetReader {
 public:
     explicit MemoryAssets(std::string folder = "/mem") : folder_(std::move(folder)) {}
 
+    /// Whether the reader promises files as the generator writes them (`holds_complete_files`).
+    void set_complete(bool complete) { complete_ = complete; }
+    [[nodiscard]] bool holds_complete_files() const override { return complete_; }
+
     /// Adds the file `name` directly in the folder.
     void add(std::string_view name, std::string text) {
         std::string path = folder_;
@@ -59,6 +63,7 @@ public:
 
 private:
     std::string folder_;
+    bool complete_ = false;
     std::map<std::string, std::string> files_;
     mutable std::vector<std::string> asked_;
 };

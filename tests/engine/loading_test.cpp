@@ -2,6 +2,8 @@
 // answered without a file, and every way a load fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -229,69 +231,160 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Files that exist but are damaged -------------------------------------------------------
 
-struct DamageCase {
+struct ContentCase {
     std::string name;
+    std::string clue;  ///< of the 8-cell screen
     std::string file_text;
     LoadMode mode;
-    bool damaged;
-    std::int32_t count;  ///< when not damaged
-    std::string set;     ///< when not damaged
+    bool complete;       ///< whether the reader promises files as the generator writes them
+    std::string damage;  ///< what the failure says is wrong; empty when the file loads
+    std::string set;     ///< the loaded set, when the file loads
 
-    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FileContents : public ::testing::TestWithParam<DamageCase> {};
+class FileContents : public ::testing::TestWithParam<ContentCase> {};
 
 TEST_P(FileContents, DamagedFilesAreRejected) {
-    const DamageCase& c = GetParam();
+    const ContentCase& c = GetParam();
     MemoryAssets assets;
-    assets.add("Combi_X8_1.txt", c.file_text);
+    assets.set_complete(c.complete);
+    assets.add(combination_file_name(8, clue_key_from_text(c.clue)), c.file_text);
     const Solver solver(Resolution_x8, assets, c.mode);
     std::string set = "stale";
     std::int32_t count = 9;
-    const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("1", set, count);
-    if (c.damaged) {
+    const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison(c.clue, set, count);
+    if (!c.damage.empty()) {
         ASSERT_TRUE(failure.has_value()) << "loaded " << count << ": " << set;
         EXPECT_EQ(failure->kind, LoadFailureKind::DamagedFile);
-        EXPECT_FALSE(failure->detail.empty());
+        EXPECT_EQ(failure->detail, c.damage);
         EXPECT_EQ(set, "");
         EXPECT_EQ(count, 0);
     } else {
         ASSERT_EQ(failure, std::nullopt) << failure->detail;
         EXPECT_EQ(set, c.set);
-        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(count, static_cast<std::int32_t>(split_items(c.set).size()) - (c.mode == LoadMode::LineByLine ? 1 : 0));
     }
 }
 
 constexpr LoadMode line_mode = LoadMode::LineByLine;
 constexpr LoadMode whole_mode = LoadMode::WholeText;
 
+// Clue "1": a reader that makes no promise of whole files may serve some of the arrangements.
 INSTANTIATE_TEST_SUITE_P(
-    Files, FileContents,
+    Shape, FileContents,
     ::testing::Values(
-        DamageCase{"Wellformed_LineByLine", "00000001\n10000000\n", line_mode, false, 2, "00000001\n10000000\n"},
-        DamageCase{"Wellformed_WholeText", "00000001\n10000000\n", whole_mode, false, 2, "00000001\n10000000"},
-        DamageCase{"Empty_LineByLine", "", line_mode, true, 0, ""},
-        DamageCase{"Empty_WholeText", "", whole_mode, true, 0, ""},
+        ContentCase{"Wellformed_LineByLine", "1", "00000001\n10000000\n", line_mode, false, "", "00000001\n10000000\n"},
+        ContentCase{"Wellformed_WholeText", "1", "00000001\n10000000\n", whole_mode, false, "", "00000001\n10000000"},
+        ContentCase{"Empty_LineByLine", "1", "", line_mode, false, "the file is empty", ""},
+        ContentCase{"Empty_WholeText", "1", "", whole_mode, false, "the file is empty", ""},
         // The whole text loses its last character: here a cell of the last combination.
-        DamageCase{"NoFinalLineFeed_WholeText", "00000001\n10000000", whole_mode, true, 0, ""},
+        ContentCase{"NoFinalLineFeed_WholeText", "1", "00000001\n10000000", whole_mode, false,
+                    "line 2 has 7 cells instead of 8", ""},
         // Read line by line the last line is whole without its line feed.
-        DamageCase{"NoFinalLineFeed_LineByLine", "00000001\n10000000", line_mode, false, 2, "00000001\n10000000\n"},
-        DamageCase{"CrLf_LineByLine", "00000001\r\n10000000\r\n", line_mode, false, 2, "00000001\n10000000\n"},
-        DamageCase{"CrLf_WholeText", "00000001\r\n10000000\r\n", whole_mode, true, 0, ""},
-        DamageCase{"OnlyLineFeed_LineByLine", "\n", line_mode, true, 0, ""},
-        DamageCase{"OnlyLineFeed_WholeText", "\n", whole_mode, true, 0, ""},
-        DamageCase{"TrailingBlankLine_LineByLine", "00000001\n\n", line_mode, true, 0, ""},
-        DamageCase{"TrailingBlankLine_WholeText", "00000001\n\n", whole_mode, true, 0, ""},
-        DamageCase{"InnerBlankLine_LineByLine", "00000001\n\n10000000\n", line_mode, true, 0, ""},
-        DamageCase{"InnerBlankLine_WholeText", "00000001\n\n10000000\n", whole_mode, true, 0, ""},
-        DamageCase{"ShortLine_LineByLine", "0000001\n", line_mode, true, 0, ""},
-        DamageCase{"ShortLine_WholeText", "0000001\n", whole_mode, true, 0, ""},
-        DamageCase{"LongLine_LineByLine", "000000001\n", line_mode, true, 0, ""},
-        DamageCase{"LongLine_WholeText", "000000001\n", whole_mode, true, 0, ""},
-        DamageCase{"OtherCharacter_LineByLine", "0000000x\n", line_mode, true, 0, ""},
-        DamageCase{"OtherCharacter_WholeText", "00000001\n0000 001\n", whole_mode, true, 0, ""}),
-    [](const ::testing::TestParamInfo<DamageCase>& case_info) { return case_info.param.name; });
+        ContentCase{"NoFinalLineFeed_LineByLine", "1", "00000001\n10000000", line_mode, false, "", "00000001\n10000000\n"},
+        ContentCase{"CrLf_LineByLine", "1", "00000001\r\n10000000\r\n", line_mode, false, "", "00000001\n10000000\n"},
+        ContentCase{"CrLf_WholeText", "1", "00000001\r\n10000000\r\n", whole_mode, false, "line 1 has 9 cells instead of 8", ""},
+        ContentCase{"OnlyLineFeed_LineByLine", "1", "\n", line_mode, false, "line 1 has 0 cells instead of 8", ""},
+        ContentCase{"OnlyLineFeed_WholeText", "1", "\n", whole_mode, false, "line 1 has 0 cells instead of 8", ""},
+        ContentCase{"TrailingBlankLine_LineByLine", "1", "00000001\n\n", line_mode, false, "line 2 has 0 cells instead of 8", ""},
+        ContentCase{"TrailingBlankLine_WholeText", "1", "00000001\n\n", whole_mode, false, "line 2 has 0 cells instead of 8", ""},
+        ContentCase{"InnerBlankLine_LineByLine", "1", "00000001\n\n10000000\n", line_mode, false,
+                    "line 2 has 0 cells instead of 8", ""},
+        ContentCase{"InnerBlankLine_WholeText", "1", "00000001\n\n10000000\n", whole_mode, false,
+                    "line 2 has 0 cells instead of 8", ""},
+        ContentCase{"ShortLine_LineByLine", "1", "0000001\n", line_mode, false, "line 1 has 7 cells instead of 8", ""},
+        ContentCase{"ShortLine_WholeText", "1", "0000001\n", whole_mode, false, "line 1 has 7 cells instead of 8", ""},
+        ContentCase{"LongLine_LineByLine", "1", "000000001\n", line_mode, false, "line 1 has 9 cells instead of 8", ""},
+        ContentCase{"LongLine_WholeText", "1", "000000001\n", whole_mode, false, "line 1 has 9 cells instead of 8", ""},
+        ContentCase{"OtherCharacter_LineByLine", "1", "0000000x\n", line_mode, false,
+                    "line 1 holds a character other than 0 and 1", ""},
+        ContentCase{"OtherCharacter_WholeText", "1", "00000001\n0000 001\n", whole_mode, false,
+                    "line 2 holds a character other than 0 and 1", ""}),
+    [](const ::testing::TestParamInfo<ContentCase>& case_info) { return case_info.param.name; });
+
+// Lines of 8 cells of '0' and '1' that are not the arrangements of the file's clue, "3" (six lines,
+// 00000111 to 11100000), in the generator's order. Each damage is read by a reader that promises
+// whole files (as the app's and the command line's do) and by one that does not, in both modes.
+struct Arrangement3 {
+    std::string name;
+    std::vector<std::string> lines;
+    std::string damage_if_complete;  ///< empty: the file loads
+    std::string damage_otherwise;
+};
+
+const std::vector<std::string> lines_of_3{"00000111", "00001110", "00011100", "00111000", "01110000", "11100000"};
+
+std::vector<std::string> with(std::vector<std::string> lines, std::size_t index, const std::string& line) {
+    lines[index] = line;
+    return lines;
+}
+std::vector<std::string> without(std::vector<std::string> lines, std::size_t index) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    return lines;
+}
+
+std::vector<ContentCase> arrangement_cases() {
+    const std::vector<Arrangement3> damages{
+        {"Intact", lines_of_3, "", ""},
+        {"Line4OfRuns2_1", with(lines_of_3, 3, "00110100"), "line 4 has the runs 2.1 instead of 3",
+         "line 4 has the runs 2.1 instead of 3"},
+        {"Line4OfRuns4", with(lines_of_3, 3, "00111100"), "line 4 has the runs 4 instead of 3",
+         "line 4 has the runs 4 instead of 3"},
+        {"Line1Empty", with(lines_of_3, 0, "00000000"), "line 1 has no filled cell", "line 1 has no filled cell"},
+        {"Line3Repeated", with(lines_of_3, 2, "00001110"), "line 3 repeats line 2", "line 3 repeats line 2"},
+        {"Lines2And3Swapped", with(with(lines_of_3, 1, "00011100"), 2, "00001110"), "00001110 is missing before line 2",
+         "line 3 is out of order"},
+        {"LastLineFirst", with(lines_of_3, 0, "11100000"), "00000111 is missing before line 1", "line 2 is out of order"},
+        // Only a reader that promises whole files tells a missing line from a chosen few.
+        {"Line3Removed", without(lines_of_3, 2), "00011100 is missing before line 3", ""},
+        {"Line1Removed", without(lines_of_3, 0), "00000111 is missing before line 1", ""},
+        {"LastLineRemoved", without(lines_of_3, 5), "it holds 5 combinations instead of 6", ""},
+    };
+    std::vector<ContentCase> cases;
+    for (const Arrangement3& d : damages) {
+        for (const bool complete : {true, false}) {
+            for (const LoadMode mode : {line_mode, whole_mode}) {
+                std::string text = combination_file_text(d.lines);
+                std::string set = text;
+                if (mode == whole_mode) set.pop_back();
+                cases.push_back(ContentCase{d.name + (complete ? "_Complete_" : "_Chosen_") + mode_name(mode), "3",
+                                            std::move(text), mode, complete,
+                                            complete ? d.damage_if_complete : d.damage_otherwise, std::move(set)});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, FileContents, ::testing::ValuesIn(arrangement_cases()),
+                         [](const ::testing::TestParamInfo<ContentCase>& case_info) { return case_info.param.name; });
+
+// The check never refuses a file the generator wrote: every file of every family, both ways.
+TEST(GeneratedFiles, EveryOneLoadsFromAReaderThatPromisesWholeFiles) {
+    const FilesystemAssets disk(NONOGRAM_ASSETS_DIR, /*complete_files=*/true);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NONOGRAM_ASSETS_DIR)) {
+        const std::string name = entry.path().filename().string();
+        for (std::int32_t width : combination_widths) {
+            const std::string prefix = combination_file_prefix(width);
+            if (!name.starts_with(prefix) || !name.ends_with(".txt")) continue;
+            std::string clue = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+            std::replace(clue.begin(), clue.end(), '-', '.');
+            const SizeVariant& variant = variant_of_size(width);
+            if (clue == variant.full_line_clue) continue;  // answered without its file
+            ++files;
+            for (LoadMode mode : {line_mode, whole_mode}) {
+                const Solver solver(variant, disk, mode);
+                std::string set;
+                std::int32_t count = 0;
+                const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison(clue, set, count);
+                EXPECT_EQ(failure, std::nullopt) << name << " " << mode_name(mode) << ": " << failure->detail;
+            }
+        }
+    }
+    EXPECT_EQ(files, std::size_t{1595 + 375 + 142 + 53});
+}
 
 // The same two damages read from real files on disk.
 TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {

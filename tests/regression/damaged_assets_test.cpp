@@ -1,5 +1,6 @@
-// A copy of the combination files with one file deleted, cut short or holding a short line: the
-// solve names the line and its clue, and a keypad screen shows that and keeps its last result.
+// A copy of the combination files with one file deleted, cut short, holding a short line or lines
+// that are not its clue's arrangements in order: the solve names the line and its clue, and a
+// keypad screen shows that and keeps its last result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -61,6 +62,24 @@ void empty_file(const fs::path& file) { write_all(file, ""); }
 void cut_mid_line(const fs::path& file) { write_all(file, read_all(file).substr(0, 40 * 16 + 7)); }
 // Line 5 loses its last cell: 14 cells in a file of width 15.
 void shorten_line_5(const fs::path& file) { write_all(file, read_all(file).erase(4 * 16 + 14, 1)); }
+// Lines of 15 cells that are not the clue's arrangements in order. Line 5 is 000001110001011,
+// line 7 000001110010110 and line 8 000001110100011.
+void fill_a_cell_of_line_5(const fs::path& file) {
+    std::string text = read_all(file);
+    text[4 * 16 + 10] = '1';  // 000001110011011: runs 3.2.2
+    write_all(file, text);
+}
+void remove_line_7(const fs::path& file) { write_all(file, read_all(file).erase(6 * 16, 16)); }
+void repeat_line_7_for_line_8(const fs::path& file) {
+    std::string text = read_all(file);
+    write_all(file, text.replace(7 * 16, 16, text.substr(6 * 16, 16)));
+}
+void swap_lines_7_and_8(const fs::path& file) {
+    std::string text = read_all(file);
+    const std::string line_7 = text.substr(6 * 16, 16);
+    text.replace(6 * 16, 16, text.substr(7 * 16, 16));
+    write_all(file, text.replace(7 * 16, 16, line_7));
+}
 
 struct DamageCase {
     const char* name;
@@ -76,6 +95,8 @@ class DamagedAssets : public ::testing::TestWithParam<DamageCase> {
 protected:
     AssetsCopy copy_;
     const fs::path damaged_ = copy_.path() / "Combi_X15_3-1-2.txt";
+    // As the app and the command-line solver read their folders.
+    const FilesystemAssets assets_{copy_.path().string(), /*complete_files=*/true};
 };
 
 // Column 4 reads the damaged file; the rows before it read good ones.
@@ -87,8 +108,7 @@ std::vector<std::string> columns_15() {
 TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
     const DamageCase& c = GetParam();
     c.damage(damaged_);
-    const FilesystemAssets assets(copy_.path().string());
-    Solver solver(Resolution_x15, assets, c.mode);
+    Solver solver(Resolution_x15, assets_, c.mode);
     const SolveOutcome outcome = solver.solve(rows_15(), columns_15());
     ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
     const LineLoadError& error = std::get<LineLoadError>(outcome);
@@ -106,7 +126,7 @@ TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
 // The keypad screen shows the failure and keeps the result and the cells of the solve before.
 TEST_P(DamagedAssets, KeypadScreenShowsTheFailureAndKeepsItsResult) {
     const DamageCase& c = GetParam();
-    const FilesystemAssets assets(copy_.path().string());
+    const AssetReader& assets = assets_;
     screens::MemoryUi ui;
     screens::MemoryLayouts layouts(ui);
     screens::MemorySettings settings;
@@ -155,7 +175,23 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Line5Of14_LineByLine", shorten_line_5, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
                    "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has 14 cells instead of 15)"},
         DamageCase{"Line5Of14_WholeText", shorten_line_5, LoadMode::WholeText, LoadFailureKind::DamagedFile,
-                   "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has 14 cells instead of 15)"}),
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has 14 cells instead of 15)"},
+        DamageCase{"Line5OfOtherRuns_LineByLine", fill_a_cell_of_line_5, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has the runs 3.2.2 instead of 3.1.2)"},
+        DamageCase{"Line5OfOtherRuns_WholeText", fill_a_cell_of_line_5, LoadMode::WholeText, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has the runs 3.2.2 instead of 3.1.2)"},
+        DamageCase{"Line7Removed_LineByLine", remove_line_7, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"},
+        DamageCase{"Line7Removed_WholeText", remove_line_7, LoadMode::WholeText, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"},
+        DamageCase{"Line7Repeated_LineByLine", repeat_line_7_for_line_8, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 8 repeats line 7)"},
+        DamageCase{"Line7Repeated_WholeText", repeat_line_7_for_line_8, LoadMode::WholeText, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 8 repeats line 7)"},
+        DamageCase{"Lines7And8Swapped_LineByLine", swap_lines_7_and_8, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"},
+        DamageCase{"Lines7And8Swapped_WholeText", swap_lines_7_and_8, LoadMode::WholeText, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"}),
     [](const ::testing::TestParamInfo<DamageCase>& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace
