@@ -205,13 +205,16 @@ std::optional<std::string> damage_in(const std::string& set, std::int32_t count,
     return std::nullopt;
 }
 
+// A failure before the path is known; the loader adds the path once it has formed one.
+LoadFailure failure_of(LoadFailureKind kind, std::string detail = {}) { return LoadFailure{kind, std::move(detail), {}}; }
+
 // True when `clue` names a file: every such clue has one in a complete family, so its absence is
 // a fault of the assets, not of the clue.
 bool names_a_file(std::string_view clue, std::int32_t width) { return file_clue(clue, width).has_value(); }
 
 // The failure of a clue whose file could not be read: the clue's fault only when no file is named by it.
 LoadFailure unreadable_file(std::string_view clue, std::int32_t width) {
-    return LoadFailure{names_a_file(clue, width) ? LoadFailureKind::UnreadableFile : LoadFailureKind::NoCombinationFile, {}};
+    return failure_of(names_a_file(clue, width) ? LoadFailureKind::UnreadableFile : LoadFailureKind::NoCombinationFile);
 }
 
 }  // namespace
@@ -267,7 +270,7 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     }
     string_ensemble_combinaison.clear();
     // Only digits and '.' may reach a path: a clue never chooses which file is opened.
-    if (!is_clue_text_charset(string_a_analyser)) return LoadFailure{LoadFailureKind::InvalidCharacter, {}};
+    if (!is_clue_text_charset(string_a_analyser)) return failure_of(LoadFailureKind::InvalidCharacter);
 
     const std::string path = assets_->folder() + variant_.file_prefix() + clue_key_from_text(string_a_analyser) + ".txt";
     const std::optional<FileClue> clue = file_clue(string_a_analyser, variant_.size);
@@ -288,13 +291,14 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     const auto fail = [&](LoadFailure failure) -> std::optional<LoadFailure> {
         string_ensemble_combinaison.clear();
         nbr_combi = 0;
+        failure.path = path;
         return failure;
     };
     if (!read) return fail(unreadable_file(string_a_analyser, variant_.size));
     // Whatever stands at the path of a clue that names no file, the generator wrote none there.
-    if (!clue) return fail(LoadFailure{LoadFailureKind::NoCombinationFile, {}});
+    if (!clue) return fail(failure_of(LoadFailureKind::NoCombinationFile));
     if (mode_ == LoadMode::WholeText) {
-        if (string_ensemble_combinaison.empty()) return fail(LoadFailure{LoadFailureKind::DamagedFile, "the file is empty"});
+        if (string_ensemble_combinaison.empty()) return fail(failure_of(LoadFailureKind::DamagedFile, "the file is empty"));
         string_ensemble_combinaison.pop_back();
         nbr_combi = 1;
         for (char c : string_ensemble_combinaison) {
@@ -304,13 +308,13 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     const bool complete = assets_->holds_complete_files();
     if (std::optional<std::string> damage =
             damage_in(string_ensemble_combinaison, nbr_combi, variant_.size, string_a_analyser, *clue, complete)) {
-        return fail(LoadFailure{LoadFailureKind::DamagedFile, std::move(*damage)});
+        return fail(failure_of(LoadFailureKind::DamagedFile, std::move(*damage)));
     }
     // A file cut between two lines is sound line by line; only its length tells.
     if (complete && clue->arrangements != nbr_combi) {
-        return fail(LoadFailure{LoadFailureKind::DamagedFile, "it holds " + std::to_string(nbr_combi) +
-                                                                  " combinations instead of " +
-                                                                  std::to_string(clue->arrangements)});
+        return fail(failure_of(LoadFailureKind::DamagedFile, "it holds " + std::to_string(nbr_combi) +
+                                                                 " combinations instead of " +
+                                                                 std::to_string(clue->arrangements)));
     }
     return std::nullopt;
 }

@@ -35,6 +35,7 @@ enum class LoadFailureKind {
 struct LoadFailure {
     LoadFailureKind kind;
     std::string detail;  ///< for a damaged file: what is wrong with it
+    std::string path;  ///< the combination file looked up, empty when none was
 };
 
 /// A failed load, naming the line and its clue so that a caller can say what is wrong.

@@ -192,9 +192,11 @@ TEST_P(LoadFailures, LeaveAnEmptySetAndSayWhy) {
         EXPECT_EQ(count, 0) << mode_name(mode);
         if (c.asked_name.empty()) {
             EXPECT_TRUE(assets.asked().empty()) << mode_name(mode) << ": asked for " << assets.asked().front();
+            EXPECT_EQ(failure->path, "") << mode_name(mode);
         } else {
-            EXPECT_EQ(assets.asked(), std::vector<std::string>{std::string(NONOGRAM_ASSETS_DIR) + "/" + c.asked_name})
-                << mode_name(mode);
+            const std::string path = std::string(NONOGRAM_ASSETS_DIR) + "/" + c.asked_name;
+            EXPECT_EQ(assets.asked(), std::vector<std::string>{path}) << mode_name(mode);
+            EXPECT_EQ(failure->path, path) << mode_name(mode);
         }
     }
 }
@@ -258,6 +260,7 @@ TEST_P(FileContents, DamagedFilesAreRejected) {
         ASSERT_TRUE(failure.has_value()) << "loaded " << count << ": " << set;
         EXPECT_EQ(failure->kind, LoadFailureKind::DamagedFile);
         EXPECT_EQ(failure->detail, c.damage);
+        EXPECT_EQ(failure->path, "/mem/" + combination_file_name(8, clue_key_from_text(c.clue)));
         EXPECT_EQ(set, "");
         EXPECT_EQ(count, 0);
     } else {

@@ -116,6 +116,7 @@ TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
     EXPECT_EQ(error.number, 4);
     EXPECT_EQ(error.clue_text, "3.1.2");
     EXPECT_EQ(error.failure.kind, c.kind);
+    EXPECT_EQ(error.failure.path, damaged_.string());
     EXPECT_EQ(error.message(), c.message);
     // The failed line holds nothing; the lines loaded before it are whole.
     EXPECT_EQ(solver.string_ensemble_des_combinaisons_colonne[3], "");
