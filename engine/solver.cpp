@@ -125,8 +125,12 @@ public:
                 --starts_[i];
                 cell(starts_[i]) = '1';
                 const std::int32_t end = starts_[i] + clue_->blocks[i];
-                for (std::int32_t p = end; p < width_; ++p) cell(p) = '0';
-                push_to_end(i + 1);
+                cell(end) = '0';
+                // The blocks after it go back to the end, over a tail of '0'.
+                if (i + 1 < clue_->block_count) {
+                    for (std::int32_t p = end + 1; p < width_; ++p) cell(p) = '0';
+                    push_to_end(i + 1);
+                }
                 return;
             }
         }
@@ -152,6 +156,22 @@ private:
     std::array<char, 32> cells_{};
     bool done_ = false;
 };
+
+// Whether `n` cells at `a` and at `b` are the same, in words of 8 bytes where a line has that many
+// (the last word may overlap the one before): a library call per line would cost more than the
+// comparison.
+bool same_cells(const char* a, const char* b, std::size_t n) {
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    for (std::size_t i = 0;; i += 8) {
+        if (i + 8 > n) i = n - 8;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+        if (i + 8 == n) return true;
+    }
+}
 
 // Why the line of `set` that starts at `start`, line number `line`, is not the arrangement
 // `order` holds. The lines before it are known to be sound.
@@ -191,14 +211,14 @@ std::optional<std::string> damage_in(const std::string& set, std::int32_t count,
     std::size_t start = 0;
     for (std::int32_t line = 1; line <= count; ++line) {
         const bool ended = start + cells <= text.size() && (start + cells == text.size() || text[start + cells] == '\n');
-        const std::string_view cells_here = ended ? text.substr(start, cells) : std::string_view{};
+        bool expected = ended && !order.done() && same_cells(order.cells().data(), text.data() + start, cells);
         // A reader without that promise may leave arrangements out: go on to this line's place.
-        if (ended && !complete) {
-            while (!order.done() && order.cells() < cells_here) order.advance();
+        if (ended && !expected && !complete) {
+            const std::string_view here = text.substr(start, cells);
+            while (!order.done() && order.cells() < here) order.advance();
+            expected = !order.done() && order.cells() == here;
         }
-        if (!ended || order.done() || order.cells() != cells_here) {
-            return wrong_line(set, start, line, width, clue_text, complete, order);
-        }
+        if (!expected) return wrong_line(set, start, line, width, clue_text, complete, order);
         order.advance();
         start += cells + 1;
     }
