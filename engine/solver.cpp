@@ -320,10 +320,10 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     if (mode_ == LoadMode::WholeText) {
         if (string_ensemble_combinaison.empty()) return fail(failure_of(LoadFailureKind::DamagedFile, "the file is empty"));
         string_ensemble_combinaison.pop_back();
-        nbr_combi = 1;
-        for (char c : string_ensemble_combinaison) {
-            if (c == '\n') ++nbr_combi;
-        }
+        // Counted apart from `nbr_combi`: stored through the reference, each line feed would
+        // cost a memory write the compiler cannot leave out (the set's characters may alias it).
+        const auto feeds = std::count(string_ensemble_combinaison.begin(), string_ensemble_combinaison.end(), '\n');
+        nbr_combi = static_cast<std::int32_t>(feeds + 1);
     }
     const bool complete = assets_->holds_complete_files();
     if (std::optional<std::string> damage =
