@@ -74,17 +74,17 @@ public:
     }
 
     [[nodiscard]] std::string folder() const override { return source_->folder(); }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+    [[nodiscard]] nonogram::AssetText read_whole(const std::string& path) const override {
         const std::string* text = find(path);
-        if (text == nullptr) return std::nullopt;
+        if (text == nullptr) return nonogram::AssetFault{nonogram::AssetFaultKind::Missing, {}};
         return *text;
     }
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override {
+    [[nodiscard]] std::optional<nonogram::AssetFault> read_lines(
+        const std::string& path, const std::function<void(std::string_view)>& on_line) const override {
         const std::string* text = find(path);
-        if (text == nullptr) return false;
+        if (text == nullptr) return nonogram::AssetFault{nonogram::AssetFaultKind::Missing, {}};
         nonogram::for_each_text_line(*text, on_line);
-        return true;
+        return std::nullopt;
     }
     [[nodiscard]] bool holds_complete_files() const override { return complete_files_; }
 
@@ -92,9 +92,10 @@ private:
     const std::string* find(const std::string& path) const {
         auto found = files_.find(path);
         if (found == files_.end() && recording_) {
-            std::optional<std::string> text = nonogram::read_file(path);
-            if (!text) return nullptr;
-            found = files_.emplace(path, std::move(*text)).first;
+            nonogram::AssetText text = nonogram::read_file(path);
+            std::string* read = std::get_if<std::string>(&text);
+            if (read == nullptr) return nullptr;
+            found = files_.emplace(path, std::move(*read)).first;
         }
         return found == files_.end() ? nullptr : &found->second;
     }

@@ -226,15 +226,38 @@ std::optional<std::string> damage_in(const std::string& set, std::int32_t count,
 }
 
 // A failure before the path is known; the loader adds the path once it has formed one.
-LoadFailure failure_of(LoadFailureKind kind, std::string detail = {}) { return LoadFailure{kind, std::move(detail), {}}; }
+LoadFailure failure_of(LoadFailureKind kind, std::string detail = {}) {
+    return LoadFailure{kind, std::move(detail), {}, std::nullopt};
+}
 
-// True when `clue` names a file: every such clue has one in a complete family, so its absence is
-// a fault of the assets, not of the clue.
-bool names_a_file(std::string_view clue, std::int32_t width) { return file_clue(clue, width).has_value(); }
+// The failure of a clue whose file could not be read: the clue's fault when it names no file;
+// otherwise its file is missing from the folder, or something else stands in the file's place.
+LoadFailure unreadable_file(bool names_a_file, AssetFault found) {
+    LoadFailure failure = failure_of(!names_a_file                            ? LoadFailureKind::NoCombinationFile
+                                     : found.kind == AssetFaultKind::Missing ? LoadFailureKind::UnreadableFile
+                                                                              : LoadFailureKind::InaccessibleFile);
+    failure.found = std::move(found);
+    return failure;
+}
 
-// The failure of a clue whose file could not be read: the clue's fault only when no file is named by it.
-LoadFailure unreadable_file(std::string_view clue, std::int32_t width) {
-    return failure_of(names_a_file(clue, width) ? LoadFailureKind::UnreadableFile : LoadFailureKind::NoCombinationFile);
+// What a message says of a file that stands at its path but cannot be read.
+std::string in_place_of_the_file(const std::optional<AssetFault>& found) {
+    if (!found) return "cannot be read";
+    switch (found->kind) {
+        case AssetFaultKind::Missing:
+            return "cannot be read";
+        case AssetFaultKind::Directory:
+            return "is a directory";
+        case AssetFaultKind::NotRegularFile:
+            return found->detail.empty() ? "is not a regular file" : "is not a regular file (" + found->detail + ")";
+        case AssetFaultKind::PermissionDenied:
+            return "cannot be read: permission denied";
+        case AssetFaultKind::SymlinkLoop:
+            return "is a symbolic link loop";
+        case AssetFaultKind::ReadFailed:
+            return found->detail.empty() ? "cannot be read" : "cannot be read: " + found->detail;
+    }
+    return "cannot be read";
 }
 
 }  // namespace
@@ -252,6 +275,8 @@ std::string LineLoadError::message() const {
             return line + ": no arrangement fits \"" + clue_text + "\"";
         case LoadFailureKind::UnreadableFile:
             return line + ": the combination file for \"" + clue_text + "\" cannot be read";
+        case LoadFailureKind::InaccessibleFile:
+            return line + ": the combination file for \"" + clue_text + "\" " + in_place_of_the_file(failure.found);
         case LoadFailureKind::DamagedFile:
             return line + ": the combination file for \"" + clue_text + "\" is damaged (" + failure.detail + ")";
     }
@@ -294,14 +319,16 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
 
     const std::string path = assets_->folder() + variant_.file_prefix() + clue_key_from_text(string_a_analyser) + ".txt";
     const std::optional<FileClue> clue = file_clue(string_a_analyser, variant_.size);
-    bool read = false;
+    std::optional<AssetFault> fault;
     if (mode_ == LoadMode::WholeText) {
-        if (std::optional<std::string> text = assets_->read_whole(path)) {
-            read = true;
-            string_ensemble_combinaison = std::move(*text);
+        AssetText text = assets_->read_whole(path);
+        if (AssetFault* found = std::get_if<AssetFault>(&text)) {
+            fault = std::move(*found);
+        } else {
+            string_ensemble_combinaison = std::move(std::get<std::string>(text));
         }
     } else {
-        read = assets_->read_lines(path, [&](std::string_view line) {
+        fault = assets_->read_lines(path, [&](std::string_view line) {
             string_ensemble_combinaison += line;
             string_ensemble_combinaison += '\n';
             ++nbr_combi;
@@ -314,7 +341,9 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
         failure.path = path;
         return failure;
     };
-    if (!read) return fail(unreadable_file(string_a_analyser, variant_.size));
+    // Every clue that names a file has one in a complete family, so its absence is a fault of the
+    // assets, not of the clue.
+    if (fault) return fail(unreadable_file(clue.has_value(), std::move(*fault)));
     // Whatever stands at the path of a clue that names no file, the generator wrote none there.
     if (!clue) return fail(failure_of(LoadFailureKind::NoCombinationFile));
     if (mode_ == LoadMode::WholeText) {

@@ -43,19 +43,19 @@ public:
     }
 
     [[nodiscard]] std::string folder() const override { return folder_; }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+    [[nodiscard]] AssetText read_whole(const std::string& path) const override {
         asked_.push_back(path);
         const auto found = files_.find(path);
-        if (found == files_.end()) return std::nullopt;
+        if (found == files_.end()) return AssetFault{AssetFaultKind::Missing, {}};
         return found->second;
     }
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override {
+    [[nodiscard]] std::optional<AssetFault> read_lines(
+        const std::string& path, const std::function<void(std::string_view)>& on_line) const override {
         asked_.push_back(path);
         const auto found = files_.find(path);
-        if (found == files_.end()) return false;
+        if (found == files_.end()) return AssetFault{AssetFaultKind::Missing, {}};
         for_each_text_line(found->second, on_line);
-        return true;
+        return std::nullopt;
     }
 
     [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }
@@ -74,15 +74,16 @@ public:
     explicit RecordingAssets(const AssetReader& inner) : inner_(&inner) {}
 
     [[nodiscard]] std::string folder() const override { return inner_->folder(); }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+    [[nodiscard]] AssetText read_whole(const std::string& path) const override {
         asked_.push_back(path);
         return inner_->read_whole(path);
     }
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override {
+    [[nodiscard]] std::optional<AssetFault> read_lines(
+        const std::string& path, const std::function<void(std::string_view)>& on_line) const override {
         asked_.push_back(path);
         return inner_->read_lines(path, on_line);
     }
+    [[nodiscard]] bool holds_complete_files() const override { return inner_->holds_complete_files(); }
 
     [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }
 

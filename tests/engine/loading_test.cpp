@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "engine_test_support.h"
 
 namespace nonogram::testing {
@@ -413,7 +416,9 @@ TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {
         }
         const std::optional<LoadFailure> two = solver.Lecteur_de_combinaison("2", set, count);
         ASSERT_TRUE(two.has_value()) << mode_name(mode);
-        EXPECT_EQ(two->kind, LoadFailureKind::UnreadableFile) << mode_name(mode);
+        EXPECT_EQ(two->kind, LoadFailureKind::InaccessibleFile) << mode_name(mode);
+        ASSERT_TRUE(two->found.has_value()) << mode_name(mode);
+        EXPECT_EQ(two->found->kind, AssetFaultKind::Directory) << mode_name(mode);
     }
 }
 
@@ -421,24 +426,127 @@ TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {
 class FailingMidway final : public AssetReader {
 public:
     [[nodiscard]] std::string folder() const override { return "/x"; }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string&) const override { return std::nullopt; }
-    [[nodiscard]] bool read_lines(const std::string&, const std::function<void(std::string_view)>& on_line) const override {
+    [[nodiscard]] AssetText read_whole(const std::string&) const override {
+        return AssetFault{AssetFaultKind::ReadFailed, "input/output error"};
+    }
+    [[nodiscard]] std::optional<AssetFault> read_lines(const std::string&,
+                                                       const std::function<void(std::string_view)>& on_line) const override {
         on_line("00000001");
-        return false;
+        return AssetFault{AssetFaultKind::ReadFailed, "input/output error"};
     }
 };
 
 TEST(LoadFailures, ReaderFailingMidwayLeavesNothing) {
     const FailingMidway assets;
-    const Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
+    Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
     std::string set;
     std::int32_t count = 0;
     const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("1", set, count);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind, LoadFailureKind::UnreadableFile);
+    EXPECT_EQ(failure->kind, LoadFailureKind::InaccessibleFile);
     EXPECT_EQ(set, "");
     EXPECT_EQ(count, 0);
+    const SolveOutcome outcome = solver.solve(std::vector<std::string>(8, "1"), std::vector<std::string>(8, "1"));
+    ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
+    EXPECT_EQ(std::get<LineLoadError>(outcome).message(), "Row 1: the combination file for \"1\" cannot be read: input/output error");
 }
+
+// ---- What the filesystem reader finds at a path -------------------------------------------------
+
+struct PathCase {
+    std::string name;
+    std::function<void(const std::filesystem::path& folder, const std::filesystem::path& file)> make;
+    std::optional<AssetFaultKind> fault;  ///< nothing: the file is read
+    std::string detail;
+    bool needs_permissions = false;  ///< only meaningful when permissions hold: not as root
+
+    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FilesystemReader : public ::testing::TestWithParam<PathCase> {};
+
+// Both ways of reading find the same thing, and neither waits on a FIFO or reads a device.
+TEST_P(FilesystemReader, SaysWhatStandsAtThePath) {
+    const PathCase& c = GetParam();
+    if (c.needs_permissions && ::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
+    const TempFolder temp;
+    const std::filesystem::path file = temp.path() / "Combi_X8_3.txt";
+    c.make(temp.path(), file);
+    const FilesystemAssets disk(temp.str());
+
+    const AssetText whole = disk.read_whole(file.string());
+    std::vector<std::string> lines;
+    const std::optional<AssetFault> by_line =
+        disk.read_lines(file.string(), [&](std::string_view line) { lines.emplace_back(line); });
+    std::error_code ignored;
+    std::filesystem::permissions(temp.path(), std::filesystem::perms::owner_all, ignored);  // to clean up
+    if (!c.fault) {
+        ASSERT_TRUE(std::holds_alternative<std::string>(whole));
+        EXPECT_EQ(std::get<std::string>(whole), "00000111\n");
+        EXPECT_EQ(by_line, std::nullopt);
+        EXPECT_EQ(lines, std::vector<std::string>{"00000111"});
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<AssetFault>(whole));
+    EXPECT_EQ(std::get<AssetFault>(whole).kind, *c.fault);
+    EXPECT_EQ(std::get<AssetFault>(whole).detail, c.detail);
+    ASSERT_TRUE(by_line.has_value());
+    EXPECT_EQ(by_line->kind, *c.fault);
+    EXPECT_EQ(by_line->detail, c.detail);
+    EXPECT_TRUE(lines.empty());
+}
+
+void plain_file(const std::filesystem::path& file) { write_text(file, "00000111\n"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FilesystemReader,
+    ::testing::Values(
+        PathCase{"RegularFile", [](const auto&, const auto& file) { plain_file(file); }, std::nullopt, ""},
+        PathCase{"LinkToAFile",
+                 [](const auto& folder, const auto& file) {
+                     plain_file(folder / "elsewhere.txt");
+                     std::filesystem::create_symlink("elsewhere.txt", file);
+                 },
+                 std::nullopt, ""},
+        PathCase{"Nothing", [](const auto&, const auto&) {}, AssetFaultKind::Missing, ""},
+        PathCase{"LinkToNothing", [](const auto&, const auto& file) { std::filesystem::create_symlink("gone.txt", file); },
+                 AssetFaultKind::Missing, ""},
+        PathCase{"UnderAFile",
+                 [](const auto& folder, const auto& file) {
+                     // The assets folder itself is a file: nothing can stand inside it.
+                     std::filesystem::remove(folder);
+                     plain_file(folder);
+                     (void)file;
+                 },
+                 AssetFaultKind::Missing, ""},
+        PathCase{"Folder", [](const auto&, const auto& file) { std::filesystem::create_directory(file); },
+                 AssetFaultKind::Directory, ""},
+        PathCase{"Fifo", [](const auto&, const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+                 AssetFaultKind::NotRegularFile, "a FIFO"},
+        PathCase{"LinkToDevZero", [](const auto&, const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+                 AssetFaultKind::NotRegularFile, "a character device"},
+        PathCase{"LinkToItself",
+                 [](const auto&, const auto& file) { std::filesystem::create_symlink(file.filename(), file); },
+                 AssetFaultKind::SymlinkLoop, ""},
+        PathCase{"TwoLinksInALoop",
+                 [](const auto& folder, const auto& file) {
+                     std::filesystem::create_symlink("other.txt", file);
+                     std::filesystem::create_symlink(file.filename(), folder / "other.txt");
+                 },
+                 AssetFaultKind::SymlinkLoop, ""},
+        PathCase{"NoReadPermission",
+                 [](const auto&, const auto& file) {
+                     plain_file(file);
+                     std::filesystem::permissions(file, std::filesystem::perms::none);
+                 },
+                 AssetFaultKind::PermissionDenied, "", true},
+        PathCase{"FolderNotSearchable",
+                 [](const auto& folder, const auto& file) {
+                     plain_file(file);
+                     std::filesystem::permissions(folder, std::filesystem::perms::owner_read);
+                 },
+                 AssetFaultKind::PermissionDenied, "", true}),
+    [](const ::testing::TestParamInfo<PathCase>& case_info) { return case_info.param.name; });
 
 // ---- Line splitting of the file reader --------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // A copy of the combination files with one file deleted, cut short, holding a short line or lines
-// that are not its clue's arrangements in order: the solve names the line and its clue, and a
-// keypad screen shows that and keeps its last result.
+// that are not its clue's arrangements in order, or replaced by something that is no readable
+// file: the solve names the line and its clue and says what is wrong, and a keypad screen shows
+// that and keeps its last result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +10,12 @@
 #include <iterator>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/assets.h"
 #include "engine/size_table.h"
@@ -81,12 +86,36 @@ void swap_lines_7_and_8(const fs::path& file) {
     write_all(file, text.replace(7 * 16, 16, line_7));
 }
 
+// Something in the file's place that is no readable file.
+void make_it_a_folder(const fs::path& file) {
+    fs::remove(file);
+    fs::create_directory(file);
+}
+void make_it_a_fifo(const fs::path& file) {
+    fs::remove(file);
+    if (::mkfifo(file.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+}
+void link_it_to_dev_zero(const fs::path& file) {
+    fs::remove(file);
+    fs::create_symlink("/dev/zero", file);
+}
+void link_it_to_itself(const fs::path& file) {
+    fs::remove(file);
+    fs::create_symlink(file.filename(), file);
+}
+void link_it_to_nothing(const fs::path& file) {
+    fs::remove(file);
+    fs::create_symlink("Combi_X15_gone.txt", file);
+}
+void forbid_reading_it(const fs::path& file) { fs::permissions(file, fs::perms::none); }
+
 struct DamageCase {
-    const char* name;
+    std::string name;
     std::function<void(const fs::path&)> damage;
     LoadMode mode;
     LoadFailureKind kind;
-    std::string message;  ///< of the failure on column 4, whose clue is "3.1.2"
+    std::string message;              ///< of the failure on column 4, whose clue is "3.1.2"
+    bool needs_permissions = false;  ///< only meaningful when permissions hold: not as root
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -107,6 +136,7 @@ std::vector<std::string> columns_15() {
 
 TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
     const DamageCase& c = GetParam();
+    if (c.needs_permissions && ::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
     c.damage(damaged_);
     Solver solver(Resolution_x15, assets_, c.mode);
     const SolveOutcome outcome = solver.solve(rows_15(), columns_15());
@@ -127,6 +157,7 @@ TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
 // The keypad screen shows the failure and keeps the result and the cells of the solve before.
 TEST_P(DamagedAssets, KeypadScreenShowsTheFailureAndKeepsItsResult) {
     const DamageCase& c = GetParam();
+    if (c.needs_permissions && ::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
     const AssetReader& assets = assets_;
     screens::MemoryUi ui;
     screens::MemoryLayouts layouts(ui);
@@ -193,7 +224,38 @@ INSTANTIATE_TEST_SUITE_P(
                    "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"},
         DamageCase{"Lines7And8Swapped_WholeText", swap_lines_7_and_8, LoadMode::WholeText, LoadFailureKind::DamagedFile,
                    "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"}),
-    [](const ::testing::TestParamInfo<DamageCase>& case_info) { return std::string(case_info.param.name); });
+    [](const ::testing::TestParamInfo<DamageCase>& case_info) { return case_info.param.name; });
+
+// The same damage read in both modes.
+std::vector<DamageCase> in_both_modes(const std::string& name, void (*damage)(const fs::path&), LoadFailureKind kind,
+                                      const std::string& message, bool needs_permissions = false) {
+    return {DamageCase{name + "_LineByLine", damage, LoadMode::LineByLine, kind, message, needs_permissions},
+            DamageCase{name + "_WholeText", damage, LoadMode::WholeText, kind, message, needs_permissions}};
+}
+
+std::vector<DamageCase> not_a_readable_file() {
+    const std::string column_4 = "Column 4: the combination file for \"3.1.2\" ";
+    std::vector<DamageCase> cases;
+    for (std::vector<DamageCase> both : {
+             in_both_modes("Folder", make_it_a_folder, LoadFailureKind::InaccessibleFile, column_4 + "is a directory"),
+             in_both_modes("Fifo", make_it_a_fifo, LoadFailureKind::InaccessibleFile,
+                           column_4 + "is not a regular file (a FIFO)"),
+             in_both_modes("LinkToDevZero", link_it_to_dev_zero, LoadFailureKind::InaccessibleFile,
+                           column_4 + "is not a regular file (a character device)"),
+             in_both_modes("LinkLoop", link_it_to_itself, LoadFailureKind::InaccessibleFile,
+                           column_4 + "is a symbolic link loop"),
+             // A link to nothing leaves the file missing, as a deleted one is.
+             in_both_modes("LinkToNothing", link_it_to_nothing, LoadFailureKind::UnreadableFile, column_4 + "cannot be read"),
+             in_both_modes("NoReadPermission", forbid_reading_it, LoadFailureKind::InaccessibleFile,
+                           column_4 + "cannot be read: permission denied", /*needs_permissions=*/true),
+         }) {
+        cases.insert(cases.end(), both.begin(), both.end());
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Column4InPlace, DamagedAssets, ::testing::ValuesIn(not_a_readable_file()),
+                         [](const ::testing::TestParamInfo<DamageCase>& case_info) { return case_info.param.name; });
 
 }  // namespace
 }  // namespace nonogram

@@ -48,12 +48,12 @@ class RecordingAssets final : public AssetReader {
 public:
     explicit RecordingAssets(std::string folder) : files_(std::move(folder)) {}
     [[nodiscard]] std::string folder() const override { return files_.folder(); }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+    [[nodiscard]] AssetText read_whole(const std::string& path) const override {
         ++whole_reads;
         return files_.read_whole(path);
     }
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override {
+    [[nodiscard]] std::optional<AssetFault> read_lines(
+        const std::string& path, const std::function<void(std::string_view)>& on_line) const override {
         ++line_reads;
         return files_.read_lines(path, on_line);
     }
