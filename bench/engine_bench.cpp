@@ -74,25 +74,25 @@ public:
     }
 
     [[nodiscard]] std::string folder() const override { return source_->folder(); }
-    [[nodiscard]] nonogram::AssetText read_whole(const std::string& path) const override {
-        const std::string* text = find(path);
+    [[nodiscard]] nonogram::AssetText read_whole(const std::string& path, std::size_t max_bytes) const override {
+        const std::string* text = find(path, max_bytes);
         if (text == nullptr) return nonogram::AssetFault{nonogram::AssetFaultKind::Missing, {}};
-        return *text;
+        return nonogram::serve_whole(*text, max_bytes);
     }
     [[nodiscard]] std::optional<nonogram::AssetFault> read_lines(
-        const std::string& path, const std::function<void(std::string_view)>& on_line) const override {
-        const std::string* text = find(path);
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override {
+        const std::string* text = find(path, max_bytes);
         if (text == nullptr) return nonogram::AssetFault{nonogram::AssetFaultKind::Missing, {}};
-        nonogram::for_each_text_line(*text, on_line);
-        return std::nullopt;
+        return nonogram::serve_lines(*text, max_bytes, on_line);
     }
     [[nodiscard]] bool holds_complete_files() const override { return complete_files_; }
 
 private:
-    const std::string* find(const std::string& path) const {
+    const std::string* find(const std::string& path, std::size_t max_bytes) const {
         auto found = files_.find(path);
         if (found == files_.end() && recording_) {
-            nonogram::AssetText text = nonogram::read_file(path);
+            nonogram::AssetText text = nonogram::read_file(path, max_bytes);
             std::string* read = std::get_if<std::string>(&text);
             if (read == nullptr) return nullptr;
             found = files_.emplace(path, std::move(*read)).first;

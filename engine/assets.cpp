@@ -1,7 +1,9 @@
 // Filesystem reading of asset files.
 #include "engine/assets.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <system_error>
 #include <utility>
 
@@ -76,7 +78,19 @@ void for_each_text_line(std::string_view text, const std::function<void(std::str
     }
 }
 
-AssetText read_file(const std::string& path) {
+AssetText serve_whole(std::string_view text, std::size_t max_bytes) {
+    if (text.size() > max_bytes) return AssetFault{AssetFaultKind::TooLarge, {}, text.size()};
+    return std::string(text);
+}
+
+std::optional<AssetFault> serve_lines(std::string_view text, std::size_t max_bytes,
+                                      const std::function<void(std::string_view)>& on_line) {
+    if (text.size() > max_bytes) return AssetFault{AssetFaultKind::TooLarge, {}, text.size()};
+    for_each_text_line(text, on_line);
+    return std::nullopt;
+}
+
+AssetText read_file(const std::string& path, std::size_t max_bytes) {
     // The type first, from the path alone: a FIFO, a device or a socket is never opened.
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return fault_of_error(errno);
@@ -88,14 +102,20 @@ AssetText read_file(const std::string& path) {
     const OpenFile file(descriptor);
     if (::fstat(descriptor, &info) != 0) return fault_of_error(errno);
     if (std::optional<AssetFault> fault = fault_of_type(info.st_mode)) return std::move(*fault);
+    const auto size = static_cast<std::uint64_t>(info.st_size > 0 ? info.st_size : 0);
+    if (size > max_bytes) return AssetFault{AssetFaultKind::TooLarge, {}, size};
 
     // One byte more than the file's size, which the read that finds the end does not fill. The
-    // file may have grown since fstat: read on until the end either way.
+    // file may have grown since fstat: read on until the end, but never past the bound.
+    const std::size_t most = max_bytes == SIZE_MAX ? SIZE_MAX : max_bytes + 1;
     std::string text;
-    text.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) + 1 : 4096);
+    text.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size == 0 ? 4096 : size + 1, most)));
     std::size_t got = 0;
     while (true) {
-        if (got == text.size()) text.resize(2 * got);
+        if (got == text.size()) {
+            if (got == most) return AssetFault{AssetFaultKind::TooLarge, {}, 0};
+            text.resize(got < most / 2 ? 2 * got : most);
+        }
         const ::ssize_t n = ::read(descriptor, text.data() + got, text.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -104,6 +124,7 @@ AssetText read_file(const std::string& path) {
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
+    if (got > max_bytes) return AssetFault{AssetFaultKind::TooLarge, {}, 0};
     text.resize(got);
     return text;
 }
@@ -113,11 +134,13 @@ FilesystemAssets::FilesystemAssets(std::string folder, bool complete_files)
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
 }
 
-AssetText FilesystemAssets::read_whole(const std::string& path) const { return read_file(path); }
+AssetText FilesystemAssets::read_whole(const std::string& path, std::size_t max_bytes) const {
+    return read_file(path, max_bytes);
+}
 
-std::optional<AssetFault> FilesystemAssets::read_lines(const std::string& path,
+std::optional<AssetFault> FilesystemAssets::read_lines(const std::string& path, std::size_t max_bytes,
                                                        const std::function<void(std::string_view)>& on_line) const {
-    AssetText text = read_file(path);
+    AssetText text = read_file(path, max_bytes);
     if (AssetFault* fault = std::get_if<AssetFault>(&text)) return std::move(*fault);
     for_each_text_line(std::get<std::string>(text), on_line);
     return std::nullopt;

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "engine/combination_file.h"
@@ -230,12 +232,72 @@ LoadFailure failure_of(LoadFailureKind kind, std::string detail = {}) {
     return LoadFailure{kind, std::move(detail), {}, std::nullopt};
 }
 
+// The most bytes a file of `clue` holds: a line of `width` cells and a line feed for each
+// arrangement. Nothing may stand at the path of a clue that names no file.
+std::size_t most_bytes_of(const std::optional<FileClue>& clue, std::int32_t width) {
+    if (!clue) return 0;
+    const auto bytes = static_cast<std::uint64_t>(clue->arrangements) * static_cast<std::uint64_t>(width + 1);
+    return static_cast<std::size_t>(std::min<std::uint64_t>(bytes, SIZE_MAX));
+}
+
+// Reads the file at `path` into `set`, and line by line its count of lines into `count`; never
+// more than `max_bytes` of it, whether or not the reader keeps to the bound. What stood there
+// instead, if it could not be read; then `set` and `count` hold anything.
+std::optional<AssetFault> read_set(const AssetReader& assets, LoadMode mode, const std::string& path,
+                                   std::size_t max_bytes, std::string& set, std::int32_t& count) {
+    const AssetFault too_large{AssetFaultKind::TooLarge, {}, 0};
+    try {
+        if (mode == LoadMode::WholeText) {
+            AssetText text = assets.read_whole(path, max_bytes);
+            if (AssetFault* found = std::get_if<AssetFault>(&text)) return std::move(*found);
+            set = std::move(std::get<std::string>(text));
+            if (set.size() > max_bytes) {
+                // A reader that ignored the bound: let its text go at once, not at the next load.
+                const std::uint64_t size = set.size();
+                std::string().swap(set);
+                return AssetFault{AssetFaultKind::TooLarge, {}, size};
+            }
+            return std::nullopt;
+        }
+        // Each line takes its length and a line feed: the file's own terminator, except perhaps
+        // after its last line.
+        const std::size_t limit = max_bytes == SIZE_MAX ? SIZE_MAX : max_bytes + 1;
+        bool beyond = false;
+        std::optional<AssetFault> fault = assets.read_lines(path, max_bytes, [&](std::string_view line) {
+            if (beyond || line.size() >= limit - set.size() || count == INT32_MAX) {
+                beyond = true;
+                return;
+            }
+            set += line;
+            set += '\n';
+            ++count;
+        });
+        if (!fault && beyond) return too_large;
+        return fault;
+    } catch (const std::bad_alloc&) {
+        return AssetFault{AssetFaultKind::ReadFailed, "out of memory"};
+    } catch (const std::length_error&) {
+        return AssetFault{AssetFaultKind::ReadFailed, "out of memory"};
+    }
+}
+
 // The failure of a clue whose file could not be read: the clue's fault when it names no file;
-// otherwise its file is missing from the folder, or something else stands in the file's place.
-LoadFailure unreadable_file(bool names_a_file, AssetFault found) {
-    LoadFailure failure = failure_of(!names_a_file                            ? LoadFailureKind::NoCombinationFile
-                                     : found.kind == AssetFaultKind::Missing ? LoadFailureKind::UnreadableFile
-                                                                              : LoadFailureKind::InaccessibleFile);
+// otherwise its file is missing from the folder, too long to be sound, or something else stands
+// in the file's place.
+LoadFailure unreadable_file(const std::optional<FileClue>& clue, std::size_t max_bytes, AssetFault found) {
+    LoadFailure failure = failure_of(LoadFailureKind::InaccessibleFile);
+    if (!clue) {
+        failure.kind = LoadFailureKind::NoCombinationFile;
+    } else if (found.kind == AssetFaultKind::Missing) {
+        failure.kind = LoadFailureKind::UnreadableFile;
+    } else if (found.kind == AssetFaultKind::TooLarge) {
+        failure.kind = LoadFailureKind::DamagedFile;
+        const std::string lines = clue->arrangements == 1 ? "its one combination takes"
+                                                          : "its " + std::to_string(clue->arrangements) + " combinations take";
+        failure.detail = found.size > max_bytes ? "it has " + std::to_string(found.size) + " bytes, more than the " +
+                                                      std::to_string(max_bytes) + " that " + lines
+                                                : "it has more than the " + std::to_string(max_bytes) + " bytes that " + lines;
+    }
     failure.found = std::move(found);
     return failure;
 }
@@ -256,6 +318,8 @@ std::string in_place_of_the_file(const std::optional<AssetFault>& found) {
             return "is a symbolic link loop";
         case AssetFaultKind::ReadFailed:
             return found->detail.empty() ? "cannot be read" : "cannot be read: " + found->detail;
+        case AssetFaultKind::TooLarge:
+            return "is too large";
     }
     return "cannot be read";
 }
@@ -319,21 +383,10 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
 
     const std::string path = assets_->folder() + variant_.file_prefix() + clue_key_from_text(string_a_analyser) + ".txt";
     const std::optional<FileClue> clue = file_clue(string_a_analyser, variant_.size);
-    std::optional<AssetFault> fault;
-    if (mode_ == LoadMode::WholeText) {
-        AssetText text = assets_->read_whole(path);
-        if (AssetFault* found = std::get_if<AssetFault>(&text)) {
-            fault = std::move(*found);
-        } else {
-            string_ensemble_combinaison = std::move(std::get<std::string>(text));
-        }
-    } else {
-        fault = assets_->read_lines(path, [&](std::string_view line) {
-            string_ensemble_combinaison += line;
-            string_ensemble_combinaison += '\n';
-            ++nbr_combi;
-        });
-    }
+    // The file's name says how long it can be: refused beyond that before it is read.
+    const std::size_t max_bytes = most_bytes_of(clue, variant_.size);
+    std::optional<AssetFault> fault =
+        read_set(*assets_, mode_, path, max_bytes, string_ensemble_combinaison, nbr_combi);
     // A reader may have passed some lines before failing: a failed load leaves nothing.
     const auto fail = [&](LoadFailure failure) -> std::optional<LoadFailure> {
         string_ensemble_combinaison.clear();
@@ -343,7 +396,7 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     };
     // Every clue that names a file has one in a complete family, so its absence is a fault of the
     // assets, not of the clue.
-    if (fault) return fail(unreadable_file(clue.has_value(), std::move(*fault)));
+    if (fault) return fail(unreadable_file(clue, max_bytes, std::move(*fault)));
     // Whatever stands at the path of a clue that names no file, the generator wrote none there.
     if (!clue) return fail(failure_of(LoadFailureKind::NoCombinationFile));
     if (mode_ == LoadMode::WholeText) {

@@ -43,19 +43,19 @@ public:
     }
 
     [[nodiscard]] std::string folder() const override { return folder_; }
-    [[nodiscard]] AssetText read_whole(const std::string& path) const override {
+    [[nodiscard]] AssetText read_whole(const std::string& path, std::size_t max_bytes) const override {
         asked_.push_back(path);
         const auto found = files_.find(path);
         if (found == files_.end()) return AssetFault{AssetFaultKind::Missing, {}};
-        return found->second;
+        return serve_whole(found->second, max_bytes);
     }
     [[nodiscard]] std::optional<AssetFault> read_lines(
-        const std::string& path, const std::function<void(std::string_view)>& on_line) const override {
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override {
         asked_.push_back(path);
         const auto found = files_.find(path);
         if (found == files_.end()) return AssetFault{AssetFaultKind::Missing, {}};
-        for_each_text_line(found->second, on_line);
-        return std::nullopt;
+        return serve_lines(found->second, max_bytes, on_line);
     }
 
     [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }
@@ -74,22 +74,28 @@ public:
     explicit RecordingAssets(const AssetReader& inner) : inner_(&inner) {}
 
     [[nodiscard]] std::string folder() const override { return inner_->folder(); }
-    [[nodiscard]] AssetText read_whole(const std::string& path) const override {
+    [[nodiscard]] AssetText read_whole(const std::string& path, std::size_t max_bytes) const override {
         asked_.push_back(path);
-        return inner_->read_whole(path);
+        bounds_.push_back(max_bytes);
+        return inner_->read_whole(path, max_bytes);
     }
     [[nodiscard]] std::optional<AssetFault> read_lines(
-        const std::string& path, const std::function<void(std::string_view)>& on_line) const override {
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override {
         asked_.push_back(path);
-        return inner_->read_lines(path, on_line);
+        bounds_.push_back(max_bytes);
+        return inner_->read_lines(path, max_bytes, on_line);
     }
     [[nodiscard]] bool holds_complete_files() const override { return inner_->holds_complete_files(); }
 
     [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }
+    /// The byte bound of each read, in order.
+    [[nodiscard]] const std::vector<std::size_t>& bounds() const { return bounds_; }
 
 private:
     const AssetReader* inner_;
     mutable std::vector<std::string> asked_;
+    mutable std::vector<std::size_t> bounds_;
 };
 
 /// The variant of the keypad screen of size n; n must be 8, 10, 12 or 15.

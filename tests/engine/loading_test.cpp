@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ TEST_P(LoadFromGeneratedFiles, GivesEveryArrangementInFileOrder) {
     expected_path += '/';
     expected_path += combination_file_name(c.variant->size, clue_key_from_text(c.clue));
     EXPECT_EQ(assets.asked(), std::vector<std::string>{expected_path});
+    // The bound is the generated file's length exactly: a sound file is never refused, and any
+    // longer one is.
+    EXPECT_EQ(assets.bounds(), std::vector<std::size_t>{static_cast<std::size_t>(std::filesystem::file_size(expected_path))});
     EXPECT_EQ(count, c.count);
 
     // Whole-text mode drops the file's last line feed; line by line ends every combination with one.
@@ -199,6 +204,7 @@ TEST_P(LoadFailures, LeaveAnEmptySetAndSayWhy) {
         } else {
             const std::string path = std::string(NONOGRAM_ASSETS_DIR) + "/" + c.asked_name;
             EXPECT_EQ(assets.asked(), std::vector<std::string>{path}) << mode_name(mode);
+            EXPECT_EQ(assets.bounds(), std::vector<std::size_t>{0}) << mode_name(mode);  // no file may be there
             EXPECT_EQ(failure->path, path) << mode_name(mode);
         }
     }
@@ -342,6 +348,14 @@ std::vector<ContentCase> arrangement_cases() {
         {"Lines2And3Swapped", with(with(lines_of_3, 1, "00011100"), 2, "00001110"), "00001110 is missing before line 2",
          "line 3 is out of order"},
         {"LastLineFirst", with(lines_of_3, 0, "11100000"), "00000111 is missing before line 1", "line 2 is out of order"},
+        // Longer than six lines of nine bytes: refused before it is read, whatever its lines.
+        {"OneLineTooMany", [] {
+             std::vector<std::string> lines = lines_of_3;
+             lines.push_back("11100000");
+             return lines;
+         }(),
+         "it has 63 bytes, more than the 54 that its 6 combinations take",
+         "it has 63 bytes, more than the 54 that its 6 combinations take"},
         // Only a reader that promises whole files tells a missing line from a chosen few.
         {"Line3Removed", without(lines_of_3, 2), "00011100 is missing before line 3", ""},
         {"Line1Removed", without(lines_of_3, 0), "00000111 is missing before line 1", ""},
@@ -426,10 +440,10 @@ TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {
 class FailingMidway final : public AssetReader {
 public:
     [[nodiscard]] std::string folder() const override { return "/x"; }
-    [[nodiscard]] AssetText read_whole(const std::string&) const override {
+    [[nodiscard]] AssetText read_whole(const std::string&, std::size_t) const override {
         return AssetFault{AssetFaultKind::ReadFailed, "input/output error"};
     }
-    [[nodiscard]] std::optional<AssetFault> read_lines(const std::string&,
+    [[nodiscard]] std::optional<AssetFault> read_lines(const std::string&, std::size_t,
                                                        const std::function<void(std::string_view)>& on_line) const override {
         on_line("00000001");
         return AssetFault{AssetFaultKind::ReadFailed, "input/output error"};
@@ -449,6 +463,73 @@ TEST(LoadFailures, ReaderFailingMidwayLeavesNothing) {
     const SolveOutcome outcome = solver.solve(std::vector<std::string>(8, "1"), std::vector<std::string>(8, "1"));
     ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
     EXPECT_EQ(std::get<LineLoadError>(outcome).message(), "Row 1: the combination file for \"1\" cannot be read: input/output error");
+}
+
+// ---- Readers that do not keep to the bound, or run out of memory -------------------------------
+
+// Serves 7282 lines (65538 bytes) whole and 100000 lines one by one, all of "3" on 8 cells, whatever
+// the bound.
+class BoundlessReader final : public AssetReader {
+public:
+    [[nodiscard]] std::string folder() const override { return "/x"; }
+    [[nodiscard]] AssetText read_whole(const std::string&, std::size_t) const override {
+        return combination_file_text(std::vector<std::string>(65536 / 9 + 1, "00000111"));
+    }
+    [[nodiscard]] std::optional<AssetFault> read_lines(const std::string&, std::size_t,
+                                                       const std::function<void(std::string_view)>& on_line) const override {
+        for (int i = 0; i < 100000; ++i) on_line("00000111");
+        return std::nullopt;
+    }
+};
+
+TEST(ReaderIgnoringTheBound, IsRefusedAndLeavesNothing) {
+    const BoundlessReader assets;
+    for (const LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
+        const Solver solver(Resolution_x8, assets, mode);
+        std::string set;
+        std::int32_t count = 0;
+        const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("3", set, count);
+        ASSERT_TRUE(failure.has_value()) << mode_name(mode);
+        EXPECT_EQ(failure->kind, LoadFailureKind::DamagedFile) << mode_name(mode);
+        EXPECT_EQ(failure->detail, mode == LoadMode::WholeText ? "it has 65538 bytes, more than the 54 that its 6 combinations take"
+                                                               : "it has more than the 54 bytes that its 6 combinations take");
+        EXPECT_EQ(set, "") << mode_name(mode);
+        EXPECT_LT(set.capacity(), 64U) << mode_name(mode) << ": the refused text is still held";
+        EXPECT_EQ(count, 0) << mode_name(mode);
+    }
+}
+
+// Runs out of memory reading whole, and after two lines reading line by line.
+class OutOfMemoryReader final : public AssetReader {
+public:
+    [[nodiscard]] std::string folder() const override { return "/x"; }
+    [[nodiscard]] AssetText read_whole(const std::string&, std::size_t) const override { throw std::bad_alloc(); }
+    [[nodiscard]] std::optional<AssetFault> read_lines(const std::string&, std::size_t,
+                                                       const std::function<void(std::string_view)>& on_line) const override {
+        on_line("00000111");
+        on_line("00001110");
+        throw std::bad_alloc();
+    }
+};
+
+TEST(ReaderOutOfMemory, IsAFailureThatSaysSo) {
+    const OutOfMemoryReader assets;
+    for (const LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
+        Solver solver(Resolution_x8, assets, mode);
+        std::string set = "stale";
+        std::int32_t count = 3;
+        std::optional<LoadFailure> failure;
+        ASSERT_NO_THROW(failure = solver.Lecteur_de_combinaison("3", set, count)) << mode_name(mode);
+        ASSERT_TRUE(failure.has_value()) << mode_name(mode);
+        EXPECT_EQ(failure->kind, LoadFailureKind::InaccessibleFile) << mode_name(mode);
+        EXPECT_EQ(set, "") << mode_name(mode);
+        EXPECT_EQ(count, 0) << mode_name(mode);
+        std::vector<std::string> rows(8, "0");
+        rows[2] = "3";
+        const SolveOutcome outcome = solver.solve(rows, std::vector<std::string>(8, "0"));
+        ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome)) << mode_name(mode);
+        EXPECT_EQ(std::get<LineLoadError>(outcome).message(), "Row 3: the combination file for \"3\" cannot be read: out of memory");
+    }
 }
 
 // ---- What the filesystem reader finds at a path -------------------------------------------------
@@ -474,10 +555,10 @@ TEST_P(FilesystemReader, SaysWhatStandsAtThePath) {
     c.make(temp.path(), file);
     const FilesystemAssets disk(temp.str());
 
-    const AssetText whole = disk.read_whole(file.string());
+    const AssetText whole = disk.read_whole(file.string(), 9);
     std::vector<std::string> lines;
     const std::optional<AssetFault> by_line =
-        disk.read_lines(file.string(), [&](std::string_view line) { lines.emplace_back(line); });
+        disk.read_lines(file.string(), 9, [&](std::string_view line) { lines.emplace_back(line); });
     std::error_code ignored;
     std::filesystem::permissions(temp.path(), std::filesystem::perms::owner_all, ignored);  // to clean up
     if (!c.fault) {
@@ -497,6 +578,34 @@ TEST_P(FilesystemReader, SaysWhatStandsAtThePath) {
 }
 
 void plain_file(const std::filesystem::path& file) { write_text(file, "00000111\n"); }
+
+// A file longer than the bound is refused from its size, before anything is read: a sparse file
+// of 3 GiB costs nothing.
+TEST(FilesystemReader, RefusesAFileLongerThanTheBoundBeforeReadingIt) {
+    const TempFolder temp;
+    const std::filesystem::path nine_bytes = temp.path() / "nine.txt";
+    const std::filesystem::path huge = temp.path() / "huge.txt";
+    plain_file(nine_bytes);
+    write_text(huge, "");
+    std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);
+    const FilesystemAssets disk(temp.str());
+    const auto refused_size = [](const AssetText& text) -> std::uint64_t {
+        const AssetFault* fault = std::get_if<AssetFault>(&text);
+        return fault != nullptr && fault->kind == AssetFaultKind::TooLarge ? fault->size : 0;
+    };
+    EXPECT_EQ(std::get<std::string>(disk.read_whole(nine_bytes.string(), 9)), "00000111\n");
+    EXPECT_EQ(refused_size(disk.read_whole(nine_bytes.string(), 8)), 9U);
+    EXPECT_EQ(refused_size(disk.read_whole(huge.string(), 7920)), std::uint64_t{3} << 30);
+
+    for (const std::filesystem::path& file : {nine_bytes, huge}) {
+        int lines = 0;
+        const std::optional<AssetFault> fault = disk.read_lines(file.string(), 8, [&](std::string_view) { ++lines; });
+        ASSERT_TRUE(fault.has_value()) << file;
+        EXPECT_EQ(fault->kind, AssetFaultKind::TooLarge) << file;
+        EXPECT_EQ(fault->size, std::filesystem::file_size(file)) << file;
+        EXPECT_EQ(lines, 0) << file;
+    }
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, FilesystemReader,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <cstdint>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -108,6 +109,15 @@ void link_it_to_nothing(const fs::path& file) {
     fs::create_symlink("Combi_X15_gone.txt", file);
 }
 void forbid_reading_it(const fs::path& file) { fs::permissions(file, fs::perms::none); }
+
+// Longer than the clue's 120 lines of 16 bytes: by one line, or grown to a gibibyte or three
+// (sparse: the bytes take no room on disk, but a read of them would take that much memory).
+void repeat_the_last_line(const fs::path& file) {
+    const std::string text = read_all(file);
+    write_all(file, text + text.substr(text.size() - 16));
+}
+void grow_to_1_gib(const fs::path& file) { fs::resize_file(file, std::uintmax_t{1} << 30); }
+void grow_to_3_gib(const fs::path& file) { fs::resize_file(file, std::uintmax_t{3} << 30); }
 
 struct DamageCase {
     std::string name;
@@ -233,7 +243,7 @@ std::vector<DamageCase> in_both_modes(const std::string& name, void (*damage)(co
             DamageCase{name + "_WholeText", damage, LoadMode::WholeText, kind, message, needs_permissions}};
 }
 
-std::vector<DamageCase> not_a_readable_file() {
+std::vector<DamageCase> replaced_or_grown() {
     const std::string column_4 = "Column 4: the combination file for \"3.1.2\" ";
     std::vector<DamageCase> cases;
     for (std::vector<DamageCase> both : {
@@ -248,13 +258,19 @@ std::vector<DamageCase> not_a_readable_file() {
              in_both_modes("LinkToNothing", link_it_to_nothing, LoadFailureKind::UnreadableFile, column_4 + "cannot be read"),
              in_both_modes("NoReadPermission", forbid_reading_it, LoadFailureKind::InaccessibleFile,
                            column_4 + "cannot be read: permission denied", /*needs_permissions=*/true),
+             in_both_modes("OneLineMore", repeat_the_last_line, LoadFailureKind::DamagedFile,
+                           column_4 + "is damaged (it has 1936 bytes, more than the 1920 that its 120 combinations take)"),
+             in_both_modes("GrownTo1GiB", grow_to_1_gib, LoadFailureKind::DamagedFile,
+                           column_4 + "is damaged (it has 1073741824 bytes, more than the 1920 that its 120 combinations take)"),
+             in_both_modes("GrownTo3GiB", grow_to_3_gib, LoadFailureKind::DamagedFile,
+                           column_4 + "is damaged (it has 3221225472 bytes, more than the 1920 that its 120 combinations take)"),
          }) {
         cases.insert(cases.end(), both.begin(), both.end());
     }
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Column4InPlace, DamagedAssets, ::testing::ValuesIn(not_a_readable_file()),
+INSTANTIATE_TEST_SUITE_P(Column4InPlace, DamagedAssets, ::testing::ValuesIn(replaced_or_grown()),
                          [](const ::testing::TestParamInfo<DamageCase>& case_info) { return case_info.param.name; });
 
 }  // namespace

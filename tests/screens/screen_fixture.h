@@ -48,14 +48,15 @@ class RecordingAssets final : public AssetReader {
 public:
     explicit RecordingAssets(std::string folder) : files_(std::move(folder)) {}
     [[nodiscard]] std::string folder() const override { return files_.folder(); }
-    [[nodiscard]] AssetText read_whole(const std::string& path) const override {
+    [[nodiscard]] AssetText read_whole(const std::string& path, std::size_t max_bytes) const override {
         ++whole_reads;
-        return files_.read_whole(path);
+        return files_.read_whole(path, max_bytes);
     }
     [[nodiscard]] std::optional<AssetFault> read_lines(
-        const std::string& path, const std::function<void(std::string_view)>& on_line) const override {
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override {
         ++line_reads;
-        return files_.read_lines(path, on_line);
+        return files_.read_lines(path, max_bytes, on_line);
     }
     mutable int whole_reads = 0;
     mutable int line_reads = 0;
