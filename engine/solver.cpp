@@ -245,7 +245,6 @@ std::size_t most_bytes_of(const std::optional<FileClue>& clue, std::int32_t widt
 // instead, if it could not be read; then `set` and `count` hold anything.
 std::optional<AssetFault> read_set(const AssetReader& assets, LoadMode mode, const std::string& path,
                                    std::size_t max_bytes, std::string& set, std::int32_t& count) {
-    const AssetFault too_large{AssetFaultKind::TooLarge, {}, 0};
     try {
         if (mode == LoadMode::WholeText) {
             AssetText text = assets.read_whole(path, max_bytes);
@@ -272,7 +271,7 @@ std::optional<AssetFault> read_set(const AssetReader& assets, LoadMode mode, con
             set += '\n';
             ++count;
         });
-        if (!fault && beyond) return too_large;
+        if (!fault && beyond) return AssetFault{AssetFaultKind::TooLarge, {}, 0};
         return fault;
     } catch (const std::bad_alloc&) {
         return AssetFault{AssetFaultKind::ReadFailed, "out of memory"};
