@@ -144,18 +144,22 @@ BENCHMARK(BM_SaveResultWriteThrough)
 class ResourceAssets final : public nonogram::AssetReader {
 public:
     [[nodiscard]] std::string folder() const override { return ":/assets"; }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+    [[nodiscard]] nonogram::AssetText read_whole(const std::string& path, std::size_t max_bytes) const override {
         QFile file(QString::fromStdString(path));
-        if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+        if (!file.open(QIODevice::ReadOnly)) return nonogram::AssetFault{nonogram::AssetFaultKind::Missing, {}};
+        if (static_cast<std::uint64_t>(file.size()) > max_bytes) {
+            return nonogram::AssetFault{nonogram::AssetFaultKind::TooLarge, {}, static_cast<std::uint64_t>(file.size())};
+        }
         const QByteArray bytes = file.readAll();
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override {
-        std::optional<std::string> text = read_whole(path);
-        if (!text) return false;
-        nonogram::for_each_text_line(*text, on_line);
-        return true;
+    [[nodiscard]] std::optional<nonogram::AssetFault> read_lines(
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override {
+        nonogram::AssetText text = read_whole(path, max_bytes);
+        if (auto* fault = std::get_if<nonogram::AssetFault>(&text)) return std::move(*fault);
+        nonogram::for_each_text_line(std::get<std::string>(text), on_line);
+        return std::nullopt;
     }
 };
 

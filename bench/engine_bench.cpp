@@ -1,5 +1,6 @@
 // Timing of the engine on 15 x 15 puzzles: the whole solve with its 30 file loads from the
-// generated assets folder, and the solve alone with every file already in memory.
+// generated assets folder, the solve alone with every file already in memory, and the 30 loads
+// alone from memory (what checking a file's content costs).
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -61,7 +62,9 @@ std::vector<Puzzle> puzzles() {
 // Every file the solves ask for, read once from disk and then served from memory.
 class PreloadedAssets final : public AssetReader {
 public:
-    explicit PreloadedAssets(const AssetReader& source) : source_(&source) {}
+    /// `complete_files`: what `holds_complete_files` answers, as the app's and the CLI's readers do.
+    explicit PreloadedAssets(const AssetReader& source, bool complete_files = false)
+        : source_(&source), complete_files_(complete_files) {}
 
     void preload(const Puzzle& puzzle, LoadMode mode) {
         Solver loader(nonogram::Resolution_x15, *this, mode);
@@ -71,31 +74,34 @@ public:
     }
 
     [[nodiscard]] std::string folder() const override { return source_->folder(); }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
-        const std::string* text = find(path);
-        if (text == nullptr) return std::nullopt;
-        return *text;
+    [[nodiscard]] nonogram::AssetText read_whole(const std::string& path, std::size_t max_bytes) const override {
+        const std::string* text = find(path, max_bytes);
+        if (text == nullptr) return nonogram::AssetFault{nonogram::AssetFaultKind::Missing, {}};
+        return nonogram::serve_whole(*text, max_bytes);
     }
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override {
-        const std::string* text = find(path);
-        if (text == nullptr) return false;
-        nonogram::for_each_text_line(*text, on_line);
-        return true;
+    [[nodiscard]] std::optional<nonogram::AssetFault> read_lines(
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override {
+        const std::string* text = find(path, max_bytes);
+        if (text == nullptr) return nonogram::AssetFault{nonogram::AssetFaultKind::Missing, {}};
+        return nonogram::serve_lines(*text, max_bytes, on_line);
     }
+    [[nodiscard]] bool holds_complete_files() const override { return complete_files_; }
 
 private:
-    const std::string* find(const std::string& path) const {
+    const std::string* find(const std::string& path, std::size_t max_bytes) const {
         auto found = files_.find(path);
         if (found == files_.end() && recording_) {
-            std::optional<std::string> text = nonogram::read_file(path);
-            if (!text) return nullptr;
-            found = files_.emplace(path, std::move(*text)).first;
+            nonogram::AssetText text = nonogram::read_file(path, max_bytes);
+            std::string* read = std::get_if<std::string>(&text);
+            if (read == nullptr) return nullptr;
+            found = files_.emplace(path, std::move(*read)).first;
         }
         return found == files_.end() ? nullptr : &found->second;
     }
 
     const AssetReader* source_;
+    bool complete_files_;
     bool recording_ = false;
     mutable std::map<std::string, std::string> files_;
 };
@@ -113,6 +119,24 @@ void run_solves(benchmark::State& state, const AssetReader& assets, const Puzzle
         benchmark::DoNotOptimize(outcome);
     }
     state.counters["passes"] = passes;
+}
+
+// The 30 loads of one solve and nothing else.
+void run_loads(benchmark::State& state, const AssetReader& assets, const Puzzle& puzzle, LoadMode mode) {
+    const Solver solver(nonogram::Resolution_x15, assets, mode);
+    std::string set;
+    std::int32_t count = 0;
+    for (auto _ : state) {
+        for (const std::vector<std::string>* clues : {&puzzle.rows, &puzzle.columns}) {
+            for (const std::string& clue : *clues) {
+                if (const std::optional<nonogram::LoadFailure> failure = solver.Lecteur_de_combinaison(clue, set, count)) {
+                    state.SkipWithError(("cannot load " + clue + ": " + failure->detail).c_str());
+                    return;
+                }
+                benchmark::DoNotOptimize(set.data());
+            }
+        }
+    }
 }
 
 const char* mode_name(LoadMode mode) { return mode == LoadMode::WholeText ? "whole_text" : "line_by_line"; }
@@ -139,6 +163,16 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(alone.c_str(), [&puzzle, assets = memory.get()](benchmark::State& state) {
             run_solves(state, *assets, puzzle, LoadMode::LineByLine);
         })->Unit(benchmark::kMicrosecond);
+        for (const bool complete : {false, true}) {
+            auto& files = preloaded.emplace_back(std::make_unique<PreloadedAssets>(disk, complete));
+            files->preload(puzzle, LoadMode::LineByLine);
+            for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
+                std::string loads = "LoadOnly15/" + puzzle.name + "/" + mode_name(mode) + (complete ? "/complete" : "/any");
+                benchmark::RegisterBenchmark(loads.c_str(), [&puzzle, mode, assets = files.get()](benchmark::State& state) {
+                    run_loads(state, *assets, puzzle, mode);
+                })->Unit(benchmark::kMicrosecond);
+            }
+        }
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

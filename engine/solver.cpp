@@ -2,7 +2,10 @@
 #include "engine/solver.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "engine/combination_file.h"
@@ -54,66 +57,270 @@ std::optional<std::size_t> fixed_width_items(const std::string& set, std::size_t
     return items;
 }
 
-// What is wrong with a loaded set, if any: each of its first `count` items (every line the loader
-// counted, a blank one included) must be `width` cells of '0' or '1'.
-std::optional<std::string> damage_in(const std::string& set, std::int32_t count, std::size_t width) {
-    if (count == 0) return "the file is empty";
-    std::size_t start = 0;
-    for (std::int32_t line = 1; line <= count; ++line) {
-        const std::size_t end = start <= set.size() ? item_end(set, start) : start;
-        const std::size_t length = end - start;
-        if (length != width) {
-            return "line " + std::to_string(line) + " has " + std::to_string(length) + " cells instead of " +
-                   std::to_string(width);
-        }
-        for (std::size_t p = start; p < end; ++p) {
-            if (set[p] != '0' && set[p] != '1') return "line " + std::to_string(line) + " holds a character other than 0 and 1";
-        }
-        start = end + 1;
-    }
-    return std::nullopt;
-}
+// A clue written as combination files are named (block lengths of at least 1 in decimal without
+// leading zeros, joined by single '.') that fits its line: its blocks, and how many lines its file
+// holds as the generator writes it.
+struct FileClue {
+    static constexpr std::size_t max_blocks = 16;  // k blocks take 2k - 1 cells; lines have at most 32
+    std::array<std::int32_t, max_blocks> blocks{};
+    std::size_t block_count = 0;
+    std::int64_t arrangements = 0;  ///< C(width - S + 1, k) for k blocks of S cells in all
+};
 
-// How many lines the file of `clue` holds as the generator writes it: C(width - S + 1, k) for k
-// blocks of S cells in all, when `clue` is written as combination files are named (block lengths
-// of at least 1 in decimal without leading zeros, joined by single '.') and fits `width` cells.
-// Nothing for any other clue, which names no file.
-std::optional<std::int64_t> arrangements_of(std::string_view clue, std::int32_t width) {
+// Nothing for a clue written otherwise or too long for `width` cells: it names no file.
+std::optional<FileClue> file_clue(std::string_view clue, std::int32_t width) {
+    FileClue parsed;
     std::int64_t cells = -1;  // no gap before the first block
     std::int64_t filled = 0;
-    std::int64_t blocks = 0;
     std::size_t start = 0;
     while (true) {
         const std::size_t dot = clue.find('.', start);
         const std::string_view part = clue.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (part.empty() || part.size() > 2 || part.front() == '0') return std::nullopt;
-        std::int64_t block = 0;
+        std::int32_t block = 0;
         for (char c : part) {
             if (c < '0' || c > '9') return std::nullopt;
             block = block * 10 + (c - '0');
         }
         cells += block + 1;
         filled += block;
-        ++blocks;
-        if (cells > width) return std::nullopt;
+        if (cells > width || parsed.block_count == FileClue::max_blocks) return std::nullopt;
+        parsed.blocks[parsed.block_count++] = block;
         if (dot == std::string_view::npos) break;
         start = dot + 1;
     }
     // The k blocks go into k of the width - S + 1 places between and around the empty cells;
     // each step's product is a binomial coefficient, so the division is exact.
     const std::int64_t places = width - filled + 1;
-    std::int64_t count = 1;
-    for (std::int64_t i = 1; i <= blocks; ++i) count = count * (places - blocks + i) / i;
-    return count;
+    const auto blocks = static_cast<std::int64_t>(parsed.block_count);
+    parsed.arrangements = 1;
+    for (std::int64_t i = 1; i <= blocks; ++i) parsed.arrangements = parsed.arrangements * (places - blocks + i) / i;
+    return parsed;
 }
 
-// True when `clue` names a file: every such clue has one in a complete family, so its absence is
-// a fault of the assets, not of the clue.
-bool names_a_file(std::string_view clue, std::int32_t width) { return arrangements_of(clue, width).has_value(); }
+// The arrangements of a clue in the order the generator writes them: ascending, each line read as
+// a binary number whose first cell is the most significant bit (the order of the texts, too). The
+// first has every block pushed to the end of the line. The next one moves the last block that has
+// room one cell towards the start and pushes every block after it back to the end. "3.1" on 7
+// cells:
+//
+//   0011101  0111001  0111010  1110001  1110010  1110100
+//
+// After 0111010 the second block has no room left (it would touch the first), so the first block
+// moves and the second goes back to the end: 1110001. The cells are kept as text and changed in
+// place, mostly two cells a step.
+class ArrangementOrder {
+public:
+    ArrangementOrder(const FileClue& clue, std::int32_t width) : clue_(&clue), width_(width) {
+        cells_.fill('0');
+        push_to_end(0);
+    }
 
-// The failure of a clue whose file could not be read: the clue's fault only when no file is named by it.
-LoadFailure unreadable_file(std::string_view clue, std::int32_t width) {
-    return LoadFailure{names_a_file(clue, width) ? LoadFailureKind::UnreadableFile : LoadFailureKind::NoCombinationFile, {}};
+    [[nodiscard]] bool done() const { return done_; }
+    /// The current arrangement, `width` cells; meaningless once done.
+    [[nodiscard]] std::string_view cells() const { return {cells_.data(), static_cast<std::size_t>(width_)}; }
+
+    void advance() {
+        for (std::size_t i = clue_->block_count; i-- > 0;) {
+            const std::int32_t lowest = i == 0 ? 0 : starts_[i - 1] + clue_->blocks[i - 1] + 1;
+            if (starts_[i] > lowest) {
+                --starts_[i];
+                cell(starts_[i]) = '1';
+                const std::int32_t end = starts_[i] + clue_->blocks[i];
+                cell(end) = '0';
+                // The blocks after it go back to the end, over a tail of '0'.
+                if (i + 1 < clue_->block_count) {
+                    for (std::int32_t p = end + 1; p < width_; ++p) cell(p) = '0';
+                    push_to_end(i + 1);
+                }
+                return;
+            }
+        }
+        done_ = true;
+    }
+
+private:
+    char& cell(std::int32_t p) { return cells_[static_cast<std::size_t>(p)]; }
+
+    // Blocks `from` ... k - 1 as far towards the end as they go, over cells that are '0'.
+    void push_to_end(std::size_t from) {
+        std::int32_t end = width_;
+        for (std::size_t j = clue_->block_count; j-- > from;) {
+            starts_[j] = end - clue_->blocks[j];
+            for (std::int32_t p = starts_[j]; p < end; ++p) cell(p) = '1';
+            end = starts_[j] - 1;
+        }
+    }
+
+    const FileClue* clue_;
+    std::int32_t width_;
+    std::array<std::int32_t, FileClue::max_blocks> starts_{};
+    std::array<char, 32> cells_{};
+    bool done_ = false;
+};
+
+// Whether `n` cells at `a` and at `b` are the same, in words of 8 bytes where a line has that many
+// (the last word may overlap the one before): a library call per line would cost more than the
+// comparison.
+bool same_cells(const char* a, const char* b, std::size_t n) {
+    if (n < 8) return std::memcmp(a, b, n) == 0;
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    for (std::size_t i = 0;; i += 8) {
+        if (i + 8 > n) i = n - 8;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) return false;
+        if (i + 8 == n) return true;
+    }
+}
+
+// Why the line of `set` that starts at `start`, line number `line`, is not the arrangement
+// `order` holds. The lines before it are known to be sound.
+std::string wrong_line(const std::string& set, std::size_t start, std::int32_t line, std::int32_t width,
+                       std::string_view clue, bool complete, const ArrangementOrder& order) {
+    const std::string at = "line " + std::to_string(line);
+    const std::size_t end = start <= set.size() ? item_end(set, start) : start;
+    const auto cells = static_cast<std::size_t>(width);
+    if (end - start != cells) {
+        return at + " has " + std::to_string(end - start) + " cells instead of " + std::to_string(width);
+    }
+    const std::string_view text = std::string_view(set).substr(start, cells);
+    if (text.find_first_not_of("01") != std::string_view::npos) return at + " holds a character other than 0 and 1";
+    const std::string runs = clue_text_from_combination(text);
+    if (runs == "0") return at + " has no filled cell";
+    if (runs != clue) return at + " has the runs " + runs + " instead of " + std::string(clue);
+    // Every line before is an arrangement in order, `width` cells and a line feed.
+    if (line > 1 && std::string_view(set).substr(start - cells - 1, cells) == text) {
+        return at + " repeats line " + std::to_string(line - 1);
+    }
+    if (complete && !order.done() && text > order.cells()) return std::string(order.cells()) + " is missing before " + at;
+    return at + " is out of order";
+}
+
+// What is wrong with a loaded set, if any. Each of its first `count` items (every line the loader
+// counted, a blank one included) must be `width` cells of '0' or '1' and an arrangement of `clue`
+// that comes later in the generator's order than the line before. When the reader promises whole
+// files each must be the very next arrangement, so that a missing line is told where it is
+// missing. A sound line costs one comparison with the arrangement expected there and one step of
+// the order: no clue is derived and nothing is allocated unless a line is wrong.
+std::optional<std::string> damage_in(const std::string& set, std::int32_t count, std::int32_t width,
+                                     std::string_view clue_text, const FileClue& clue, bool complete) {
+    if (count == 0) return "the file is empty";
+    const auto cells = static_cast<std::size_t>(width);
+    const std::string_view text(set);
+    ArrangementOrder order(clue, width);
+    std::size_t start = 0;
+    for (std::int32_t line = 1; line <= count; ++line) {
+        const bool ended = start + cells <= text.size() && (start + cells == text.size() || text[start + cells] == '\n');
+        bool expected = ended && !order.done() && same_cells(order.cells().data(), text.data() + start, cells);
+        // A reader without that promise may leave arrangements out: go on to this line's place.
+        if (ended && !expected && !complete) {
+            const std::string_view here = text.substr(start, cells);
+            while (!order.done() && order.cells() < here) order.advance();
+            expected = !order.done() && order.cells() == here;
+        }
+        if (!expected) return wrong_line(set, start, line, width, clue_text, complete, order);
+        order.advance();
+        start += cells + 1;
+    }
+    return std::nullopt;
+}
+
+// A failure before the path is known; the loader adds the path once it has formed one.
+LoadFailure failure_of(LoadFailureKind kind, std::string detail = {}) {
+    return LoadFailure{kind, std::move(detail), {}, std::nullopt};
+}
+
+// The most bytes a file of `clue` holds: a line of `width` cells and a line feed for each
+// arrangement. Nothing may stand at the path of a clue that names no file.
+std::size_t most_bytes_of(const std::optional<FileClue>& clue, std::int32_t width) {
+    if (!clue) return 0;
+    const auto bytes = static_cast<std::uint64_t>(clue->arrangements) * static_cast<std::uint64_t>(width + 1);
+    return static_cast<std::size_t>(std::min<std::uint64_t>(bytes, SIZE_MAX));
+}
+
+// Reads the file at `path` into `set`, and line by line its count of lines into `count`; never
+// more than `max_bytes` of it, whether or not the reader keeps to the bound. What stood there
+// instead, if it could not be read; then `set` and `count` hold anything.
+std::optional<AssetFault> read_set(const AssetReader& assets, LoadMode mode, const std::string& path,
+                                   std::size_t max_bytes, std::string& set, std::int32_t& count) {
+    try {
+        if (mode == LoadMode::WholeText) {
+            AssetText text = assets.read_whole(path, max_bytes);
+            if (AssetFault* found = std::get_if<AssetFault>(&text)) return std::move(*found);
+            set = std::move(std::get<std::string>(text));
+            if (set.size() > max_bytes) {
+                // A reader that ignored the bound: let its text go at once, not at the next load.
+                const std::uint64_t size = set.size();
+                std::string().swap(set);
+                return AssetFault{AssetFaultKind::TooLarge, {}, size};
+            }
+            return std::nullopt;
+        }
+        // Each line takes its length and a line feed: the file's own terminator, except perhaps
+        // after its last line.
+        const std::size_t limit = max_bytes == SIZE_MAX ? SIZE_MAX : max_bytes + 1;
+        bool beyond = false;
+        std::optional<AssetFault> fault = assets.read_lines(path, max_bytes, [&](std::string_view line) {
+            if (beyond || line.size() >= limit - set.size() || count == INT32_MAX) {
+                beyond = true;
+                return;
+            }
+            set += line;
+            set += '\n';
+            ++count;
+        });
+        if (!fault && beyond) return AssetFault{AssetFaultKind::TooLarge, {}, 0};
+        return fault;
+    } catch (const std::bad_alloc&) {
+        return AssetFault{AssetFaultKind::ReadFailed, "out of memory"};
+    } catch (const std::length_error&) {
+        return AssetFault{AssetFaultKind::ReadFailed, "out of memory"};
+    }
+}
+
+// The failure of a clue whose file could not be read: the clue's fault when it names no file;
+// otherwise its file is missing from the folder, too long to be sound, or something else stands
+// in the file's place.
+LoadFailure unreadable_file(const std::optional<FileClue>& clue, std::size_t max_bytes, AssetFault found) {
+    LoadFailure failure = failure_of(LoadFailureKind::InaccessibleFile);
+    if (!clue) {
+        failure.kind = LoadFailureKind::NoCombinationFile;
+    } else if (found.kind == AssetFaultKind::Missing) {
+        failure.kind = LoadFailureKind::UnreadableFile;
+    } else if (found.kind == AssetFaultKind::TooLarge) {
+        failure.kind = LoadFailureKind::DamagedFile;
+        const std::string lines = clue->arrangements == 1 ? "its one combination takes"
+                                                          : "its " + std::to_string(clue->arrangements) + " combinations take";
+        failure.detail = found.size > max_bytes ? "it has " + std::to_string(found.size) + " bytes, more than the " +
+                                                      std::to_string(max_bytes) + " that " + lines
+                                                : "it has more than the " + std::to_string(max_bytes) + " bytes that " + lines;
+    }
+    failure.found = std::move(found);
+    return failure;
+}
+
+// What a message says of a file that stands at its path but cannot be read.
+std::string in_place_of_the_file(const std::optional<AssetFault>& found) {
+    if (!found) return "cannot be read";
+    switch (found->kind) {
+        case AssetFaultKind::Missing:
+            return "cannot be read";
+        case AssetFaultKind::Directory:
+            return "is a directory";
+        case AssetFaultKind::NotRegularFile:
+            return found->detail.empty() ? "is not a regular file" : "is not a regular file (" + found->detail + ")";
+        case AssetFaultKind::PermissionDenied:
+            return "cannot be read: permission denied";
+        case AssetFaultKind::SymlinkLoop:
+            return "is a symbolic link loop";
+        case AssetFaultKind::ReadFailed:
+            return found->detail.empty() ? "cannot be read" : "cannot be read: " + found->detail;
+        case AssetFaultKind::TooLarge:
+            return "is too large";
+    }
+    return "cannot be read";
 }
 
 }  // namespace
@@ -131,6 +338,8 @@ std::string LineLoadError::message() const {
             return line + ": no arrangement fits \"" + clue_text + "\"";
         case LoadFailureKind::UnreadableFile:
             return line + ": the combination file for \"" + clue_text + "\" cannot be read";
+        case LoadFailureKind::InaccessibleFile:
+            return line + ": the combination file for \"" + clue_text + "\" " + in_place_of_the_file(failure.found);
         case LoadFailureKind::DamagedFile:
             return line + ": the combination file for \"" + clue_text + "\" is damaged (" + failure.detail + ")";
     }
@@ -169,48 +378,44 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     }
     string_ensemble_combinaison.clear();
     // Only digits and '.' may reach a path: a clue never chooses which file is opened.
-    if (!is_clue_text_charset(string_a_analyser)) return LoadFailure{LoadFailureKind::InvalidCharacter, {}};
+    if (!is_clue_text_charset(string_a_analyser)) return failure_of(LoadFailureKind::InvalidCharacter);
 
     const std::string path = assets_->folder() + variant_.file_prefix() + clue_key_from_text(string_a_analyser) + ".txt";
-    if (mode_ == LoadMode::WholeText) {
-        std::optional<std::string> text = assets_->read_whole(path);
-        if (!text) return unreadable_file(string_a_analyser, variant_.size);
-        if (text->empty()) return LoadFailure{LoadFailureKind::DamagedFile, "the file is empty"};
-        string_ensemble_combinaison = std::move(*text);
-        string_ensemble_combinaison.pop_back();
-        nbr_combi = 1;
-        for (char c : string_ensemble_combinaison) {
-            if (c == '\n') ++nbr_combi;
-        }
-    } else {
-        const bool opened = assets_->read_lines(path, [&](std::string_view line) {
-            string_ensemble_combinaison += line;
-            string_ensemble_combinaison += '\n';
-            ++nbr_combi;
-        });
-        if (!opened) {
-            // A reader may have passed some lines before failing: a failed load leaves nothing.
-            string_ensemble_combinaison.clear();
-            nbr_combi = 0;
-            return unreadable_file(string_a_analyser, variant_.size);
-        }
-    }
-    if (std::optional<std::string> damage =
-            damage_in(string_ensemble_combinaison, nbr_combi, static_cast<std::size_t>(variant_.size))) {
+    const std::optional<FileClue> clue = file_clue(string_a_analyser, variant_.size);
+    // The file's name says how long it can be: refused beyond that before it is read.
+    const std::size_t max_bytes = most_bytes_of(clue, variant_.size);
+    std::optional<AssetFault> fault =
+        read_set(*assets_, mode_, path, max_bytes, string_ensemble_combinaison, nbr_combi);
+    // A reader may have passed some lines before failing: a failed load leaves nothing.
+    const auto fail = [&](LoadFailure failure) -> std::optional<LoadFailure> {
         string_ensemble_combinaison.clear();
         nbr_combi = 0;
-        return LoadFailure{LoadFailureKind::DamagedFile, std::move(*damage)};
+        failure.path = path;
+        return failure;
+    };
+    // Every clue that names a file has one in a complete family, so its absence is a fault of the
+    // assets, not of the clue.
+    if (fault) return fail(unreadable_file(clue, max_bytes, std::move(*fault)));
+    // Whatever stands at the path of a clue that names no file, the generator wrote none there.
+    if (!clue) return fail(failure_of(LoadFailureKind::NoCombinationFile));
+    if (mode_ == LoadMode::WholeText) {
+        if (string_ensemble_combinaison.empty()) return fail(failure_of(LoadFailureKind::DamagedFile, "the file is empty"));
+        string_ensemble_combinaison.pop_back();
+        // Counted apart from `nbr_combi`: stored through the reference, each line feed would
+        // cost a memory write the compiler cannot leave out (the set's characters may alias it).
+        const auto feeds = std::count(string_ensemble_combinaison.begin(), string_ensemble_combinaison.end(), '\n');
+        nbr_combi = static_cast<std::int32_t>(feeds + 1);
+    }
+    const bool complete = assets_->holds_complete_files();
+    if (std::optional<std::string> damage =
+            damage_in(string_ensemble_combinaison, nbr_combi, variant_.size, string_a_analyser, *clue, complete)) {
+        return fail(failure_of(LoadFailureKind::DamagedFile, std::move(*damage)));
     }
     // A file cut between two lines is sound line by line; only its length tells.
-    if (assets_->holds_complete_files()) {
-        const std::optional<std::int64_t> lines = arrangements_of(string_a_analyser, variant_.size);
-        if (lines && *lines != nbr_combi) {
-            const std::string detail =
-                "it holds " + std::to_string(nbr_combi) + " combinations instead of " + std::to_string(*lines);
-            string_ensemble_combinaison.clear();
-            nbr_combi = 0;
-            return LoadFailure{LoadFailureKind::DamagedFile, detail};
-        }
+    if (complete && clue->arrangements != nbr_combi) {
+        return fail(failure_of(LoadFailureKind::DamagedFile, "it holds " + std::to_string(nbr_combi) +
+                                                                 " combinations instead of " +
+                                                                 std::to_string(clue->arrangements)));
     }
     return std::nullopt;
 }
@@ -344,7 +549,6 @@ SolveOutcome Solver::solve(std::span<const std::string> row_clues, std::span<con
     if (row_clues.size() != n || column_clues.size() != n) {
         throw std::invalid_argument("a solve takes one clue per row and one per column");
     }
-    CellGrid grid(nombre_de_colonne);
 
     for (std::size_t k = 0; k < n; ++k) {
         if (std::optional<LoadFailure> failure = Lecteur_de_combinaison(
@@ -358,6 +562,12 @@ SolveOutcome Solver::solve(std::span<const std::string> row_clues, std::span<con
             return LineLoadError{LineKind::Column, static_cast<std::int32_t>(k + 1), column_clues[k], std::move(*failure)};
         }
     }
+    return solve_loaded();
+}
+
+SolvedGrid Solver::solve_loaded() {
+    const auto n = static_cast<std::size_t>(nombre_de_colonne);
+    CellGrid grid(nombre_de_colonne);
 
     // The total of the freshly loaded sets is unknown, exactly as on a screen's first solve: the
     // first pass is never compared with an earlier solve's final total, which could stop a solve

@@ -28,13 +28,16 @@ enum class LineKind { Row, Column };
 enum class LoadFailureKind {
     InvalidCharacter,   ///< the clue holds something other than '0'..'9' and '.': no file is looked up
     NoCombinationFile,  ///< no combination file of this width is named by the clue
-    UnreadableFile,     ///< the clue fits its line, so a complete assets folder has its file, but it cannot be read
-    DamagedFile,        ///< the file exists but is empty or holds a line that is not N cells of '0'/'1'
+    UnreadableFile,     ///< the clue fits its line, so a complete assets folder has its file, but it is missing
+    InaccessibleFile,   ///< the clue's file is there but cannot be read: `found` says what stands in its place
+    DamagedFile,        ///< the file is read but is empty or holds a line that is not the next arrangement
 };
 
 struct LoadFailure {
     LoadFailureKind kind;
     std::string detail;  ///< for a damaged file: what is wrong with it
+    std::string path;  ///< the combination file looked up, empty when none was
+    std::optional<AssetFault> found;  ///< what stood at `path` when it could not be read
 };
 
 /// A failed load, naming the line and its clue so that a caller can say what is wrong.
@@ -45,7 +48,8 @@ struct LineLoadError {
     LoadFailure failure;
 
     /// One line for a person: Row 3: no arrangement fits "3..2"; for a clue that fits but whose
-    /// file is gone: Row 3: the combination file for "3.1.2" cannot be read
+    /// file is gone: Row 3: the combination file for "3.1.2" cannot be read; for one in whose
+    /// place stands something else: Row 3: the combination file for "3.1.2" is a directory
     [[nodiscard]] std::string message() const;
 };
 
@@ -102,6 +106,11 @@ public:
     /// clue). The result depends only on the clues, never on earlier solves of this object.
     /// Precondition: both spans hold N texts.
     [[nodiscard]] SolveOutcome solve(std::span<const std::string> row_clues, std::span<const std::string> column_clues);
+
+    /// What `solve` does after its 2N loads: passes over the line store as it stands until a pass
+    /// removes nothing or 101 have run, then the grid filled from the rows. For sets placed in the
+    /// store by the caller, such as hand-made ones that no combination file could hold.
+    [[nodiscard]] SolvedGrid solve_loaded();
 
     const std::int32_t nombre_de_lignes;
     const std::int32_t nombre_de_colonne;

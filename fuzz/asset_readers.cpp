@@ -13,32 +13,34 @@ CachedAssets::CachedAssets(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(folder_, error)) {
         // The loader joins the folder and "/Combi_X..." itself: key the files the same way.
         const std::string path = folder_ + "/" + entry.path().filename().string();
-        if (std::optional<std::string> text = read_file(path)) files_.emplace(path, std::move(*text));
+        // No generated file comes near a mebibyte.
+        AssetText text = read_file(path, std::size_t{1} << 20);
+        if (std::string* read = std::get_if<std::string>(&text)) files_.emplace(path, std::move(*read));
     }
 }
 
-std::optional<std::string> CachedAssets::read_whole(const std::string& path) const {
+AssetText CachedAssets::read_whole(const std::string& path, std::size_t max_bytes) const {
     const auto it = files_.find(path);
-    if (it == files_.end()) return std::nullopt;
-    return it->second;
+    if (it == files_.end()) return AssetFault{AssetFaultKind::Missing, {}};
+    return serve_whole(it->second, max_bytes);
 }
 
-bool CachedAssets::read_lines(const std::string& path, const std::function<void(std::string_view)>& on_line) const {
+std::optional<AssetFault> CachedAssets::read_lines(const std::string& path, std::size_t max_bytes,
+                                                   const std::function<void(std::string_view)>& on_line) const {
     const auto it = files_.find(path);
-    if (it == files_.end()) return false;
-    for_each_text_line(it->second, on_line);
-    return true;
+    if (it == files_.end()) return AssetFault{AssetFaultKind::Missing, {}};
+    return serve_lines(it->second, max_bytes, on_line);
 }
 
-std::optional<std::string> OneFileAssets::read_whole(const std::string& path) const {
-    if (path == path_) return content_;
-    return fallback_.read_whole(path);
+AssetText OneFileAssets::read_whole(const std::string& path, std::size_t max_bytes) const {
+    if (path == path_) return serve_whole(content_, max_bytes);
+    return fallback_.read_whole(path, max_bytes);
 }
 
-bool OneFileAssets::read_lines(const std::string& path, const std::function<void(std::string_view)>& on_line) const {
-    if (path != path_) return fallback_.read_lines(path, on_line);
-    for_each_text_line(content_, on_line);
-    return true;
+std::optional<AssetFault> OneFileAssets::read_lines(const std::string& path, std::size_t max_bytes,
+                                                    const std::function<void(std::string_view)>& on_line) const {
+    if (path != path_) return fallback_.read_lines(path, max_bytes, on_line);
+    return serve_lines(content_, max_bytes, on_line);
 }
 
 }  // namespace nonogram::fuzz

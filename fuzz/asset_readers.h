@@ -19,9 +19,10 @@ public:
     explicit CachedAssets(const std::string& folder);
 
     [[nodiscard]] std::string folder() const override { return folder_; }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override;
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override;
+    [[nodiscard]] AssetText read_whole(const std::string& path, std::size_t max_bytes) const override;
+    [[nodiscard]] std::optional<AssetFault> read_lines(
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override;
 
     /// Files read, so that a caller can tell an empty or absent folder from a real one.
     [[nodiscard]] std::size_t file_count() const { return files_.size(); }
@@ -39,9 +40,10 @@ public:
         : fallback_(fallback), path_(std::move(path)), content_(std::move(content)) {}
 
     [[nodiscard]] std::string folder() const override { return fallback_.folder(); }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override;
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override;
+    [[nodiscard]] AssetText read_whole(const std::string& path, std::size_t max_bytes) const override;
+    [[nodiscard]] std::optional<AssetFault> read_lines(
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override;
 
 private:
     const AssetReader& fallback_;

@@ -25,6 +25,25 @@ std::string quoted(std::string_view text) {
     return result + "\"";
 }
 
+std::optional<std::vector<std::int64_t>> canonical_blocks(std::string_view clue) {
+    if (clue == "0") return std::vector<std::int64_t>{};
+    std::vector<std::int64_t> blocks;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = std::min(clue.find('.', start), clue.size());
+        const std::string_view part = clue.substr(start, dot - start);
+        if (part.empty() || part.size() > 9 || part.front() == '0') return std::nullopt;
+        std::int64_t value = 0;
+        for (char c : part) {
+            if (c < '0' || c > '9') return std::nullopt;
+            value = value * 10 + (c - '0');
+        }
+        blocks.push_back(value);
+        if (dot == clue.size()) return blocks;
+        start = dot + 1;
+    }
+}
+
 std::vector<std::int64_t> runs_of(std::string_view cells) {
     std::vector<std::int64_t> runs;
     std::int64_t run = 0;

@@ -38,6 +38,10 @@ inline std::string at_size(std::int32_t n, std::string_view what) {
 /// Lengths of the runs of '1' of a line, in order.
 [[nodiscard]] std::vector<std::int64_t> runs_of(std::string_view cells);
 
+/// The blocks of a clue text written the one way a file is named by: "0" alone, or decimal
+/// numbers of at least 1 without leading zeros separated by single '.'. Nothing for other texts.
+[[nodiscard]] std::optional<std::vector<std::int64_t>> canonical_blocks(std::string_view clue);
+
 /// The non-empty items of a combination set, in order.
 [[nodiscard]] std::vector<std::string> items_of(const std::string& set);
 

@@ -16,27 +16,6 @@
 namespace nonogram::fuzz {
 namespace {
 
-// The blocks of a clue text written the one way a file is named by: "0" alone, or decimal
-// numbers of at least 1 without leading zeros separated by single '.'. Nothing for other texts.
-std::optional<std::vector<std::int64_t>> canonical_blocks(std::string_view clue) {
-    if (clue == "0") return std::vector<std::int64_t>{};
-    std::vector<std::int64_t> blocks;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = std::min(clue.find('.', start), clue.size());
-        const std::string_view part = clue.substr(start, dot - start);
-        if (part.empty() || part.size() > 9 || part.front() == '0') return std::nullopt;
-        std::int64_t value = 0;
-        for (char c : part) {
-            if (c < '0' || c > '9') return std::nullopt;
-            value = value * 10 + (c - '0');
-        }
-        blocks.push_back(value);
-        if (dot == clue.size()) return blocks;
-        start = dot + 1;
-    }
-}
-
 // Cells the blocks take with one gap between neighbours.
 std::int64_t cells_needed(const std::vector<std::int64_t>& blocks) {
     std::int64_t cells = 0;

@@ -58,10 +58,14 @@ std::string check_combination_file(std::string_view input, const AssetReader& as
     const std::string path = assets.folder() + variant.file_prefix() + clue_key_from_text(served_clue) + ".txt";
     const OneFileAssets served(assets, path, content);
 
-    // A file in the format (lines of N cells, each ended by one line feed) reads the same both ways.
+    // A file in the format (arrangements of its clue in ascending order, each ended by one line
+    // feed) reads the same both ways.
     std::vector<std::string> lines = lines_of(content);
-    const bool well_formed = !content.empty() && content.back() == '\n' &&
-                             std::all_of(lines.begin(), lines.end(), [n](const std::string& l) { return is_cells(l, n); });
+    const std::vector<std::int64_t> clue_blocks = canonical_blocks(served_clue).value_or(std::vector<std::int64_t>{});
+    bool well_formed = !content.empty() && content.back() == '\n';
+    for (std::size_t i = 0; well_formed && i < lines.size(); ++i) {
+        well_formed = is_cells(lines[i], n) && runs_of(lines[i]) == clue_blocks && (i == 0 || lines[i - 1] < lines[i]);
+    }
 
     Load loads[2];
     const LoadMode modes[2] = {LoadMode::LineByLine, LoadMode::WholeText};
@@ -74,6 +78,12 @@ std::string check_combination_file(std::string_view input, const AssetReader& as
         }
         if (well_formed && (loads[m].failure || loads[m].items != lines)) {
             return at_size(n, "a well-formed file was not read as it stands");
+        }
+        // What is accepted is arrangements of the clue, each after the one before.
+        const std::vector<std::string>& items = loads[m].items;
+        for (std::size_t i = 0; !loads[m].failure && i < items.size(); ++i) {
+            if (runs_of(items[i]) != clue_blocks) return at_size(n, "the loader accepted " + items[i] + ", which does not fit");
+            if (i > 0 && !(items[i - 1] < items[i])) return at_size(n, "the loader accepted lines out of order");
         }
     }
     if (!loads[0].failure && !loads[1].failure && loads[0].items != loads[1].items) {

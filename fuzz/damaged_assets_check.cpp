@@ -168,10 +168,11 @@ std::string check_damaged_assets(std::string_view input, const AssetReader& real
     std::map<std::string, std::optional<std::string>> served;
     std::map<std::string, std::string> originals;
     for (const std::string& name : files) {
-        std::optional<std::string> content = real.read_whole(real.folder() + "/" + name);
-        if (!content) return "the real assets lack " + name;
+        AssetText read = real.read_whole(real.folder() + "/" + name, std::size_t{1} << 20);
+        const std::string* content = std::get_if<std::string>(&read);
+        if (content == nullptr) return "the real assets lack " + name;
         originals[name] = *content;
-        served[name] = std::move(content);
+        served[name] = *content;
     }
     for (std::size_t d = 0; d < most_damages && input.size() >= damage_bytes && !files.empty(); ++d) {
         const Damage damage = damage_from(input.substr(0, damage_bytes));

@@ -109,17 +109,17 @@ const std::string* GeneratedAssets::find(const std::string& path) const {
     return found == files_.end() ? nullptr : &found->second;
 }
 
-std::optional<std::string> GeneratedAssets::read_whole(const std::string& path) const {
+AssetText GeneratedAssets::read_whole(const std::string& path, std::size_t max_bytes) const {
     const std::string* text = find(path);
-    if (text == nullptr) return std::nullopt;
-    return *text;
+    if (text == nullptr) return AssetFault{AssetFaultKind::Missing, {}};
+    return serve_whole(*text, max_bytes);
 }
 
-bool GeneratedAssets::read_lines(const std::string& path, const std::function<void(std::string_view)>& on_line) const {
+std::optional<AssetFault> GeneratedAssets::read_lines(const std::string& path, std::size_t max_bytes,
+                                                      const std::function<void(std::string_view)>& on_line) const {
     const std::string* text = find(path);
-    if (text == nullptr) return false;
-    for_each_text_line(*text, on_line);
-    return true;
+    if (text == nullptr) return AssetFault{AssetFaultKind::Missing, {}};
+    return serve_lines(*text, max_bytes, on_line);
 }
 
 std::size_t GeneratedAssets::byte_count() const {
@@ -154,15 +154,17 @@ const GeneratedAssets* OnDemandAssets::family_of(const std::string& path) const 
     return nullptr;
 }
 
-std::optional<std::string> OnDemandAssets::read_whole(const std::string& path) const {
+AssetText OnDemandAssets::read_whole(const std::string& path, std::size_t max_bytes) const {
     const GeneratedAssets* family = family_of(path);
-    if (family == nullptr) return std::nullopt;
-    return family->read_whole(path);
+    if (family == nullptr) return AssetFault{AssetFaultKind::Missing, {}};
+    return family->read_whole(path, max_bytes);
 }
 
-bool OnDemandAssets::read_lines(const std::string& path, const std::function<void(std::string_view)>& on_line) const {
+std::optional<AssetFault> OnDemandAssets::read_lines(const std::string& path, std::size_t max_bytes,
+                                                     const std::function<void(std::string_view)>& on_line) const {
     const GeneratedAssets* family = family_of(path);
-    return family != nullptr && family->read_lines(path, on_line);
+    if (family == nullptr) return AssetFault{AssetFaultKind::Missing, {}};
+    return family->read_lines(path, max_bytes, on_line);
 }
 
 bool OnDemandAssets::prepare_next() {

@@ -50,9 +50,10 @@ public:
     [[nodiscard]] static std::variant<GeneratedAssets, GeneratorError> generate(std::span<const std::int32_t> widths);
 
     [[nodiscard]] std::string folder() const override { return "/assets"; }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override;
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override;
+    [[nodiscard]] AssetText read_whole(const std::string& path, std::size_t max_bytes) const override;
+    [[nodiscard]] std::optional<AssetFault> read_lines(
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override;
     [[nodiscard]] bool holds_complete_files() const override { return true; }
 
     /// How many files there are, and their bytes in all.
@@ -71,9 +72,10 @@ private:
 class OnDemandAssets final : public AssetReader {
 public:
     [[nodiscard]] std::string folder() const override { return "/assets"; }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override;
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override;
+    [[nodiscard]] AssetText read_whole(const std::string& path, std::size_t max_bytes) const override;
+    [[nodiscard]] std::optional<AssetFault> read_lines(
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override;
     [[nodiscard]] bool holds_complete_files() const override { return true; }
 
     /// Makes the family of the first width not made yet; false when every width is made.

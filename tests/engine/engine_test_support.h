@@ -31,6 +31,10 @@ class MemoryAssets final : public AssetReader {
 public:
     explicit MemoryAssets(std::string folder = "/mem") : folder_(std::move(folder)) {}
 
+    /// Whether the reader promises files as the generator writes them (`holds_complete_files`).
+    void set_complete(bool complete) { complete_ = complete; }
+    [[nodiscard]] bool holds_complete_files() const override { return complete_; }
+
     /// Adds the file `name` directly in the folder.
     void add(std::string_view name, std::string text) {
         std::string path = folder_;
@@ -40,19 +44,19 @@ public:
     }
 
     [[nodiscard]] std::string folder() const override { return folder_; }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string& path) const override {
+    [[nodiscard]] AssetText read_whole(const std::string& path, std::size_t max_bytes) const override {
         asked_.push_back(path);
         const auto found = files_.find(path);
-        if (found == files_.end()) return std::nullopt;
-        return found->second;
+        if (found == files_.end()) return AssetFault{AssetFaultKind::Missing, {}};
+        return serve_whole(found->second, max_bytes);
     }
-    [[nodiscard]] bool read_lines(const std::string& path,
-                                  const std::function<void(std::string_view)>& on_line) const override {
+    [[nodiscard]] std::optional<AssetFault> read_lines(
+        const std::string& path, std::size_t max_bytes,
+        const std::function<void(std::string_view)>& on_line) const override {
         asked_.push_back(path);
         const auto found = files_.find(path);
-        if (found == files_.end()) return false;
-        for_each_text_line(found->second, on_line);
-        return true;
+        if (found == files_.end()) return AssetFault{AssetFaultKind::Missing, {}};
+        return serve_lines(found->second, max_bytes, on_line);
     }
 
     [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }
@@ -60,6 +64,7 @@ public:
 
 private:
     std::string folder_;
+    bool complete_ = false;
     std::map<std::string, std::string> files_;
     mutable std::vector<std::string> asked_;
 };

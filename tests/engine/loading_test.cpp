@@ -2,11 +2,18 @@
 // answered without a file, and every way a load fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine_test_support.h"
 
@@ -60,6 +67,9 @@ TEST_P(LoadFromGeneratedFiles, GivesEveryArrangementInFileOrder) {
     expected_path += '/';
     expected_path += combination_file_name(c.variant->size, clue_key_from_text(c.clue));
     EXPECT_EQ(assets.asked(), std::vector<std::string>{expected_path});
+    // The bound is the generated file's length exactly: a sound file is never refused, and any
+    // longer one is.
+    EXPECT_EQ(assets.bounds(), std::vector<std::size_t>{static_cast<std::size_t>(std::filesystem::file_size(expected_path))});
     EXPECT_EQ(count, c.count);
 
     // Whole-text mode drops the file's last line feed; line by line ends every combination with one.
@@ -190,9 +200,12 @@ TEST_P(LoadFailures, LeaveAnEmptySetAndSayWhy) {
         EXPECT_EQ(count, 0) << mode_name(mode);
         if (c.asked_name.empty()) {
             EXPECT_TRUE(assets.asked().empty()) << mode_name(mode) << ": asked for " << assets.asked().front();
+            EXPECT_EQ(failure->path, "") << mode_name(mode);
         } else {
-            EXPECT_EQ(assets.asked(), std::vector<std::string>{std::string(NONOGRAM_ASSETS_DIR) + "/" + c.asked_name})
-                << mode_name(mode);
+            const std::string path = std::string(NONOGRAM_ASSETS_DIR) + "/" + c.asked_name;
+            EXPECT_EQ(assets.asked(), std::vector<std::string>{path}) << mode_name(mode);
+            EXPECT_EQ(assets.bounds(), std::vector<std::size_t>{0}) << mode_name(mode);  // no file may be there
+            EXPECT_EQ(failure->path, path) << mode_name(mode);
         }
     }
 }
@@ -229,69 +242,169 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Files that exist but are damaged -------------------------------------------------------
 
-struct DamageCase {
+struct ContentCase {
     std::string name;
+    std::string clue;  ///< of the 8-cell screen
     std::string file_text;
     LoadMode mode;
-    bool damaged;
-    std::int32_t count;  ///< when not damaged
-    std::string set;     ///< when not damaged
+    bool complete;       ///< whether the reader promises files as the generator writes them
+    std::string damage;  ///< what the failure says is wrong; empty when the file loads
+    std::string set;     ///< the loaded set, when the file loads
 
-    friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
+    friend void PrintTo(const ContentCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class FileContents : public ::testing::TestWithParam<DamageCase> {};
+class FileContents : public ::testing::TestWithParam<ContentCase> {};
 
 TEST_P(FileContents, DamagedFilesAreRejected) {
-    const DamageCase& c = GetParam();
+    const ContentCase& c = GetParam();
     MemoryAssets assets;
-    assets.add("Combi_X8_1.txt", c.file_text);
+    assets.set_complete(c.complete);
+    assets.add(combination_file_name(8, clue_key_from_text(c.clue)), c.file_text);
     const Solver solver(Resolution_x8, assets, c.mode);
     std::string set = "stale";
     std::int32_t count = 9;
-    const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("1", set, count);
-    if (c.damaged) {
+    const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison(c.clue, set, count);
+    if (!c.damage.empty()) {
         ASSERT_TRUE(failure.has_value()) << "loaded " << count << ": " << set;
         EXPECT_EQ(failure->kind, LoadFailureKind::DamagedFile);
-        EXPECT_FALSE(failure->detail.empty());
+        EXPECT_EQ(failure->detail, c.damage);
+        EXPECT_EQ(failure->path, "/mem/" + combination_file_name(8, clue_key_from_text(c.clue)));
         EXPECT_EQ(set, "");
         EXPECT_EQ(count, 0);
     } else {
         ASSERT_EQ(failure, std::nullopt) << failure->detail;
         EXPECT_EQ(set, c.set);
-        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(count, static_cast<std::int32_t>(split_items(c.set).size()) - (c.mode == LoadMode::LineByLine ? 1 : 0));
     }
 }
 
 constexpr LoadMode line_mode = LoadMode::LineByLine;
 constexpr LoadMode whole_mode = LoadMode::WholeText;
 
+// Clue "1": a reader that makes no promise of whole files may serve some of the arrangements.
 INSTANTIATE_TEST_SUITE_P(
-    Files, FileContents,
+    Shape, FileContents,
     ::testing::Values(
-        DamageCase{"Wellformed_LineByLine", "00000001\n10000000\n", line_mode, false, 2, "00000001\n10000000\n"},
-        DamageCase{"Wellformed_WholeText", "00000001\n10000000\n", whole_mode, false, 2, "00000001\n10000000"},
-        DamageCase{"Empty_LineByLine", "", line_mode, true, 0, ""},
-        DamageCase{"Empty_WholeText", "", whole_mode, true, 0, ""},
+        ContentCase{"Wellformed_LineByLine", "1", "00000001\n10000000\n", line_mode, false, "", "00000001\n10000000\n"},
+        ContentCase{"Wellformed_WholeText", "1", "00000001\n10000000\n", whole_mode, false, "", "00000001\n10000000"},
+        ContentCase{"Empty_LineByLine", "1", "", line_mode, false, "the file is empty", ""},
+        ContentCase{"Empty_WholeText", "1", "", whole_mode, false, "the file is empty", ""},
         // The whole text loses its last character: here a cell of the last combination.
-        DamageCase{"NoFinalLineFeed_WholeText", "00000001\n10000000", whole_mode, true, 0, ""},
+        ContentCase{"NoFinalLineFeed_WholeText", "1", "00000001\n10000000", whole_mode, false,
+                    "line 2 has 7 cells instead of 8", ""},
         // Read line by line the last line is whole without its line feed.
-        DamageCase{"NoFinalLineFeed_LineByLine", "00000001\n10000000", line_mode, false, 2, "00000001\n10000000\n"},
-        DamageCase{"CrLf_LineByLine", "00000001\r\n10000000\r\n", line_mode, false, 2, "00000001\n10000000\n"},
-        DamageCase{"CrLf_WholeText", "00000001\r\n10000000\r\n", whole_mode, true, 0, ""},
-        DamageCase{"OnlyLineFeed_LineByLine", "\n", line_mode, true, 0, ""},
-        DamageCase{"OnlyLineFeed_WholeText", "\n", whole_mode, true, 0, ""},
-        DamageCase{"TrailingBlankLine_LineByLine", "00000001\n\n", line_mode, true, 0, ""},
-        DamageCase{"TrailingBlankLine_WholeText", "00000001\n\n", whole_mode, true, 0, ""},
-        DamageCase{"InnerBlankLine_LineByLine", "00000001\n\n10000000\n", line_mode, true, 0, ""},
-        DamageCase{"InnerBlankLine_WholeText", "00000001\n\n10000000\n", whole_mode, true, 0, ""},
-        DamageCase{"ShortLine_LineByLine", "0000001\n", line_mode, true, 0, ""},
-        DamageCase{"ShortLine_WholeText", "0000001\n", whole_mode, true, 0, ""},
-        DamageCase{"LongLine_LineByLine", "000000001\n", line_mode, true, 0, ""},
-        DamageCase{"LongLine_WholeText", "000000001\n", whole_mode, true, 0, ""},
-        DamageCase{"OtherCharacter_LineByLine", "0000000x\n", line_mode, true, 0, ""},
-        DamageCase{"OtherCharacter_WholeText", "00000001\n0000 001\n", whole_mode, true, 0, ""}),
-    [](const ::testing::TestParamInfo<DamageCase>& case_info) { return case_info.param.name; });
+        ContentCase{"NoFinalLineFeed_LineByLine", "1", "00000001\n10000000", line_mode, false, "", "00000001\n10000000\n"},
+        ContentCase{"CrLf_LineByLine", "1", "00000001\r\n10000000\r\n", line_mode, false, "", "00000001\n10000000\n"},
+        ContentCase{"CrLf_WholeText", "1", "00000001\r\n10000000\r\n", whole_mode, false, "line 1 has 9 cells instead of 8", ""},
+        ContentCase{"OnlyLineFeed_LineByLine", "1", "\n", line_mode, false, "line 1 has 0 cells instead of 8", ""},
+        ContentCase{"OnlyLineFeed_WholeText", "1", "\n", whole_mode, false, "line 1 has 0 cells instead of 8", ""},
+        ContentCase{"TrailingBlankLine_LineByLine", "1", "00000001\n\n", line_mode, false, "line 2 has 0 cells instead of 8", ""},
+        ContentCase{"TrailingBlankLine_WholeText", "1", "00000001\n\n", whole_mode, false, "line 2 has 0 cells instead of 8", ""},
+        ContentCase{"InnerBlankLine_LineByLine", "1", "00000001\n\n10000000\n", line_mode, false,
+                    "line 2 has 0 cells instead of 8", ""},
+        ContentCase{"InnerBlankLine_WholeText", "1", "00000001\n\n10000000\n", whole_mode, false,
+                    "line 2 has 0 cells instead of 8", ""},
+        ContentCase{"ShortLine_LineByLine", "1", "0000001\n", line_mode, false, "line 1 has 7 cells instead of 8", ""},
+        ContentCase{"ShortLine_WholeText", "1", "0000001\n", whole_mode, false, "line 1 has 7 cells instead of 8", ""},
+        ContentCase{"LongLine_LineByLine", "1", "000000001\n", line_mode, false, "line 1 has 9 cells instead of 8", ""},
+        ContentCase{"LongLine_WholeText", "1", "000000001\n", whole_mode, false, "line 1 has 9 cells instead of 8", ""},
+        ContentCase{"OtherCharacter_LineByLine", "1", "0000000x\n", line_mode, false,
+                    "line 1 holds a character other than 0 and 1", ""},
+        ContentCase{"OtherCharacter_WholeText", "1", "00000001\n0000 001\n", whole_mode, false,
+                    "line 2 holds a character other than 0 and 1", ""}),
+    [](const ::testing::TestParamInfo<ContentCase>& case_info) { return case_info.param.name; });
+
+// Lines of 8 cells of '0' and '1' that are not the arrangements of the file's clue, "3" (six lines,
+// 00000111 to 11100000), in the generator's order. Each damage is read by a reader that promises
+// whole files (as the app's and the command line's do) and by one that does not, in both modes.
+struct Arrangement3 {
+    std::string name;
+    std::vector<std::string> lines;
+    std::string damage_if_complete;  ///< empty: the file loads
+    std::string damage_otherwise;
+};
+
+const std::vector<std::string> lines_of_3{"00000111", "00001110", "00011100", "00111000", "01110000", "11100000"};
+
+std::vector<std::string> with(std::vector<std::string> lines, std::size_t index, const std::string& line) {
+    lines[index] = line;
+    return lines;
+}
+std::vector<std::string> without(std::vector<std::string> lines, std::size_t index) {
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    return lines;
+}
+
+std::vector<ContentCase> arrangement_cases() {
+    const std::vector<Arrangement3> damages{
+        {"Intact", lines_of_3, "", ""},
+        {"Line4OfRuns2_1", with(lines_of_3, 3, "00110100"), "line 4 has the runs 2.1 instead of 3",
+         "line 4 has the runs 2.1 instead of 3"},
+        {"Line4OfRuns4", with(lines_of_3, 3, "00111100"), "line 4 has the runs 4 instead of 3",
+         "line 4 has the runs 4 instead of 3"},
+        {"Line1Empty", with(lines_of_3, 0, "00000000"), "line 1 has no filled cell", "line 1 has no filled cell"},
+        {"Line3Repeated", with(lines_of_3, 2, "00001110"), "line 3 repeats line 2", "line 3 repeats line 2"},
+        {"Lines2And3Swapped", with(with(lines_of_3, 1, "00011100"), 2, "00001110"), "00001110 is missing before line 2",
+         "line 3 is out of order"},
+        {"LastLineFirst", with(lines_of_3, 0, "11100000"), "00000111 is missing before line 1", "line 2 is out of order"},
+        // Longer than six lines of nine bytes: refused before it is read, whatever its lines.
+        {"OneLineTooMany", [] {
+             std::vector<std::string> lines = lines_of_3;
+             lines.push_back("11100000");
+             return lines;
+         }(),
+         "it has 63 bytes, more than the 54 that its 6 combinations take",
+         "it has 63 bytes, more than the 54 that its 6 combinations take"},
+        // Only a reader that promises whole files tells a missing line from a chosen few.
+        {"Line3Removed", without(lines_of_3, 2), "00011100 is missing before line 3", ""},
+        {"Line1Removed", without(lines_of_3, 0), "00000111 is missing before line 1", ""},
+        {"LastLineRemoved", without(lines_of_3, 5), "it holds 5 combinations instead of 6", ""},
+    };
+    std::vector<ContentCase> cases;
+    for (const Arrangement3& d : damages) {
+        for (const bool complete : {true, false}) {
+            for (const LoadMode mode : {line_mode, whole_mode}) {
+                std::string text = combination_file_text(d.lines);
+                std::string set = text;
+                if (mode == whole_mode) set.pop_back();
+                cases.push_back(ContentCase{d.name + (complete ? "_Complete_" : "_Chosen_") + mode_name(mode), "3",
+                                            std::move(text), mode, complete,
+                                            complete ? d.damage_if_complete : d.damage_otherwise, std::move(set)});
+            }
+        }
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrangements, FileContents, ::testing::ValuesIn(arrangement_cases()),
+                         [](const ::testing::TestParamInfo<ContentCase>& case_info) { return case_info.param.name; });
+
+// The check never refuses a file the generator wrote: every file of every family, both ways.
+TEST(GeneratedFiles, EveryOneLoadsFromAReaderThatPromisesWholeFiles) {
+    const FilesystemAssets disk(NONOGRAM_ASSETS_DIR, /*complete_files=*/true);
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(NONOGRAM_ASSETS_DIR)) {
+        const std::string name = entry.path().filename().string();
+        for (std::int32_t width : combination_widths) {
+            const std::string prefix = combination_file_prefix(width);
+            if (!name.starts_with(prefix) || !name.ends_with(".txt")) continue;
+            std::string clue = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+            std::replace(clue.begin(), clue.end(), '-', '.');
+            const SizeVariant& variant = variant_of_size(width);
+            if (clue == variant.full_line_clue) continue;  // answered without its file
+            ++files;
+            for (LoadMode mode : {line_mode, whole_mode}) {
+                const Solver solver(variant, disk, mode);
+                std::string set;
+                std::int32_t count = 0;
+                const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison(clue, set, count);
+                EXPECT_EQ(failure, std::nullopt) << name << " " << mode_name(mode) << ": " << failure->detail;
+            }
+        }
+    }
+    EXPECT_EQ(files, std::size_t{1595 + 375 + 142 + 53});
+}
 
 // The same two damages read from real files on disk.
 TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {
@@ -317,7 +430,9 @@ TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {
         }
         const std::optional<LoadFailure> two = solver.Lecteur_de_combinaison("2", set, count);
         ASSERT_TRUE(two.has_value()) << mode_name(mode);
-        EXPECT_EQ(two->kind, LoadFailureKind::UnreadableFile) << mode_name(mode);
+        EXPECT_EQ(two->kind, LoadFailureKind::InaccessibleFile) << mode_name(mode);
+        ASSERT_TRUE(two->found.has_value()) << mode_name(mode);
+        EXPECT_EQ(two->found->kind, AssetFaultKind::Directory) << mode_name(mode);
     }
 }
 
@@ -325,24 +440,222 @@ TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {
 class FailingMidway final : public AssetReader {
 public:
     [[nodiscard]] std::string folder() const override { return "/x"; }
-    [[nodiscard]] std::optional<std::string> read_whole(const std::string&) const override { return std::nullopt; }
-    [[nodiscard]] bool read_lines(const std::string&, const std::function<void(std::string_view)>& on_line) const override {
+    [[nodiscard]] AssetText read_whole(const std::string&, std::size_t) const override {
+        return AssetFault{AssetFaultKind::ReadFailed, "input/output error"};
+    }
+    [[nodiscard]] std::optional<AssetFault> read_lines(const std::string&, std::size_t,
+                                                       const std::function<void(std::string_view)>& on_line) const override {
         on_line("00000001");
-        return false;
+        return AssetFault{AssetFaultKind::ReadFailed, "input/output error"};
     }
 };
 
 TEST(LoadFailures, ReaderFailingMidwayLeavesNothing) {
     const FailingMidway assets;
-    const Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
+    Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
     std::string set;
     std::int32_t count = 0;
     const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("1", set, count);
     ASSERT_TRUE(failure.has_value());
-    EXPECT_EQ(failure->kind, LoadFailureKind::UnreadableFile);
+    EXPECT_EQ(failure->kind, LoadFailureKind::InaccessibleFile);
     EXPECT_EQ(set, "");
     EXPECT_EQ(count, 0);
+    const SolveOutcome outcome = solver.solve(std::vector<std::string>(8, "1"), std::vector<std::string>(8, "1"));
+    ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
+    EXPECT_EQ(std::get<LineLoadError>(outcome).message(), "Row 1: the combination file for \"1\" cannot be read: input/output error");
 }
+
+// ---- Readers that do not keep to the bound, or run out of memory -------------------------------
+
+// Serves 7282 lines (65538 bytes) whole and 100000 lines one by one, all of "3" on 8 cells, whatever
+// the bound.
+class BoundlessReader final : public AssetReader {
+public:
+    [[nodiscard]] std::string folder() const override { return "/x"; }
+    [[nodiscard]] AssetText read_whole(const std::string&, std::size_t) const override {
+        return combination_file_text(std::vector<std::string>(65536 / 9 + 1, "00000111"));
+    }
+    [[nodiscard]] std::optional<AssetFault> read_lines(const std::string&, std::size_t,
+                                                       const std::function<void(std::string_view)>& on_line) const override {
+        for (int i = 0; i < 100000; ++i) on_line("00000111");
+        return std::nullopt;
+    }
+};
+
+TEST(ReaderIgnoringTheBound, IsRefusedAndLeavesNothing) {
+    const BoundlessReader assets;
+    for (const LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
+        const Solver solver(Resolution_x8, assets, mode);
+        std::string set;
+        std::int32_t count = 0;
+        const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("3", set, count);
+        ASSERT_TRUE(failure.has_value()) << mode_name(mode);
+        EXPECT_EQ(failure->kind, LoadFailureKind::DamagedFile) << mode_name(mode);
+        EXPECT_EQ(failure->detail, mode == LoadMode::WholeText ? "it has 65538 bytes, more than the 54 that its 6 combinations take"
+                                                               : "it has more than the 54 bytes that its 6 combinations take");
+        EXPECT_EQ(set, "") << mode_name(mode);
+        EXPECT_LT(set.capacity(), 64U) << mode_name(mode) << ": the refused text is still held";
+        EXPECT_EQ(count, 0) << mode_name(mode);
+    }
+}
+
+// Runs out of memory reading whole, and after two lines reading line by line.
+class OutOfMemoryReader final : public AssetReader {
+public:
+    [[nodiscard]] std::string folder() const override { return "/x"; }
+    [[nodiscard]] AssetText read_whole(const std::string&, std::size_t) const override { throw std::bad_alloc(); }
+    [[nodiscard]] std::optional<AssetFault> read_lines(const std::string&, std::size_t,
+                                                       const std::function<void(std::string_view)>& on_line) const override {
+        on_line("00000111");
+        on_line("00001110");
+        throw std::bad_alloc();
+    }
+};
+
+TEST(ReaderOutOfMemory, IsAFailureThatSaysSo) {
+    const OutOfMemoryReader assets;
+    for (const LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
+        Solver solver(Resolution_x8, assets, mode);
+        std::string set = "stale";
+        std::int32_t count = 3;
+        std::optional<LoadFailure> failure;
+        ASSERT_NO_THROW(failure = solver.Lecteur_de_combinaison("3", set, count)) << mode_name(mode);
+        ASSERT_TRUE(failure.has_value()) << mode_name(mode);
+        EXPECT_EQ(failure->kind, LoadFailureKind::InaccessibleFile) << mode_name(mode);
+        EXPECT_EQ(set, "") << mode_name(mode);
+        EXPECT_EQ(count, 0) << mode_name(mode);
+        std::vector<std::string> rows(8, "0");
+        rows[2] = "3";
+        const SolveOutcome outcome = solver.solve(rows, std::vector<std::string>(8, "0"));
+        ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome)) << mode_name(mode);
+        EXPECT_EQ(std::get<LineLoadError>(outcome).message(), "Row 3: the combination file for \"3\" cannot be read: out of memory");
+    }
+}
+
+// ---- What the filesystem reader finds at a path -------------------------------------------------
+
+struct PathCase {
+    std::string name;
+    std::function<void(const std::filesystem::path& folder, const std::filesystem::path& file)> make;
+    std::optional<AssetFaultKind> fault;  ///< nothing: the file is read
+    std::string detail;
+    bool needs_permissions = false;  ///< only meaningful when permissions hold: not as root
+
+    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FilesystemReader : public ::testing::TestWithParam<PathCase> {};
+
+// Both ways of reading find the same thing, and neither waits on a FIFO or reads a device.
+TEST_P(FilesystemReader, SaysWhatStandsAtThePath) {
+    const PathCase& c = GetParam();
+    if (c.needs_permissions && ::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
+    const TempFolder temp;
+    const std::filesystem::path file = temp.path() / "Combi_X8_3.txt";
+    c.make(temp.path(), file);
+    const FilesystemAssets disk(temp.str());
+
+    const AssetText whole = disk.read_whole(file.string(), 9);
+    std::vector<std::string> lines;
+    const std::optional<AssetFault> by_line =
+        disk.read_lines(file.string(), 9, [&](std::string_view line) { lines.emplace_back(line); });
+    std::error_code ignored;
+    std::filesystem::permissions(temp.path(), std::filesystem::perms::owner_all, ignored);  // to clean up
+    if (!c.fault) {
+        ASSERT_TRUE(std::holds_alternative<std::string>(whole));
+        EXPECT_EQ(std::get<std::string>(whole), "00000111\n");
+        EXPECT_EQ(by_line, std::nullopt);
+        EXPECT_EQ(lines, std::vector<std::string>{"00000111"});
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<AssetFault>(whole));
+    EXPECT_EQ(std::get<AssetFault>(whole).kind, *c.fault);
+    EXPECT_EQ(std::get<AssetFault>(whole).detail, c.detail);
+    ASSERT_TRUE(by_line.has_value());
+    EXPECT_EQ(by_line->kind, *c.fault);
+    EXPECT_EQ(by_line->detail, c.detail);
+    EXPECT_TRUE(lines.empty());
+}
+
+void plain_file(const std::filesystem::path& file) { write_text(file, "00000111\n"); }
+
+// A file longer than the bound is refused from its size, before anything is read: a sparse file
+// of 3 GiB costs nothing.
+TEST(FilesystemReader, RefusesAFileLongerThanTheBoundBeforeReadingIt) {
+    const TempFolder temp;
+    const std::filesystem::path nine_bytes = temp.path() / "nine.txt";
+    const std::filesystem::path huge = temp.path() / "huge.txt";
+    plain_file(nine_bytes);
+    write_text(huge, "");
+    std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);
+    const FilesystemAssets disk(temp.str());
+    const auto refused_size = [](const AssetText& text) -> std::uint64_t {
+        const AssetFault* fault = std::get_if<AssetFault>(&text);
+        return fault != nullptr && fault->kind == AssetFaultKind::TooLarge ? fault->size : 0;
+    };
+    EXPECT_EQ(std::get<std::string>(disk.read_whole(nine_bytes.string(), 9)), "00000111\n");
+    EXPECT_EQ(refused_size(disk.read_whole(nine_bytes.string(), 8)), 9U);
+    EXPECT_EQ(refused_size(disk.read_whole(huge.string(), 7920)), std::uint64_t{3} << 30);
+
+    for (const std::filesystem::path& file : {nine_bytes, huge}) {
+        int lines = 0;
+        const std::optional<AssetFault> fault = disk.read_lines(file.string(), 8, [&](std::string_view) { ++lines; });
+        ASSERT_TRUE(fault.has_value()) << file;
+        EXPECT_EQ(fault->kind, AssetFaultKind::TooLarge) << file;
+        EXPECT_EQ(fault->size, std::filesystem::file_size(file)) << file;
+        EXPECT_EQ(lines, 0) << file;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, FilesystemReader,
+    ::testing::Values(
+        PathCase{"RegularFile", [](const auto&, const auto& file) { plain_file(file); }, std::nullopt, ""},
+        PathCase{"LinkToAFile",
+                 [](const auto& folder, const auto& file) {
+                     plain_file(folder / "elsewhere.txt");
+                     std::filesystem::create_symlink("elsewhere.txt", file);
+                 },
+                 std::nullopt, ""},
+        PathCase{"Nothing", [](const auto&, const auto&) {}, AssetFaultKind::Missing, ""},
+        PathCase{"LinkToNothing", [](const auto&, const auto& file) { std::filesystem::create_symlink("gone.txt", file); },
+                 AssetFaultKind::Missing, ""},
+        PathCase{"UnderAFile",
+                 [](const auto& folder, const auto& file) {
+                     // The assets folder itself is a file: nothing can stand inside it.
+                     std::filesystem::remove(folder);
+                     plain_file(folder);
+                     (void)file;
+                 },
+                 AssetFaultKind::Missing, ""},
+        PathCase{"Folder", [](const auto&, const auto& file) { std::filesystem::create_directory(file); },
+                 AssetFaultKind::Directory, ""},
+        PathCase{"Fifo", [](const auto&, const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+                 AssetFaultKind::NotRegularFile, "a FIFO"},
+        PathCase{"LinkToDevZero", [](const auto&, const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
+                 AssetFaultKind::NotRegularFile, "a character device"},
+        PathCase{"LinkToItself",
+                 [](const auto&, const auto& file) { std::filesystem::create_symlink(file.filename(), file); },
+                 AssetFaultKind::SymlinkLoop, ""},
+        PathCase{"TwoLinksInALoop",
+                 [](const auto& folder, const auto& file) {
+                     std::filesystem::create_symlink("other.txt", file);
+                     std::filesystem::create_symlink(file.filename(), folder / "other.txt");
+                 },
+                 AssetFaultKind::SymlinkLoop, ""},
+        PathCase{"NoReadPermission",
+                 [](const auto&, const auto& file) {
+                     plain_file(file);
+                     std::filesystem::permissions(file, std::filesystem::perms::none);
+                 },
+                 AssetFaultKind::PermissionDenied, "", true},
+        PathCase{"FolderNotSearchable",
+                 [](const auto& folder, const auto& file) {
+                     plain_file(file);
+                     std::filesystem::permissions(folder, std::filesystem::perms::owner_read);
+                 },
+                 AssetFaultKind::PermissionDenied, "", true}),
+    [](const ::testing::TestParamInfo<PathCase>& case_info) { return case_info.param.name; });
 
 // ---- Line splitting of the file reader --------------------------------------------------------
 

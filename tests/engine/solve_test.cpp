@@ -150,6 +150,9 @@ TEST(RepeatedSolves, SameCluesGiveTheSameResultOnOneObject) {
 //
 // The cells: the chain's k-th pair is (column k mod 15, row C(k)) and (column k mod 15, row C(k+1))
 // with C(k) = (k + 13 * (k / 15)) mod 15, which keeps 210 cells distinct.
+//
+// No combination file could hold such sets (the loader accepts only the arrangements of a file's
+// clue), so the tests place them in the line store and run the passes on it.
 
 struct Cell {
     std::int32_t row;
@@ -166,10 +169,26 @@ std::vector<Cell> chain_cells(std::size_t n) {
     return cells;
 }
 
+// Sets placed into a solver's line store with their counts, as its loads would leave them: each
+// combination followed by a line feed.
+struct LineStore {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::vector<std::string>> columns;
+
+    void place(Solver& solver) const {
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            solver.string_ensemble_des_combinaisons_ligne[k] = combination_file_text(rows[k]);
+            solver.nbr_combi_restante_ligne[k] = static_cast<std::int32_t>(rows[k].size());
+        }
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            solver.string_ensemble_des_combinaisons_colonne[k] = combination_file_text(columns[k]);
+            solver.nbr_combi_restante_Colonne[k] = static_cast<std::int32_t>(columns[k].size());
+        }
+    }
+};
+
 struct ChainPuzzle {
-    std::unique_ptr<MemoryAssets> assets = std::make_unique<MemoryAssets>();
-    std::vector<std::string> rows;
-    std::vector<std::string> columns;
+    LineStore store;
     std::vector<Cell> cells;
 };
 
@@ -213,11 +232,7 @@ ChainPuzzle chain_puzzle(std::size_t n) {
             }
             combinations.push_back(decoy);
         }
-        const bool row = line < 15;
-        std::string clue = row ? "1." : "2.";
-        clue += std::to_string(line % 15 + 1);
-        puzzle.assets->add(combination_file_name(15, clue_key_from_text(clue)), combination_file_text(combinations));
-        (row ? puzzle.rows : puzzle.columns).push_back(clue);
+        (line < 15 ? puzzle.store.rows : puzzle.store.columns).push_back(std::move(combinations));
     }
     return puzzle;
 }
@@ -250,8 +265,10 @@ class PassCount : public ::testing::TestWithParam<ChainCase> {};
 TEST_P(PassCount, RunsUntilAPassRemovesNothingOrTheLimit) {
     const ChainCase& c = GetParam();
     const ChainPuzzle puzzle = chain_puzzle(c.cells);
-    Solver solver(Resolution_x15, *puzzle.assets, LoadMode::LineByLine);
-    const SolveOutcome outcome = solver.solve(puzzle.rows, puzzle.columns);
+    const MemoryAssets no_files;
+    Solver solver(Resolution_x15, no_files, LoadMode::LineByLine);
+    puzzle.store.place(solver);
+    const SolveOutcome outcome = solver.solve_loaded();
     const SolvedGrid& result = solved(outcome);
     EXPECT_EQ(result.passes, c.passes);
     EXPECT_EQ(result.total, c.total);
@@ -278,17 +295,11 @@ INSTANTIATE_TEST_SUITE_P(
 // not depend on what the object solved before.
 TEST(RepeatedSolves, PreviousTotalNeverEndsTheFirstPass) {
     const ChainPuzzle chain = chain_puzzle(20);
+    const MemoryAssets no_files;
 
     // The chain's total after one pass, measured with the operations a pass is made of.
-    Solver probe(Resolution_x15, *chain.assets, LoadMode::LineByLine);
-    for (std::size_t k = 0; k < 15; ++k) {
-        ASSERT_EQ(probe.Lecteur_de_combinaison(chain.rows[k], probe.string_ensemble_des_combinaisons_ligne[k],
-                                               probe.nbr_combi_restante_ligne[k]),
-                  std::nullopt);
-        ASSERT_EQ(probe.Lecteur_de_combinaison(chain.columns[k], probe.string_ensemble_des_combinaisons_colonne[k],
-                                               probe.nbr_combi_restante_Colonne[k]),
-                  std::nullopt);
-    }
+    Solver probe(Resolution_x15, no_files, LoadMode::LineByLine);
+    chain.store.place(probe);
     for (std::int32_t k = 1; k <= 15; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
         probe.Analyse_des_lignes(probe.string_ensemble_des_combinaisons_ligne[i], probe.nbr_combi_restante_ligne[i], k);
@@ -301,24 +312,25 @@ TEST(RepeatedSolves, PreviousTotalNeverEndsTheFirstPass) {
     const std::int32_t first_pass_total = probe.total_combi_restante;
     ASSERT_GT(first_pass_total, 30);
 
-    // A puzzle whose final total is that number: row 1 holds the empty line that many times over.
-    const std::int32_t copies = first_pass_total - 29;
-    chain.assets->add("Combi_X15_3-1.txt", combination_file_text(std::vector<std::string>(
-                                               static_cast<std::size_t>(copies), std::string(15, '0'))));
-    const std::vector<std::string> other_rows = first_lines(15, 1, "3.1");
-    const std::vector<std::string> other_columns = repeated(15, "0");
+    // A store whose final total is that number: row 1 holds the empty line that many times over,
+    // every other line holds it once.
+    const std::vector<std::string> empty_line{std::string(15, '0')};
+    LineStore other{std::vector<std::vector<std::string>>(15, empty_line), std::vector<std::vector<std::string>>(15, empty_line)};
+    other.rows[0].assign(static_cast<std::size_t>(first_pass_total - 29), empty_line.front());
 
-    Solver fresh(Resolution_x15, *chain.assets, LoadMode::LineByLine);
-    const SolvedGrid expected = solved(fresh.solve(chain.rows, chain.columns));
+    Solver fresh(Resolution_x15, no_files, LoadMode::LineByLine);
+    chain.store.place(fresh);
+    const SolvedGrid expected = fresh.solve_loaded();
     ASSERT_EQ(expected.passes, 11);
 
-    Solver reused(Resolution_x15, *chain.assets, LoadMode::LineByLine);
-    ASSERT_EQ(solved(reused.solve(other_rows, other_columns)).total, first_pass_total);
-    const SolveOutcome again = reused.solve(chain.rows, chain.columns);
-    const SolvedGrid& result = solved(again);
+    Solver reused(Resolution_x15, no_files, LoadMode::LineByLine);
+    other.place(reused);
+    ASSERT_EQ(reused.solve_loaded().total, first_pass_total);
+    chain.store.place(reused);
+    const SolvedGrid result = reused.solve_loaded();
     EXPECT_EQ(result.passes, expected.passes);
     EXPECT_EQ(result.total, expected.total);
-    EXPECT_EQ(result.printed_grid, expected.printed_grid) << describe(again);
+    EXPECT_EQ(result.printed_grid, expected.printed_grid) << describe(result);
 }
 
 // ---- Load failures -----------------------------------------------------------------------------

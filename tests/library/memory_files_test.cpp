@@ -16,6 +16,15 @@
 namespace nonogram::library::testing {
 namespace {
 
+// No generated file comes near this bound.
+constexpr std::size_t any_size = std::size_t{1} << 20;
+
+// The text a read gave, or nothing when it found no file.
+std::optional<std::string> text_of(AssetText read) {
+    if (std::string* text = std::get_if<std::string>(&read)) return std::move(*text);
+    return std::nullopt;
+}
+
 TEST(GeneratedAssets, HoldsTheBuildsAssetsFolderByteForByte) {
     auto outcome = GeneratedAssets::generate(combination_widths);
     ASSERT_TRUE(std::holds_alternative<GeneratedAssets>(outcome)) << std::get<GeneratorError>(outcome).message();
@@ -26,7 +35,7 @@ TEST(GeneratedAssets, HoldsTheBuildsAssetsFolderByteForByte) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with("Combi_X")) continue;
         ++files;
-        const std::optional<std::string> text = assets.read_whole(assets.folder() + "/" + name);
+        const std::optional<std::string> text = text_of(assets.read_whole(assets.folder() + "/" + name, any_size));
         ASSERT_TRUE(text.has_value()) << name;
         EXPECT_EQ(*text, read_text(entry.path())) << name;
     }
@@ -34,7 +43,7 @@ TEST(GeneratedAssets, HoldsTheBuildsAssetsFolderByteForByte) {
     EXPECT_TRUE(assets.holds_complete_files());
 
     std::vector<std::string> lines;
-    ASSERT_TRUE(assets.read_lines("/assets/Combi_X8_7.txt", [&](std::string_view line) { lines.emplace_back(line); }));
+    ASSERT_FALSE(assets.read_lines("/assets/Combi_X8_7.txt", any_size, [&](std::string_view line) { lines.emplace_back(line); }));
     EXPECT_EQ(lines, (std::vector<std::string>{"01111111", "11111110"}));
 }
 
@@ -43,10 +52,10 @@ TEST(GeneratedAssets, AnswersNothingOutsideItsFolder) {
     auto assets = std::get<GeneratedAssets>(GeneratedAssets::generate(widths));
     for (const char* path : {"/assets/Combi_X10_1.txt", "/assets/", "/assets", "Combi_X8_1.txt", "/other/Combi_X8_1.txt",
                              "/assetsCombi_X8_1.txt", ""}) {
-        EXPECT_FALSE(assets.read_whole(path).has_value()) << path;
-        EXPECT_FALSE(assets.read_lines(path, [](std::string_view) {})) << path;
+        EXPECT_FALSE(text_of(assets.read_whole(path, any_size)).has_value()) << path;
+        EXPECT_TRUE(assets.read_lines(path, any_size, [](std::string_view) {}).has_value()) << path;
     }
-    EXPECT_TRUE(assets.read_whole("/assets/Combi_X8_1.txt").has_value());
+    EXPECT_TRUE(text_of(assets.read_whole("/assets/Combi_X8_1.txt", any_size)).has_value());
 }
 
 TEST(GeneratedAssets, RefusesAWidthWithoutCombinationFiles) {
@@ -59,14 +68,14 @@ TEST(GeneratedAssets, RefusesAWidthWithoutCombinationFiles) {
 TEST(OnDemandAssets, MakesEachWidthWhenAFileOfItIsFirstRead) {
     OnDemandAssets assets;
     EXPECT_EQ(assets.prepared_count(), 0U);
-    EXPECT_FALSE(assets.read_whole("/assets/Combi_X9_1.txt").has_value());  // no such width: nothing made
-    EXPECT_FALSE(assets.read_whole("/elsewhere/Combi_X8_1.txt").has_value());
+    EXPECT_FALSE(text_of(assets.read_whole("/assets/Combi_X9_1.txt", any_size)).has_value());  // no such width: nothing made
+    EXPECT_FALSE(text_of(assets.read_whole("/elsewhere/Combi_X8_1.txt", any_size)).has_value());
     EXPECT_EQ(assets.prepared_count(), 0U);
 
-    EXPECT_EQ(assets.read_whole("/assets/Combi_X12_12.txt"), "111111111111\n");
+    EXPECT_EQ(text_of(assets.read_whole("/assets/Combi_X12_12.txt", any_size)), "111111111111\n");
     EXPECT_EQ(assets.prepared_count(), 1U);
     std::vector<std::string> lines;
-    EXPECT_TRUE(assets.read_lines("/assets/Combi_X12_11.txt", [&](std::string_view line) { lines.emplace_back(line); }));
+    EXPECT_FALSE(assets.read_lines("/assets/Combi_X12_11.txt", any_size, [&](std::string_view line) { lines.emplace_back(line); }));
     EXPECT_EQ(lines, (std::vector<std::string>{"011111111111", "111111111110"}));
     EXPECT_EQ(assets.prepared_count(), 1U);
 
@@ -77,7 +86,7 @@ TEST(OnDemandAssets, MakesEachWidthWhenAFileOfItIsFirstRead) {
     EXPECT_EQ(assets.prepared_count(), 4U);
     EXPECT_FALSE(assets.failure().has_value());
     for (const char* name : {"Combi_X8_1-1.txt", "Combi_X10_3-2.txt", "Combi_X15_7-7.txt", "Combi_X15_1-1-1-1-1-1-1-1.txt"}) {
-        EXPECT_EQ(assets.read_whole(std::string("/assets/") + name), read_text(std::filesystem::path(NONOGRAM_ASSETS_DIR) / name))
+        EXPECT_EQ(text_of(assets.read_whole(std::string("/assets/") + name, any_size)), read_text(std::filesystem::path(NONOGRAM_ASSETS_DIR) / name))
             << name;
     }
 }

@@ -1,5 +1,7 @@
-// A copy of the combination files with one file deleted, cut short or holding a short line: the
-// solve names the line and its clue, and a keypad screen shows that and keeps its last result.
+// A copy of the combination files with one file deleted, cut short, holding a short line or lines
+// that are not its clue's arrangements in order, or replaced by something that is no readable
+// file: the solve names the line and its clue and says what is wrong, and a keypad screen shows
+// that and keeps its last result.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,9 +9,14 @@
 #include <functional>
 #include <iterator>
 #include <ostream>
+#include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/assets.h"
 #include "engine/size_table.h"
@@ -61,13 +68,64 @@ void empty_file(const fs::path& file) { write_all(file, ""); }
 void cut_mid_line(const fs::path& file) { write_all(file, read_all(file).substr(0, 40 * 16 + 7)); }
 // Line 5 loses its last cell: 14 cells in a file of width 15.
 void shorten_line_5(const fs::path& file) { write_all(file, read_all(file).erase(4 * 16 + 14, 1)); }
+// Lines of 15 cells that are not the clue's arrangements in order. Line 5 is 000001110001011,
+// line 7 000001110010110 and line 8 000001110100011.
+void fill_a_cell_of_line_5(const fs::path& file) {
+    std::string text = read_all(file);
+    text[4 * 16 + 10] = '1';  // 000001110011011: runs 3.2.2
+    write_all(file, text);
+}
+void remove_line_7(const fs::path& file) { write_all(file, read_all(file).erase(6 * 16, 16)); }
+void repeat_line_7_for_line_8(const fs::path& file) {
+    std::string text = read_all(file);
+    write_all(file, text.replace(7 * 16, 16, text.substr(6 * 16, 16)));
+}
+void swap_lines_7_and_8(const fs::path& file) {
+    std::string text = read_all(file);
+    const std::string line_7 = text.substr(6 * 16, 16);
+    text.replace(6 * 16, 16, text.substr(7 * 16, 16));
+    write_all(file, text.replace(7 * 16, 16, line_7));
+}
+
+// Something in the file's place that is no readable file.
+void make_it_a_folder(const fs::path& file) {
+    fs::remove(file);
+    fs::create_directory(file);
+}
+void make_it_a_fifo(const fs::path& file) {
+    fs::remove(file);
+    if (::mkfifo(file.c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+}
+void link_it_to_dev_zero(const fs::path& file) {
+    fs::remove(file);
+    fs::create_symlink("/dev/zero", file);
+}
+void link_it_to_itself(const fs::path& file) {
+    fs::remove(file);
+    fs::create_symlink(file.filename(), file);
+}
+void link_it_to_nothing(const fs::path& file) {
+    fs::remove(file);
+    fs::create_symlink("Combi_X15_gone.txt", file);
+}
+void forbid_reading_it(const fs::path& file) { fs::permissions(file, fs::perms::none); }
+
+// Longer than the clue's 120 lines of 16 bytes: by one line, or grown to a gibibyte or three
+// (sparse: the bytes take no room on disk, but a read of them would take that much memory).
+void repeat_the_last_line(const fs::path& file) {
+    const std::string text = read_all(file);
+    write_all(file, text + text.substr(text.size() - 16));
+}
+void grow_to_1_gib(const fs::path& file) { fs::resize_file(file, std::uintmax_t{1} << 30); }
+void grow_to_3_gib(const fs::path& file) { fs::resize_file(file, std::uintmax_t{3} << 30); }
 
 struct DamageCase {
-    const char* name;
+    std::string name;
     std::function<void(const fs::path&)> damage;
     LoadMode mode;
     LoadFailureKind kind;
-    std::string message;  ///< of the failure on column 4, whose clue is "3.1.2"
+    std::string message;              ///< of the failure on column 4, whose clue is "3.1.2"
+    bool needs_permissions = false;  ///< only meaningful when permissions hold: not as root
 };
 
 void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
@@ -76,6 +134,8 @@ class DamagedAssets : public ::testing::TestWithParam<DamageCase> {
 protected:
     AssetsCopy copy_;
     const fs::path damaged_ = copy_.path() / "Combi_X15_3-1-2.txt";
+    // As the app and the command-line solver read their folders.
+    const FilesystemAssets assets_{copy_.path().string(), /*complete_files=*/true};
 };
 
 // Column 4 reads the damaged file; the rows before it read good ones.
@@ -86,9 +146,9 @@ std::vector<std::string> columns_15() {
 
 TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
     const DamageCase& c = GetParam();
+    if (c.needs_permissions && ::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
     c.damage(damaged_);
-    const FilesystemAssets assets(copy_.path().string());
-    Solver solver(Resolution_x15, assets, c.mode);
+    Solver solver(Resolution_x15, assets_, c.mode);
     const SolveOutcome outcome = solver.solve(rows_15(), columns_15());
     ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
     const LineLoadError& error = std::get<LineLoadError>(outcome);
@@ -96,6 +156,7 @@ TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
     EXPECT_EQ(error.number, 4);
     EXPECT_EQ(error.clue_text, "3.1.2");
     EXPECT_EQ(error.failure.kind, c.kind);
+    EXPECT_EQ(error.failure.path, damaged_.string());
     EXPECT_EQ(error.message(), c.message);
     // The failed line holds nothing; the lines loaded before it are whole.
     EXPECT_EQ(solver.string_ensemble_des_combinaisons_colonne[3], "");
@@ -106,7 +167,8 @@ TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
 // The keypad screen shows the failure and keeps the result and the cells of the solve before.
 TEST_P(DamagedAssets, KeypadScreenShowsTheFailureAndKeepsItsResult) {
     const DamageCase& c = GetParam();
-    const FilesystemAssets assets(copy_.path().string());
+    if (c.needs_permissions && ::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
+    const AssetReader& assets = assets_;
     screens::MemoryUi ui;
     screens::MemoryLayouts layouts(ui);
     screens::MemorySettings settings;
@@ -155,8 +217,61 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"Line5Of14_LineByLine", shorten_line_5, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
                    "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has 14 cells instead of 15)"},
         DamageCase{"Line5Of14_WholeText", shorten_line_5, LoadMode::WholeText, LoadFailureKind::DamagedFile,
-                   "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has 14 cells instead of 15)"}),
-    [](const ::testing::TestParamInfo<DamageCase>& case_info) { return std::string(case_info.param.name); });
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has 14 cells instead of 15)"},
+        DamageCase{"Line5OfOtherRuns_LineByLine", fill_a_cell_of_line_5, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has the runs 3.2.2 instead of 3.1.2)"},
+        DamageCase{"Line5OfOtherRuns_WholeText", fill_a_cell_of_line_5, LoadMode::WholeText, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 5 has the runs 3.2.2 instead of 3.1.2)"},
+        DamageCase{"Line7Removed_LineByLine", remove_line_7, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"},
+        DamageCase{"Line7Removed_WholeText", remove_line_7, LoadMode::WholeText, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"},
+        DamageCase{"Line7Repeated_LineByLine", repeat_line_7_for_line_8, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 8 repeats line 7)"},
+        DamageCase{"Line7Repeated_WholeText", repeat_line_7_for_line_8, LoadMode::WholeText, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (line 8 repeats line 7)"},
+        DamageCase{"Lines7And8Swapped_LineByLine", swap_lines_7_and_8, LoadMode::LineByLine, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"},
+        DamageCase{"Lines7And8Swapped_WholeText", swap_lines_7_and_8, LoadMode::WholeText, LoadFailureKind::DamagedFile,
+                   "Column 4: the combination file for \"3.1.2\" is damaged (000001110010110 is missing before line 7)"}),
+    [](const ::testing::TestParamInfo<DamageCase>& case_info) { return case_info.param.name; });
+
+// The same damage read in both modes.
+std::vector<DamageCase> in_both_modes(const std::string& name, void (*damage)(const fs::path&), LoadFailureKind kind,
+                                      const std::string& message, bool needs_permissions = false) {
+    return {DamageCase{name + "_LineByLine", damage, LoadMode::LineByLine, kind, message, needs_permissions},
+            DamageCase{name + "_WholeText", damage, LoadMode::WholeText, kind, message, needs_permissions}};
+}
+
+std::vector<DamageCase> replaced_or_grown() {
+    const std::string column_4 = "Column 4: the combination file for \"3.1.2\" ";
+    std::vector<DamageCase> cases;
+    for (std::vector<DamageCase> both : {
+             in_both_modes("Folder", make_it_a_folder, LoadFailureKind::InaccessibleFile, column_4 + "is a directory"),
+             in_both_modes("Fifo", make_it_a_fifo, LoadFailureKind::InaccessibleFile,
+                           column_4 + "is not a regular file (a FIFO)"),
+             in_both_modes("LinkToDevZero", link_it_to_dev_zero, LoadFailureKind::InaccessibleFile,
+                           column_4 + "is not a regular file (a character device)"),
+             in_both_modes("LinkLoop", link_it_to_itself, LoadFailureKind::InaccessibleFile,
+                           column_4 + "is a symbolic link loop"),
+             // A link to nothing leaves the file missing, as a deleted one is.
+             in_both_modes("LinkToNothing", link_it_to_nothing, LoadFailureKind::UnreadableFile, column_4 + "cannot be read"),
+             in_both_modes("NoReadPermission", forbid_reading_it, LoadFailureKind::InaccessibleFile,
+                           column_4 + "cannot be read: permission denied", /*needs_permissions=*/true),
+             in_both_modes("OneLineMore", repeat_the_last_line, LoadFailureKind::DamagedFile,
+                           column_4 + "is damaged (it has 1936 bytes, more than the 1920 that its 120 combinations take)"),
+             in_both_modes("GrownTo1GiB", grow_to_1_gib, LoadFailureKind::DamagedFile,
+                           column_4 + "is damaged (it has 1073741824 bytes, more than the 1920 that its 120 combinations take)"),
+             in_both_modes("GrownTo3GiB", grow_to_3_gib, LoadFailureKind::DamagedFile,
+                           column_4 + "is damaged (it has 3221225472 bytes, more than the 1920 that its 120 combinations take)"),
+         }) {
+        cases.insert(cases.end(), both.begin(), both.end());
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Column4InPlace, DamagedAssets, ::testing::ValuesIn(replaced_or_grown()),
+                         [](const ::testing::TestParamInfo<DamageCase>& case_info) { return case_info.param.name; });
 
 }  // namespace
 }  // namespace nonogram
