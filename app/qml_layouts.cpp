@@ -35,12 +35,10 @@ bool QmlLayouts::show_layout(std::string_view screen_name) {
     } else if (screen_name == screens::tutorial_screen_name) {
         item = create(tutorial_, common);
     } else {
-        for (const SizeVariant& variant : size_variants) {
-            if (variant.screen_name != screen_name || variant.clue_widgets != ClueWidgetKind::Label) continue;
+        if (const std::optional<SizeVariant> variant = keypad_variant_for_screen(screen_name)) {
             QVariantMap properties = common;
-            properties.insert(QStringLiteral("n"), variant.size);
+            properties.insert(QStringLiteral("n"), variant->size);
             item = create(keypad_, properties);
-            break;
         }
         if (item == nullptr && errors_.isEmpty()) {
             errors_.append(QStringLiteral("no layout for the screen ") + QString::fromUtf8(screen_name.data(),

@@ -23,7 +23,7 @@ namespace {
 using nonogram::AssetReader;
 using nonogram::FilesystemAssets;
 using nonogram::LoadMode;
-using nonogram::Solver;
+using nonogram::AppSolver;
 
 struct Puzzle {
     std::string name;
@@ -64,7 +64,7 @@ public:
     explicit PreloadedAssets(const AssetReader& source) : source_(&source) {}
 
     void preload(const Puzzle& puzzle, LoadMode mode) {
-        Solver loader(nonogram::Resolution_x15, *this, mode);
+        AppSolver loader(nonogram::Resolution_x15, *this, mode);
         recording_ = true;
         (void)loader.solve(puzzle.rows, puzzle.columns);
         recording_ = false;
@@ -101,7 +101,7 @@ private:
 };
 
 void run_solves(benchmark::State& state, const AssetReader& assets, const Puzzle& puzzle, LoadMode mode) {
-    Solver solver(nonogram::Resolution_x15, assets, mode);
+    AppSolver solver(nonogram::Resolution_x15, assets, mode);
     std::int32_t passes = 0;
     for (auto _ : state) {
         nonogram::SolveOutcome outcome = solver.solve(puzzle.rows, puzzle.columns);

@@ -27,7 +27,6 @@ namespace {
 
 constexpr std::string_view program = "nonogram-solve";
 constexpr std::string_view stdin_name = "<stdin>";
-constexpr std::string_view no_result_message = "No result / impossible combination";
 
 // Which solver runs: the app engine (squares of the combination files' sizes), or the complete
 // solver's line fixpoint, whole solve or solution count (any size).
@@ -169,21 +168,22 @@ std::string located(const Input& input, std::size_t file_line) {
 }
 
 // The engine's account of a failed load, with the line of the file that gave the clue and the
-// combination file looked for.
-std::string load_error_text(const Input& input, const Puzzle& puzzle, const LineLoadError& error,
-                            const AssetReader& assets, const SizeVariant& variant) {
+// combination file the engine looked for.
+std::string load_error_text(const Input& input, const Puzzle& puzzle, const LineLoadError& error) {
     const std::vector<PuzzleClue>& clues = error.kind == LineKind::Row ? puzzle.rows : puzzle.columns;
     const auto index = static_cast<std::size_t>(error.number - 1);
     const std::size_t file_line = index < clues.size() ? clues[index].file_line : 0;
-    const std::string path = assets.folder() + variant.file_prefix() + clue_key_from_text(error.clue_text) + ".txt";
+    const std::string& path = error.failure.path;
     std::string text = located(input, file_line) + ": " + error.message();
+    if (path.empty()) return text;
     text += error.failure.kind == LoadFailureKind::UnreadableFile ? " (" + path + " is missing)" : " (" + path + ")";
     return text;
 }
 
-char cell_symbol(std::int32_t code) {
-    if (code == cell_filled) return '#';
-    if (code == cell_empty) return '.';
+// The picture's symbol of a digit of the printed grid.
+char picture_symbol(char digit) {
+    if (digit == '1') return '#';
+    if (digit == '0') return '.';
     return '?';
 }
 
@@ -232,11 +232,7 @@ std::string usage_text() {
            "line on stderr); 4 the time limit ran out.\n";
 }
 
-namespace {
-
-// The picture of a grid of `puzzle.height` rows and `puzzle.width` columns whose cell symbols
-// `symbol_at(row, column)` gives.
-std::string draw(const Puzzle& puzzle, const std::function<char(std::int32_t, std::int32_t)>& symbol_at) {
+std::string draw_picture(const Puzzle& puzzle, std::string_view printed_grid) {
     // A puzzle built with its size alone is a square.
     const auto height = static_cast<std::size_t>(puzzle.height > 0 ? puzzle.height : puzzle.size);
     const auto width = static_cast<std::size_t>(puzzle.width > 0 ? puzzle.width : puzzle.size);
@@ -266,8 +262,10 @@ std::string draw(const Puzzle& puzzle, const std::function<char(std::int32_t, st
     for (std::size_t row = 0; row < height && row < puzzle.rows.size(); ++row) {
         std::string line;
         for (std::size_t column = 0; column < width; ++column) {
+            // Cell (row, column) of the printed grid, lines of `width` digits each ended by a line feed.
+            const std::size_t at = row * (width + 1) + column;
             line += std::string(column_width - 1, ' ');
-            line += symbol_at(static_cast<std::int32_t>(row), static_cast<std::int32_t>(column));
+            line += picture_symbol(at < printed_grid.size() ? printed_grid[at] : '5');
         }
         line += "  ";
         const PuzzleClue& clue = puzzle.rows[row];
@@ -282,9 +280,7 @@ std::string draw(const Puzzle& puzzle, const std::function<char(std::int32_t, st
     return picture;
 }
 
-char complete_symbol(complete::Cell cell) {
-    return cell == complete::Cell::Filled ? '#' : cell == complete::Cell::Empty ? '.' : '?';
-}
+namespace {
 
 // The puzzle for the complete solver, or why it cannot take it.
 std::variant<complete::Puzzle, std::string> complete_puzzle(const Puzzle& puzzle) {
@@ -317,7 +313,8 @@ int run_complete(const Options& options, const Input& input, const Puzzle& parse
         };
     }
     const auto printed = [&](const complete::Grid& grid) {
-        return options.picture ? draw_picture(parsed, grid) : complete::print_digits(grid);
+        const std::string printed_grid = print_grid(grid);
+        return options.picture ? draw_picture(parsed, printed_grid) : printed_grid;
     };
     const auto written = [&]() {
         out << std::flush;
@@ -341,7 +338,7 @@ int run_complete(const Options& options, const Input& input, const Puzzle& parse
             return exit_timed_out;
         }
         if (result.status == complete::LineSolveResult::Status::Contradiction) {
-            err << no_result_message << '\n';
+            err << impossible_message << '\n';
             return exit_contradiction;
         }
         return exit_solved;
@@ -377,22 +374,13 @@ int run_complete(const Options& options, const Input& input, const Puzzle& parse
         return exit_timed_out;
     }
     if (result.verdict == Verdict::None) {
-        err << no_result_message << '\n';
+        err << impossible_message << '\n';
         return exit_contradiction;
     }
     return exit_solved;
 }
 
 }  // namespace
-
-std::string draw_picture(const Puzzle& puzzle, const CellGrid& grid) {
-    return draw(puzzle, [&grid](std::int32_t row, std::int32_t column) { return cell_symbol(grid.at(column, row)); });
-}
-
-std::string draw_picture(const Puzzle& puzzle, const complete::Grid& grid) {
-    return draw(puzzle,
-                [&grid](std::int32_t row, std::int32_t column) { return complete_symbol(grid.at(row, column)); });
-}
 
 int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
             const std::string& default_assets) {
@@ -438,17 +426,17 @@ int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostre
             return exit_input_error;
         }
         const FilesystemAssets assets(folder, /*complete_files=*/true);
-        Solver solver(*variant, assets, LoadMode::LineByLine);
+        AppSolver solver(*variant, assets, LoadMode::LineByLine);
         const std::vector<std::string> row_clues = clue_texts(puzzle.rows);
         const std::vector<std::string> column_clues = clue_texts(puzzle.columns);
         SolveOutcome solved = solver.solve(row_clues, column_clues);
         if (const LineLoadError* failure = std::get_if<LineLoadError>(&solved)) {
-            err << load_error_text(input, puzzle, *failure, assets, *variant) << '\n';
+            err << load_error_text(input, puzzle, *failure) << '\n';
             return exit_input_error;
         }
         const SolvedGrid& result = std::get<SolvedGrid>(solved);
 
-        out << (options.picture ? draw_picture(puzzle, result.grid) : result.printed_grid) << std::flush;
+        out << (options.picture ? draw_picture(puzzle, result.printed_grid) : result.printed_grid) << std::flush;
         if (!out) {
             err << program << ": cannot write the result to standard output\n";
             return exit_input_error;
@@ -458,7 +446,7 @@ int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostre
                 << (result.passes == 1 ? " pass\n" : " passes\n");
         }
         if (result.total == 0) {
-            err << no_result_message << '\n';
+            err << impossible_message << '\n';
             return exit_contradiction;
         }
         return exit_solved;

@@ -5,9 +5,9 @@
 #include <span>
 #include <string>
 
+#include <string_view>
+
 #include "cli/puzzle_file.h"
-#include "complete/puzzle.h"
-#include "engine/grid.h"
 
 namespace nonogram::cli {
 
@@ -31,14 +31,10 @@ inline constexpr int exit_timed_out = 4;
 [[nodiscard]] int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
                           std::ostream& err, const std::string& default_assets);
 
-/// The solved grid for people: one character per cell ('#' filled, '.' empty, '?' undetermined),
-/// the column clues stacked above their columns (last block nearest the grid), each row's clue at
-/// its right. Precondition: `grid` is the puzzle's size.
-[[nodiscard]] std::string draw_picture(const Puzzle& puzzle, const CellGrid& grid);
-
-/// The same for a grid of the complete solver, of any width and height. Precondition: `grid`
-/// has the puzzle's sides.
-[[nodiscard]] std::string draw_picture(const Puzzle& puzzle, const complete::Grid& grid);
+/// The printed grid of either solver (`print_grid`) for people: one character per cell ('#'
+/// filled, '.' empty, '?' undetermined), the column clues stacked above their columns (last block
+/// nearest the grid), each row's clue at its right. A cell the printed grid lacks is drawn '?'.
+[[nodiscard]] std::string draw_picture(const Puzzle& puzzle, std::string_view printed_grid);
 
 /// The folder "../assets" beside the folder of the running executable, as the build lays them
 /// out; `fallback_argv0` serves when the executable's own path cannot be read.

@@ -111,9 +111,11 @@ std::optional<std::int64_t> arrangements_of(std::string_view clue, std::int32_t 
 // a fault of the assets, not of the clue.
 bool names_a_file(std::string_view clue, std::int32_t width) { return arrangements_of(clue, width).has_value(); }
 
-// The failure of a clue whose file could not be read: the clue's fault only when no file is named by it.
-LoadFailure unreadable_file(std::string_view clue, std::int32_t width) {
-    return LoadFailure{names_a_file(clue, width) ? LoadFailureKind::UnreadableFile : LoadFailureKind::NoCombinationFile, {}};
+// The failure of a clue whose file at `path` could not be read: the clue's fault only when no
+// file is named by it.
+LoadFailure unreadable_file(std::string_view clue, std::int32_t width, const std::string& path) {
+    return LoadFailure{names_a_file(clue, width) ? LoadFailureKind::UnreadableFile : LoadFailureKind::NoCombinationFile,
+                       {}, path};
 }
 
 }  // namespace
@@ -137,7 +139,7 @@ std::string LineLoadError::message() const {
     return line + ": cannot be loaded";
 }
 
-Solver::Solver(const SizeVariant& variant, const AssetReader& assets, LoadMode mode)
+AppSolver::AppSolver(const SizeVariant& variant, const AssetReader& assets, LoadMode mode)
     : nombre_de_lignes(variant.size),
       nombre_de_colonne(variant.size),
       variant_(variant),
@@ -153,7 +155,7 @@ Solver::Solver(const SizeVariant& variant, const AssetReader& assets, LoadMode m
     nbr_combi_restante_Colonne.resize(n, 0);
 }
 
-std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view string_a_analyser,
+std::optional<LoadFailure> AppSolver::Lecteur_de_combinaison(std::string_view string_a_analyser,
                                                           std::string& string_ensemble_combinaison,
                                                           std::int32_t& nbr_combi) const {
     nbr_combi = 0;
@@ -169,13 +171,14 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     }
     string_ensemble_combinaison.clear();
     // Only digits and '.' may reach a path: a clue never chooses which file is opened.
-    if (!is_clue_text_charset(string_a_analyser)) return LoadFailure{LoadFailureKind::InvalidCharacter, {}};
+    if (!is_clue_text_charset(string_a_analyser)) return LoadFailure{LoadFailureKind::InvalidCharacter, {}, {}};
 
-    const std::string path = assets_->folder() + variant_.file_prefix() + clue_key_from_text(string_a_analyser) + ".txt";
+    const std::string path =
+        combination_file_path(assets_->folder(), variant_.size, clue_key_from_text(string_a_analyser));
     if (mode_ == LoadMode::WholeText) {
         std::optional<std::string> text = assets_->read_whole(path);
-        if (!text) return unreadable_file(string_a_analyser, variant_.size);
-        if (text->empty()) return LoadFailure{LoadFailureKind::DamagedFile, "the file is empty"};
+        if (!text) return unreadable_file(string_a_analyser, variant_.size, path);
+        if (text->empty()) return LoadFailure{LoadFailureKind::DamagedFile, "the file is empty", path};
         string_ensemble_combinaison = std::move(*text);
         string_ensemble_combinaison.pop_back();
         nbr_combi = 1;
@@ -192,14 +195,14 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
             // A reader may have passed some lines before failing: a failed load leaves nothing.
             string_ensemble_combinaison.clear();
             nbr_combi = 0;
-            return unreadable_file(string_a_analyser, variant_.size);
+            return unreadable_file(string_a_analyser, variant_.size, path);
         }
     }
     if (std::optional<std::string> damage =
             damage_in(string_ensemble_combinaison, nbr_combi, static_cast<std::size_t>(variant_.size))) {
         string_ensemble_combinaison.clear();
         nbr_combi = 0;
-        return LoadFailure{LoadFailureKind::DamagedFile, std::move(*damage)};
+        return LoadFailure{LoadFailureKind::DamagedFile, std::move(*damage), path};
     }
     // A file cut between two lines is sound line by line; only its length tells.
     if (assets_->holds_complete_files()) {
@@ -209,23 +212,23 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
                 "it holds " + std::to_string(nbr_combi) + " combinations instead of " + std::to_string(*lines);
             string_ensemble_combinaison.clear();
             nbr_combi = 0;
-            return LoadFailure{LoadFailureKind::DamagedFile, detail};
+            return LoadFailure{LoadFailureKind::DamagedFile, detail, path};
         }
     }
     return std::nullopt;
 }
 
-void Solver::Analyse_des_lignes(const std::string& liste_des_combi_restantes, std::int32_t nbr_combi_restantes,
+void AppSolver::Analyse_des_lignes(const std::string& liste_des_combi_restantes, std::int32_t nbr_combi_restantes,
                                 std::int32_t numero_ligne) {
     analyse(liste_des_combi_restantes, nbr_combi_restantes, numero_ligne, LineKind::Row);
 }
 
-void Solver::Analyse_des_colonnes(const std::string& liste_des_combi_restantes, std::int32_t nbr_combi_restantes,
+void AppSolver::Analyse_des_colonnes(const std::string& liste_des_combi_restantes, std::int32_t nbr_combi_restantes,
                                   std::int32_t numero_colonne) {
     analyse(liste_des_combi_restantes, nbr_combi_restantes, numero_colonne, LineKind::Column);
 }
 
-void Solver::analyse(const std::string& set, std::int32_t count, std::int32_t line_number, LineKind kind) {
+void AppSolver::analyse(const std::string& set, std::int32_t count, std::int32_t line_number, LineKind kind) {
     const std::int32_t bound = variant_.position_bound;
     const std::uint64_t every_position = (std::uint64_t{1} << bound) - 1;
     // Which positions of the first `count` items hold a '1', and which a '0'. Gathered before any
@@ -285,21 +288,21 @@ void Solver::analyse(const std::string& set, std::int32_t count, std::int32_t li
     }
 }
 
-void Solver::Supprimer_les_combi_ligne(std::int32_t valeur_colonne, char valeur_a_conserver, std::int32_t numero_ligne) {
+void AppSolver::Supprimer_les_combi_ligne(std::int32_t valeur_colonne, char valeur_a_conserver, std::int32_t numero_ligne) {
     if (valeur_colonne < 0 || valeur_colonne >= nombre_de_colonne) return;
     const auto column = static_cast<std::size_t>(valeur_colonne);
     eliminate(string_ensemble_des_combinaisons_colonne[column], nbr_combi_restante_Colonne[column],
               wrapping_sub(numero_ligne, 1), valeur_a_conserver);
 }
 
-void Solver::Supprimer_les_combi_colonne(std::int32_t valeur_ligne, char valeur_a_conserver, std::int32_t numero_colonne) {
+void AppSolver::Supprimer_les_combi_colonne(std::int32_t valeur_ligne, char valeur_a_conserver, std::int32_t numero_colonne) {
     if (valeur_ligne < 0 || valeur_ligne >= nombre_de_lignes) return;
     const auto row = static_cast<std::size_t>(valeur_ligne);
     eliminate(string_ensemble_des_combinaisons_ligne[row], nbr_combi_restante_ligne[row], wrapping_sub(numero_colonne, 1),
               valeur_a_conserver);
 }
 
-void Solver::eliminate(std::string& set, std::int32_t& count, std::int32_t position, char keep) const {
+void AppSolver::eliminate(std::string& set, std::int32_t& count, std::int32_t position, char keep) const {
     // Walks as many items as the set has non-empty ones, keeps those with `keep` at `position`,
     // each followed by a line feed. Kept items move forward in place, so a set from which nothing
     // is removed and that already ends every item with a line feed is not rewritten at all.
@@ -332,14 +335,14 @@ void Solver::eliminate(std::string& set, std::int32_t& count, std::int32_t posit
     count = wrapping_sub(count, removed);
 }
 
-void Solver::Total_nombre_combi_restante() {
+void AppSolver::Total_nombre_combi_restante() {
     std::int32_t total = 0;
     for (std::int32_t count : nbr_combi_restante_ligne) total = wrapping_add(total, count);
     for (std::int32_t count : nbr_combi_restante_Colonne) total = wrapping_add(total, count);
     total_combi_restante = total;
 }
 
-SolveOutcome Solver::solve(std::span<const std::string> row_clues, std::span<const std::string> column_clues) {
+SolveOutcome AppSolver::solve(std::span<const std::string> row_clues, std::span<const std::string> column_clues) {
     const auto n = static_cast<std::size_t>(nombre_de_colonne);
     if (row_clues.size() != n || column_clues.size() != n) {
         throw std::invalid_argument("a solve takes one clue per row and one per column");

@@ -50,7 +50,7 @@ TEST_P(LoadFromGeneratedFiles, GivesEveryArrangementInFileOrder) {
     const LoadMode mode = GetParam().mode;
     const FilesystemAssets disk(NONOGRAM_ASSETS_DIR);
     const RecordingAssets assets(disk);
-    const Solver solver(*c.variant, assets, mode);
+    const AppSolver solver(*c.variant, assets, mode);
 
     std::string set = "left over";
     std::int32_t count = -3;
@@ -122,7 +122,7 @@ TEST_P(AnsweredWithoutFile, GivesOneCombinationAndOpensNothing) {
     const AnsweredCase& c = GetParam();
     for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
         MemoryAssets assets;
-        const Solver solver(*c.variant, assets, mode);
+        const AppSolver solver(*c.variant, assets, mode);
         std::string set = "stale\nstale\n";
         std::int32_t count = 7;
         ASSERT_EQ(solver.Lecteur_de_combinaison(c.clue, set, count), std::nullopt) << mode_name(mode);
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Clues, AnsweredWithoutFile,
 // The full-line texts of the smaller grids are ordinary clues on the larger ones.
 TEST(FullLineClue, IsOnlyTheGridsOwnSize) {
     MemoryAssets assets;
-    const Solver solver(Resolution_x15, assets, LoadMode::LineByLine);
+    const AppSolver solver(Resolution_x15, assets, LoadMode::LineByLine);
     for (const char* clue : {"8", "10", "12", "015", "15."}) {
         std::string set;
         std::int32_t count = 0;
@@ -180,7 +180,7 @@ TEST_P(LoadFailures, LeaveAnEmptySetAndSayWhy) {
     const FilesystemAssets disk(NONOGRAM_ASSETS_DIR);
     for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
         const RecordingAssets assets(disk);
-        const Solver solver(*c.variant, assets, mode);
+        const AppSolver solver(*c.variant, assets, mode);
         std::string set = "00000111\n";
         std::int32_t count = 1;
         const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison(c.clue, set, count);
@@ -190,9 +190,12 @@ TEST_P(LoadFailures, LeaveAnEmptySetAndSayWhy) {
         EXPECT_EQ(count, 0) << mode_name(mode);
         if (c.asked_name.empty()) {
             EXPECT_TRUE(assets.asked().empty()) << mode_name(mode) << ": asked for " << assets.asked().front();
+            EXPECT_EQ(failure->path, "") << mode_name(mode);
         } else {
-            EXPECT_EQ(assets.asked(), std::vector<std::string>{std::string(NONOGRAM_ASSETS_DIR) + "/" + c.asked_name})
-                << mode_name(mode);
+            const std::string path = std::string(NONOGRAM_ASSETS_DIR) + "/" + c.asked_name;
+            EXPECT_EQ(assets.asked(), std::vector<std::string>{path}) << mode_name(mode);
+            // The failure names the file looked up, so that a caller need not build its path again.
+            EXPECT_EQ(failure->path, path) << mode_name(mode);
         }
     }
 }
@@ -246,7 +249,7 @@ TEST_P(FileContents, DamagedFilesAreRejected) {
     const DamageCase& c = GetParam();
     MemoryAssets assets;
     assets.add("Combi_X8_1.txt", c.file_text);
-    const Solver solver(Resolution_x8, assets, c.mode);
+    const AppSolver solver(Resolution_x8, assets, c.mode);
     std::string set = "stale";
     std::int32_t count = 9;
     const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("1", set, count);
@@ -304,7 +307,7 @@ TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {
     const FilesystemAssets disk(folder.string() + "//");
     EXPECT_EQ(disk.folder(), folder.string());
     for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
-        const Solver solver(Resolution_x8, disk, mode);
+        const AppSolver solver(Resolution_x8, disk, mode);
         std::string set;
         std::int32_t count = 0;
         const std::optional<LoadFailure> one = solver.Lecteur_de_combinaison("1", set, count);
@@ -334,7 +337,7 @@ public:
 
 TEST(LoadFailures, ReaderFailingMidwayLeavesNothing) {
     const FailingMidway assets;
-    const Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
+    const AppSolver solver(Resolution_x8, assets, LoadMode::LineByLine);
     std::string set;
     std::int32_t count = 0;
     const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("1", set, count);

@@ -92,7 +92,7 @@ TEST_P(PictureSolve, GivesTheExpectedGridTotalAndPasses) {
     const PictureCase& c = GetParam();
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
     for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
-        Solver solver(*c.variant, assets, mode);
+        AppSolver solver(*c.variant, assets, mode);
         const SolveOutcome outcome = solver.solve(c.rows, c.columns);
         const SolvedGrid& result = solved(outcome);
         EXPECT_EQ(result.printed_grid, printed(c.result)) << describe(outcome);
@@ -105,7 +105,7 @@ TEST_P(PictureSolve, GivesTheExpectedGridTotalAndPasses) {
         EXPECT_EQ(solver.nbr_combi_du_dernier_tour, -10);
         for (std::int32_t r = 0; r < result.grid.size(); ++r) {
             for (std::int32_t col = 0; col < result.grid.size(); ++col) {
-                EXPECT_EQ(result.grid.at(col, r), c.result[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)] - '0');
+                EXPECT_EQ(result.grid.at(r, col), c.result[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)] - '0');
             }
         }
     }
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureSolve, ::testing::ValuesIn(picture_cas
 // Solving the same clues again on the same object changes nothing, after any earlier solve.
 TEST(RepeatedSolves, SameCluesGiveTheSameResultOnOneObject) {
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
-    Solver solver(Resolution_x15, assets, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x15, assets, LoadMode::LineByLine);
     std::vector<std::pair<std::string, SolvedGrid>> first;
     const std::vector<PictureCase> cases = picture_cases();
     for (int round = 0; round < 2; ++round) {
@@ -250,7 +250,7 @@ class PassCount : public ::testing::TestWithParam<ChainCase> {};
 TEST_P(PassCount, RunsUntilAPassRemovesNothingOrTheLimit) {
     const ChainCase& c = GetParam();
     const ChainPuzzle puzzle = chain_puzzle(c.cells);
-    Solver solver(Resolution_x15, *puzzle.assets, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x15, *puzzle.assets, LoadMode::LineByLine);
     const SolveOutcome outcome = solver.solve(puzzle.rows, puzzle.columns);
     const SolvedGrid& result = solved(outcome);
     EXPECT_EQ(result.passes, c.passes);
@@ -280,7 +280,7 @@ TEST(RepeatedSolves, PreviousTotalNeverEndsTheFirstPass) {
     const ChainPuzzle chain = chain_puzzle(20);
 
     // The chain's total after one pass, measured with the operations a pass is made of.
-    Solver probe(Resolution_x15, *chain.assets, LoadMode::LineByLine);
+    AppSolver probe(Resolution_x15, *chain.assets, LoadMode::LineByLine);
     for (std::size_t k = 0; k < 15; ++k) {
         ASSERT_EQ(probe.Lecteur_de_combinaison(chain.rows[k], probe.string_ensemble_des_combinaisons_ligne[k],
                                                probe.nbr_combi_restante_ligne[k]),
@@ -308,11 +308,11 @@ TEST(RepeatedSolves, PreviousTotalNeverEndsTheFirstPass) {
     const std::vector<std::string> other_rows = first_lines(15, 1, "3.1");
     const std::vector<std::string> other_columns = repeated(15, "0");
 
-    Solver fresh(Resolution_x15, *chain.assets, LoadMode::LineByLine);
+    AppSolver fresh(Resolution_x15, *chain.assets, LoadMode::LineByLine);
     const SolvedGrid expected = solved(fresh.solve(chain.rows, chain.columns));
     ASSERT_EQ(expected.passes, 11);
 
-    Solver reused(Resolution_x15, *chain.assets, LoadMode::LineByLine);
+    AppSolver reused(Resolution_x15, *chain.assets, LoadMode::LineByLine);
     ASSERT_EQ(solved(reused.solve(other_rows, other_columns)).total, first_pass_total);
     const SolveOutcome again = reused.solve(chain.rows, chain.columns);
     const SolvedGrid& result = solved(again);
@@ -352,7 +352,7 @@ TEST_P(SolveLoadFailure, StopsAtTheLineAndNamesIt) {
     const FailureCase& c = GetParam();
     const auto n = static_cast<std::size_t>(c.variant->size);
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
-    Solver solver(*c.variant, assets, LoadMode::LineByLine);
+    AppSolver solver(*c.variant, assets, LoadMode::LineByLine);
     const auto [before, clues] = two_puzzles(c.variant->size);
     const SolvedGrid earlier = solved(solver.solve(before.rows, before.columns));
     const auto rows_left = solver.string_ensemble_des_combinaisons_ligne;
@@ -415,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SolveLoadFailure, FreshObjectKeepsItsStartingTotal) {
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
-    Solver solver(Resolution_x8, assets, LoadMode::WholeText);
+    AppSolver solver(Resolution_x8, assets, LoadMode::WholeText);
     const SolveOutcome outcome = solver.solve(repeated(8, "0"), first_lines(8, 1, "9"));
     ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
     EXPECT_EQ(std::get<LineLoadError>(outcome).message(), "Column 1: no arrangement fits \"9\"");
@@ -426,7 +426,7 @@ TEST(SolveLoadFailure, FreshObjectKeepsItsStartingTotal) {
 TEST(SolveLoadFailure, DamagedFileIsNamedInTheMessage) {
     MemoryAssets assets;
     assets.add("Combi_X8_1.txt", "00000001\n0000001\n");
-    Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x8, assets, LoadMode::LineByLine);
     const SolveOutcome outcome = solver.solve(first_lines(8, 2, "1") /* row 1 fails first */, repeated(8, "0"));
     ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
     EXPECT_EQ(std::get<LineLoadError>(outcome).message(),

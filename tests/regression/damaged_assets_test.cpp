@@ -88,7 +88,7 @@ TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
     const DamageCase& c = GetParam();
     c.damage(damaged_);
     const FilesystemAssets assets(copy_.path().string());
-    Solver solver(Resolution_x15, assets, c.mode);
+    AppSolver solver(Resolution_x15, assets, c.mode);
     const SolveOutcome outcome = solver.solve(rows_15(), columns_15());
     ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
     const LineLoadError& error = std::get<LineLoadError>(outcome);
