@@ -14,21 +14,6 @@
 namespace nonogram::cli::testing {
 namespace {
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun run_command(const std::vector<std::string>& arguments, const std::string& input = {},
-        const std::string& assets = NONOGRAM_ASSETS_DIR) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = run_cli(arguments, in, out, err, assets);
-    return CommandRun{status, out.str(), err.str()};
-}
-
 const std::string arrow_grid =
     "00011000\n"
     "00111100\n"

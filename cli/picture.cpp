@@ -1,0 +1,79 @@
+// Drawing a printed grid for people, with the clues around it.
+#include "cli/picture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace nonogram::cli {
+namespace {
+
+// The picture's symbol of a digit of the printed grid.
+char picture_symbol(char digit) {
+    if (digit == '1') return '#';
+    if (digit == '0') return '.';
+    return '?';
+}
+
+std::size_t digits(std::int32_t number) { return std::to_string(number).size(); }
+
+std::string right_aligned(std::string_view text, std::size_t width) {
+    std::string field(width > text.size() ? width - text.size() : 0, ' ');
+    field += text;
+    return field;
+}
+
+void trim_trailing_spaces(std::string& line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+}
+
+}  // namespace
+
+std::string draw_picture(const Puzzle& puzzle, std::string_view printed_grid) {
+    // A puzzle built with its size alone is a square.
+    const auto height = static_cast<std::size_t>(puzzle.height > 0 ? puzzle.height : puzzle.size);
+    const auto width = static_cast<std::size_t>(puzzle.width > 0 ? puzzle.width : puzzle.size);
+    std::vector<std::vector<std::int32_t>> stacks;  // each column's numbers, "0" for an empty column
+    std::size_t depth = 1;
+    std::size_t widest = 1;
+    for (const PuzzleClue& clue : puzzle.columns) {
+        stacks.push_back(clue.blocks.empty() ? std::vector<std::int32_t>{0} : clue.blocks);
+        if (stacks.back().size() > depth) depth = stacks.back().size();
+        for (std::int32_t block : stacks.back()) widest = digits(block) > widest ? digits(block) : widest;
+    }
+    // One space more than the widest number keeps neighbouring numbers apart.
+    const std::size_t column_width = widest + 1;
+
+    std::string picture;
+    for (std::size_t level = 0; level < depth; ++level) {
+        std::string line;
+        for (const std::vector<std::int32_t>& stack : stacks) {
+            const std::size_t blank_levels = depth - stack.size();
+            line += level < blank_levels ? std::string(column_width, ' ')
+                                         : right_aligned(std::to_string(stack[level - blank_levels]), column_width);
+        }
+        trim_trailing_spaces(line);
+        picture += line;
+        picture += '\n';
+    }
+    for (std::size_t row = 0; row < height && row < puzzle.rows.size(); ++row) {
+        std::string line;
+        for (std::size_t column = 0; column < width; ++column) {
+            // Cell (row, column) of the printed grid, lines of `width` digits each ended by a line feed.
+            const std::size_t at = row * (width + 1) + column;
+            line += std::string(column_width - 1, ' ');
+            line += picture_symbol(at < printed_grid.size() ? printed_grid[at] : '5');
+        }
+        line += "  ";
+        const PuzzleClue& clue = puzzle.rows[row];
+        if (clue.blocks.empty()) line += '0';
+        for (std::size_t i = 0; i < clue.blocks.size(); ++i) {
+            if (i > 0) line += ' ';
+            line += std::to_string(clue.blocks[i]);
+        }
+        picture += line;
+        picture += '\n';
+    }
+    return picture;
+}
+
+}  // namespace nonogram::cli

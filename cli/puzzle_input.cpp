@@ -1,0 +1,56 @@
+// Reading a puzzle's text whole, within a bound, with the system's reason for any failure.
+#include "cli/puzzle_input.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <istream>
+#include <string_view>
+
+namespace nonogram::cli {
+namespace {
+
+constexpr std::string_view stdin_name = "<stdin>";
+
+std::string too_large(const std::string& name) {
+    return name + " is larger than " + std::to_string(largest_puzzle_bytes >> 20) + " MiB: not a puzzle file";
+}
+
+}  // namespace
+
+std::variant<Input, std::string> read_input(const std::string& path, std::istream& in) {
+    std::string text;
+    char chunk[8192];
+    if (path == "-") {
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            text.append(chunk, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > largest_puzzle_bytes) return too_large("standard input");
+        }
+        if (in.bad()) return "cannot read standard input";
+        return Input{std::string(stdin_name), std::move(text)};
+    }
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return "cannot read " + path + ": " + std::strerror(errno);
+    bool oversized = false;
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        text.append(chunk, n);
+        if (text.size() > largest_puzzle_bytes) {
+            oversized = true;
+            break;
+        }
+    }
+    // A directory opens but fails on the first read: report the system's reason for it.
+    const int read_errno = errno;
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (oversized) return too_large(path);
+    if (failed) return "cannot read " + path + ": " + std::strerror(read_errno);
+    return Input{path, std::move(text)};
+}
+
+std::string located(const Input& input, std::size_t file_line) {
+    return file_line == 0 ? input.name : input.name + ":" + std::to_string(file_line);
+}
+
+}  // namespace nonogram::cli
