@@ -4,7 +4,6 @@
 #include <chrono>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,6 +26,114 @@ std::variant<complete::Puzzle, std::string> complete_puzzle(const Puzzle& puzzle
     return complete::Puzzle::make(std::move(rows), std::move(columns));
 }
 
+std::optional<complete::Deadline> deadline_of(const Options& options) {
+    if (!options.timeout_seconds) return std::nullopt;
+    return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(*options.timeout_seconds));
+}
+
+// What one run of the complete solver writes, and where.
+class Report {
+public:
+    Report(const Options& options, const Puzzle& parsed, std::ostream& out, std::ostream& err)
+        : options_(options), parsed_(parsed), out_(out), err_(err) {}
+
+    // Each deduction on `err`, when --trace asks for them.
+    [[nodiscard]] complete::TraceHook trace(const complete::Puzzle& puzzle) const {
+        if (!options_.trace) return {};
+        return [&err = err_, &puzzle](const complete::Deduction& deduction) {
+            err << complete::describe(deduction, puzzle) << '\n';
+        };
+    }
+
+    // A grid as digits, or its picture.
+    void grid(const complete::Grid& grid) const {
+        const std::string printed_grid = print_grid(grid);
+        out_ << (options_.picture ? draw_picture(parsed_, printed_grid) : printed_grid);
+    }
+
+    // "none", "unique" or "multiple", then every solution found, a blank line between two.
+    void verdict(const complete::SearchResult& result) const {
+        using Verdict = complete::SearchResult::Verdict;
+        out_ << (result.verdict == Verdict::None ? "none\n" : result.verdict == Verdict::Unique ? "unique\n" : "multiple\n");
+        for (std::size_t i = 0; i < result.solutions.size(); ++i) {
+            if (i > 0) out_ << '\n';
+            grid(result.solutions[i]);
+        }
+    }
+
+    // True once everything written has reached `out`; otherwise says so on `err`.
+    [[nodiscard]] bool written() const {
+        out_ << std::flush;
+        if (out_) return true;
+        err_ << program_name << ": cannot write the result to standard output\n";
+        return false;
+    }
+
+    void line_stats(std::int64_t line_solves) const {
+        if (options_.stats) err_ << "line solves: " << line_solves << '\n';
+    }
+
+    void search_stats(const complete::SearchStats& stats) const {
+        if (!options_.stats) return;
+        err_ << "line solves: " << stats.line_solves << ", counting rounds: " << stats.count_rounds
+             << ", probes: " << stats.probes << ", cells searched: " << stats.searched_cells
+             << ", search calls: " << stats.search_calls << '\n';
+    }
+
+    [[nodiscard]] int timed_out() const {
+        err_ << program_name << ": the time limit of " << *options_.timeout_seconds
+             << " s ran out; the grid holds the cells known so far (5 or ? not yet known)\n";
+        return exit_timed_out;
+    }
+
+    [[nodiscard]] int contradiction() const {
+        err_ << impossible_message << '\n';
+        return exit_contradiction;
+    }
+
+private:
+    const Options& options_;
+    const Puzzle& parsed_;
+    std::ostream& out_;
+    std::ostream& err_;
+};
+
+// --line: the line solver's fixpoint, printed as far as it got, even on a contradiction.
+int run_line_solve(const complete::Puzzle& puzzle, const Options& options, const Report& report) {
+    const complete::LineSolveResult result = complete::solve_by_lines(puzzle, deadline_of(options), report.trace(puzzle));
+    report.grid(result.grid);
+    if (!report.written()) return exit_input_error;
+    report.line_stats(result.line_solves);
+    if (result.status == complete::LineSolveResult::Status::TimedOut) return report.timed_out();
+    if (result.status == complete::LineSolveResult::Status::Contradiction) return report.contradiction();
+    return exit_solved;
+}
+
+// --full and --unique: the search for one solution, or for two to tell a unique one.
+int run_search(const complete::Puzzle& puzzle, const Options& options, const Report& report) {
+    complete::SearchOptions search;
+    search.solution_limit = options.mode == Mode::Unique ? 2 : 1;
+    search.deadline = deadline_of(options);
+    search.trace = report.trace(puzzle);
+    // Probing explains, one reported step at a time, much of what the search would settle silently.
+    search.probe = options.trace;
+    const complete::SearchResult result = complete::solve_complete(puzzle, search);
+    using Verdict = complete::SearchResult::Verdict;
+    if (result.verdict == Verdict::TimedOut) {
+        report.grid(result.known);
+    } else if (options.mode == Mode::Unique) {
+        report.verdict(result);
+    } else if (!result.solutions.empty()) {
+        report.grid(result.solutions.front());
+    }
+    if (!report.written()) return exit_input_error;
+    report.search_stats(result.stats);
+    if (result.verdict == Verdict::TimedOut) return report.timed_out();
+    if (result.verdict == Verdict::None) return report.contradiction();
+    return exit_solved;
+}
+
 }  // namespace
 
 int run_complete_solver(const Options& options, const Input& input, const Puzzle& parsed, std::ostream& out,
@@ -37,83 +144,8 @@ int run_complete_solver(const Options& options, const Input& input, const Puzzle
         return exit_input_error;
     }
     const complete::Puzzle& puzzle = std::get<complete::Puzzle>(made);
-    std::optional<complete::Deadline> deadline;
-    if (options.timeout_seconds) {
-        deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                          std::chrono::duration<double>(*options.timeout_seconds));
-    }
-    complete::TraceHook trace;
-    if (options.trace) {
-        trace = [&err, &puzzle](const complete::Deduction& deduction) {
-            err << complete::describe(deduction, puzzle) << '\n';
-        };
-    }
-    const auto printed = [&](const complete::Grid& grid) {
-        const std::string printed_grid = print_grid(grid);
-        return options.picture ? draw_picture(parsed, printed_grid) : printed_grid;
-    };
-    const auto written = [&]() {
-        out << std::flush;
-        if (out) return true;
-        err << program_name << ": cannot write the result to standard output\n";
-        return false;
-    };
-    std::ostringstream timeout_message;
-    if (options.timeout_seconds) {
-        timeout_message << program_name << ": the time limit of " << *options.timeout_seconds
-                        << " s ran out; the grid holds the cells known so far (5 or ? not yet known)\n";
-    }
-
-    if (options.mode == Mode::Line) {
-        const complete::LineSolveResult result = complete::solve_by_lines(puzzle, deadline, trace);
-        out << printed(result.grid);
-        if (!written()) return exit_input_error;
-        if (options.stats) err << "line solves: " << result.line_solves << '\n';
-        if (result.status == complete::LineSolveResult::Status::TimedOut) {
-            err << timeout_message.str();
-            return exit_timed_out;
-        }
-        if (result.status == complete::LineSolveResult::Status::Contradiction) {
-            err << impossible_message << '\n';
-            return exit_contradiction;
-        }
-        return exit_solved;
-    }
-
-    complete::SearchOptions search;
-    search.solution_limit = options.mode == Mode::Unique ? 2 : 1;
-    search.deadline = deadline;
-    search.trace = trace;
-    // Probing explains, one reported step at a time, much of what the search would settle silently.
-    search.probe = options.trace;
-    const complete::SearchResult result = complete::solve_complete(puzzle, search);
-    using Verdict = complete::SearchResult::Verdict;
-    if (result.verdict == Verdict::TimedOut) {
-        out << printed(result.known);
-    } else if (options.mode == Mode::Unique) {
-        out << (result.verdict == Verdict::None ? "none\n" : result.verdict == Verdict::Unique ? "unique\n" : "multiple\n");
-        for (std::size_t i = 0; i < result.solutions.size(); ++i) {
-            if (i > 0) out << '\n';
-            out << printed(result.solutions[i]);
-        }
-    } else if (!result.solutions.empty()) {
-        out << printed(result.solutions.front());
-    }
-    if (!written()) return exit_input_error;
-    if (options.stats) {
-        err << "line solves: " << result.stats.line_solves << ", counting rounds: " << result.stats.count_rounds
-            << ", probes: " << result.stats.probes << ", cells searched: " << result.stats.searched_cells
-            << ", search calls: " << result.stats.search_calls << '\n';
-    }
-    if (result.verdict == Verdict::TimedOut) {
-        err << timeout_message.str();
-        return exit_timed_out;
-    }
-    if (result.verdict == Verdict::None) {
-        err << impossible_message << '\n';
-        return exit_contradiction;
-    }
-    return exit_solved;
+    const Report report(options, parsed, out, err);
+    return options.mode == Mode::Line ? run_line_solve(puzzle, options, report) : run_search(puzzle, options, report);
 }
 
 }  // namespace nonogram::cli

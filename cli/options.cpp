@@ -3,81 +3,116 @@
 
 #include <charconv>
 #include <string_view>
+#include <system_error>
 
 namespace nonogram::cli {
 namespace {
 
-// The value of an option given as "--name VALUE" or "--name=VALUE", or nothing when `argument`
-// is not that option; `complaint` is set when the value is missing.
-std::optional<std::string> option_value(std::span<const std::string> arguments, std::size_t& i, std::string_view name,
-                                        std::string& complaint) {
+// Why the arguments cannot be taken; nothing while they can.
+using Complaint = std::optional<std::string>;
+
+// True for `name` given as "--name" or "--name=VALUE".
+bool is_option_with_value(const std::string& argument, std::string_view name) {
+    return argument.starts_with(name) && (argument.size() == name.size() || argument[name.size()] == '=');
+}
+
+// The value of option `name` at `i`, given as "--name=VALUE" or as "--name VALUE" (then `i` moves
+// on to the value); nothing when "--name" is the last argument.
+std::optional<std::string> option_value(std::span<const std::string> arguments, std::size_t& i, std::string_view name) {
     const std::string& argument = arguments[i];
-    const std::string with_equals = std::string(name) + "=";
-    if (argument.starts_with(with_equals)) return argument.substr(with_equals.size());
-    if (argument != name) return std::nullopt;
-    if (i + 1 >= arguments.size()) {
-        complaint = std::string(name) + " needs a value";
-        return std::string();
-    }
+    if (argument.size() > name.size()) return argument.substr(name.size() + 1);
+    if (i + 1 >= arguments.size()) return std::nullopt;
     return arguments[++i];
+}
+
+// An option that stands alone: true when `argument` is one, which is then set in `options`.
+bool take_flag(const std::string& argument, Options& options) {
+    bool* flag = nullptr;
+    if (argument == "--help" || argument == "-h") flag = &options.help;
+    if (argument == "--picture") flag = &options.picture;
+    if (argument == "--stats") flag = &options.stats;
+    if (argument == "--trace") flag = &options.trace;
+    if (flag == nullptr) return false;
+    *flag = true;
+    return true;
+}
+
+std::optional<Mode> mode_of(const std::string& argument) {
+    if (argument == "--line") return Mode::Line;
+    if (argument == "--full") return Mode::Full;
+    if (argument == "--unique") return Mode::Unique;
+    return std::nullopt;
+}
+
+Complaint take_mode(Mode mode, Options& options) {
+    if (options.mode != Mode::App && options.mode != mode) return "choose one of --line, --full and --unique";
+    options.mode = mode;
+    return std::nullopt;
+}
+
+Complaint take_timeout(const std::optional<std::string>& value, Options& options) {
+    if (!value) return "--timeout needs a number of seconds";
+    double seconds = 0;
+    const char* end = value->data() + value->size();
+    const auto [stop, error] = std::from_chars(value->data(), end, seconds);
+    if (value->empty() || error != std::errc{} || stop != end || !(seconds > 0) || seconds > longest_timeout_seconds) {
+        return "--timeout needs a number of seconds above 0 and at most 1000000, not '" + *value + "'";
+    }
+    if (options.timeout_seconds) return "--timeout given twice";
+    options.timeout_seconds = seconds;
+    return std::nullopt;
+}
+
+Complaint take_assets(const std::optional<std::string>& folder, Options& options) {
+    if (!folder || folder->empty()) return "--assets needs a folder";
+    if (options.assets) return "--assets given twice";
+    options.assets = *folder;
+    return std::nullopt;
+}
+
+Complaint take_path(const std::string& argument, Options& options) {
+    if (options.input) return "one puzzle at a time: both '" + *options.input + "' and '" + argument + "' given";
+    options.input = argument;
+    return std::nullopt;
+}
+
+// Takes the option at `i`, and its value when it has one.
+Complaint take_option(std::span<const std::string> arguments, std::size_t& i, Options& options) {
+    const std::string& argument = arguments[i];
+    if (take_flag(argument, options)) return std::nullopt;
+    if (const std::optional<Mode> mode = mode_of(argument)) return take_mode(*mode, options);
+    if (is_option_with_value(argument, "--timeout")) return take_timeout(option_value(arguments, i, "--timeout"), options);
+    if (is_option_with_value(argument, "--assets")) return take_assets(option_value(arguments, i, "--assets"), options);
+    return "unknown option '" + argument + "' (see --help)";
+}
+
+// What the options cannot do together, once all are read.
+Complaint combination_fault(const Options& options) {
+    if (!options.help && !options.input) return "no puzzle given: name a .non file, or - for standard input (see --help)";
+    if (options.mode == Mode::App && (options.trace || options.timeout_seconds)) {
+        return "--trace and --timeout go with --line, --full or --unique";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 std::variant<Options, std::string> parse_options(std::span<const std::string> arguments) {
     Options options;
-    bool only_paths = false;
+    bool only_paths = false;  // after "--", every argument is a path
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        const bool is_option = !only_paths && argument.size() > 1 && argument.front() == '-';
-        if (!is_option) {
-            if (options.input) return "one puzzle at a time: both '" + *options.input + "' and '" + argument + "' given";
-            options.input = argument;
+        Complaint complaint;
+        if (only_paths || argument.size() < 2 || argument.front() != '-') {
+            complaint = take_path(argument, options);
         } else if (argument == "--") {
             only_paths = true;
-        } else if (argument == "--help" || argument == "-h") {
-            options.help = true;
-        } else if (argument == "--picture") {
-            options.picture = true;
-        } else if (argument == "--stats") {
-            options.stats = true;
-        } else if (argument == "--line" || argument == "--full" || argument == "--unique") {
-            const Mode mode = argument == "--line" ? Mode::Line : argument == "--full" ? Mode::Full : Mode::Unique;
-            if (options.mode != Mode::App && options.mode != mode) return "choose one of --line, --full and --unique";
-            options.mode = mode;
-        } else if (argument == "--trace") {
-            options.trace = true;
-        } else if (argument == "--timeout" || argument.starts_with("--timeout=")) {
-            std::string complaint;
-            const std::string value = option_value(arguments, i, "--timeout", complaint).value_or("");
-            if (!complaint.empty()) return "--timeout needs a number of seconds";
-            double seconds = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-            if (value.empty() || error != std::errc{} || end != value.data() + value.size() || !(seconds > 0) ||
-                seconds > longest_timeout_seconds) {
-                return "--timeout needs a number of seconds above 0 and at most 1000000, not '" + value + "'";
-            }
-            if (options.timeout_seconds) return "--timeout given twice";
-            options.timeout_seconds = seconds;
-        } else if (argument == "--assets" || argument.starts_with("--assets=")) {
-            std::string folder;
-            if (argument == "--assets") {
-                if (i + 1 >= arguments.size()) return "--assets needs a folder";
-                folder = arguments[++i];
-            } else {
-                folder = argument.substr(std::string_view("--assets=").size());
-            }
-            if (folder.empty()) return "--assets needs a folder";
-            if (options.assets) return "--assets given twice";
-            options.assets = std::move(folder);
         } else {
-            return "unknown option '" + argument + "' (see --help)";
+            complaint = take_option(arguments, i, options);
         }
+        if (complaint) return *complaint;
     }
-    if (!options.help && !options.input) return "no puzzle given: name a .non file, or - for standard input (see --help)";
-    if (options.mode == Mode::App && (options.trace || options.timeout_seconds)) {
-        return "--trace and --timeout go with --line, --full or --unique";
-    }
+    if (Complaint complaint = combination_fault(options)) return *complaint;
     return options;
 }
 
