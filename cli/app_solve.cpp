@@ -41,12 +41,14 @@ int run_app_solver(const Options& options, const Input& input, const Puzzle& puz
         return exit_input_error;
     }
 
-    const std::optional<SizeVariant> variant = keypad_variant_for_size(puzzle.size);
-    if (!variant) {  // the parser lets through only sizes of the size table
-        err << located(input, 0) << ": no solver for a grid of " << puzzle.size << '\n';
+    // The parser lets through only squares of the size table's sizes.
+    const std::optional<SizeVariant> variant =
+        puzzle.width == puzzle.height ? keypad_variant_for_size(puzzle.width) : std::nullopt;
+    if (!variant) {
+        err << located(input, 0) << ": no solver for a grid of " << puzzle.width << '\n';
         return exit_input_error;
     }
-    const FilesystemAssets assets(assets_folder, /*complete_files=*/true);
+    const FilesystemAssets assets(assets_folder, /*generated_files=*/true);
     AppSolver solver(*variant, assets, LoadMode::LineByLine);
     const std::vector<std::string> row_clues = clue_texts(puzzle.rows);
     const std::vector<std::string> column_clues = clue_texts(puzzle.columns);

@@ -1,4 +1,5 @@
-// nonogram-solve: solves one .non puzzle from a file or standard input with the line-logic engine.
+// nonogram-solve: solves one .non puzzle from a file or standard input, with the app's solver or,
+// for --line, --full and --unique, the complete solver.
 #include <cstdio>
 #include <iostream>
 #include <string>

@@ -87,9 +87,8 @@ std::string row_line(const PuzzleClue& clue, std::string_view printed_grid, std:
 }  // namespace
 
 std::string draw_picture(const Puzzle& puzzle, std::string_view printed_grid) {
-    // A puzzle built with its size alone is a square.
-    const auto height = static_cast<std::size_t>(puzzle.height > 0 ? puzzle.height : puzzle.size);
-    const auto width = static_cast<std::size_t>(puzzle.width > 0 ? puzzle.width : puzzle.size);
+    const auto height = static_cast<std::size_t>(puzzle.height > 0 ? puzzle.height : 0);
+    const auto width = static_cast<std::size_t>(puzzle.width > 0 ? puzzle.width : 0);
     const ColumnClues clues = column_clues(puzzle);
     std::string picture = column_clue_lines(clues);
     for (std::size_t row = 0; row < height && row < puzzle.rows.size(); ++row) {

@@ -307,8 +307,7 @@ ParseOutcome PuzzleReader::finish(SizeRule rule) {
     if (std::optional<ParseError> bad = check_section(columns_, "columns", "column", width_.value, height_.value)) {
         return *bad;
     }
-    const std::int32_t size = width_.value == height_.value ? width_.value : 0;
-    return Puzzle{size, std::move(rows_.clues), std::move(columns_.clues), width_.value, height_.value};
+    return Puzzle{std::move(rows_.clues), std::move(columns_.clues), width_.value, height_.value};
 }
 
 }  // namespace

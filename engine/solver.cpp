@@ -205,7 +205,7 @@ std::optional<LoadFailure> AppSolver::Lecteur_de_combinaison(std::string_view st
         return LoadFailure{LoadFailureKind::DamagedFile, std::move(*damage), path};
     }
     // A file cut between two lines is sound line by line; only its length tells.
-    if (assets_->holds_complete_files()) {
+    if (assets_->holds_generated_files()) {
         const std::optional<std::int64_t> lines = arrangements_of(string_a_analyser, variant_.size);
         if (lines && *lines != nbr_combi) {
             const std::string detail =
