@@ -11,6 +11,7 @@
 #include "cli/picture.h"
 #include "cli/solve_status.h"
 #include "engine/assets.h"
+#include "engine/shown_name.h"
 #include "engine/size_table.h"
 #include "engine/solver.h"
 
@@ -23,9 +24,9 @@ std::string load_error_text(const Input& input, const Puzzle& puzzle, const Line
     const std::vector<PuzzleClue>& clues = error.kind == LineKind::Row ? puzzle.rows : puzzle.columns;
     const auto index = static_cast<std::size_t>(error.number - 1);
     const std::size_t file_line = index < clues.size() ? clues[index].file_line : 0;
-    const std::string& path = error.failure.path;
     std::string text = located(input, file_line) + ": " + error.message();
-    if (path.empty()) return text;
+    if (error.failure.path.empty()) return text;
+    const std::string path = shown_name(error.failure.path);
     text += error.failure.kind == LoadFailureKind::UnreadableFile ? " (" + path + " is missing)" : " (" + path + ")";
     return text;
 }
@@ -36,7 +37,7 @@ int run_app_solver(const Options& options, const Input& input, const Puzzle& puz
                    std::ostream& out, std::ostream& err) {
     std::error_code ignored;
     if (!std::filesystem::is_directory(assets_folder, ignored)) {
-        err << program_name << ": no assets folder at " << assets_folder
+        err << program_name << ": no assets folder at " << shown_name(assets_folder)
             << " (build the combination files, or give --assets DIR)\n";
         return exit_input_error;
     }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/shown_name.h"
+
 namespace nonogram::cli {
 namespace {
 
@@ -56,7 +58,7 @@ Complaint take_timeout(const std::optional<std::string>& value, Options& options
     const char* end = value->data() + value->size();
     const auto [stop, error] = std::from_chars(value->data(), end, seconds);
     if (value->empty() || error != std::errc{} || stop != end || !(seconds > 0) || seconds > longest_timeout_seconds) {
-        return "--timeout needs a number of seconds above 0 and at most 1000000, not '" + *value + "'";
+        return "--timeout needs a number of seconds above 0 and at most 1000000, not " + quoted_name(*value);
     }
     if (options.timeout_seconds) return "--timeout given twice";
     options.timeout_seconds = seconds;
@@ -71,7 +73,9 @@ Complaint take_assets(const std::optional<std::string>& folder, Options& options
 }
 
 Complaint take_path(const std::string& argument, Options& options) {
-    if (options.input) return "one puzzle at a time: both '" + *options.input + "' and '" + argument + "' given";
+    if (options.input) {
+        return "one puzzle at a time: both " + quoted_name(*options.input) + " and " + quoted_name(argument) + " given";
+    }
     options.input = argument;
     return std::nullopt;
 }
@@ -83,7 +87,7 @@ Complaint take_option(std::span<const std::string> arguments, std::size_t& i, Op
     if (const std::optional<Mode> mode = mode_of(argument)) return take_mode(*mode, options);
     if (is_option_with_value(argument, "--timeout")) return take_timeout(option_value(arguments, i, "--timeout"), options);
     if (is_option_with_value(argument, "--assets")) return take_assets(option_value(arguments, i, "--assets"), options);
-    return "unknown option '" + argument + "' (see --help)";
+    return "unknown option " + quoted_name(argument) + " (see --help)";
 }
 
 // What the options cannot do together, once all are read.

@@ -7,13 +7,15 @@
 #include <istream>
 #include <string_view>
 
+#include "engine/shown_name.h"
+
 namespace nonogram::cli {
 namespace {
 
 constexpr std::string_view stdin_name = "<stdin>";
 
-std::string too_large(const std::string& name) {
-    return name + " is larger than " + std::to_string(largest_puzzle_bytes >> 20) + " MiB: not a puzzle file";
+std::string too_large(const std::string& shown) {
+    return shown + " is larger than " + std::to_string(largest_puzzle_bytes >> 20) + " MiB: not a puzzle file";
 }
 
 }  // namespace
@@ -31,7 +33,7 @@ std::variant<Input, std::string> read_input(const std::string& path, std::istrea
     }
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return "cannot read " + path + ": " + std::strerror(errno);
+    if (file == nullptr) return "cannot read " + shown_name(path) + ": " + std::strerror(errno);
     bool oversized = false;
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
         text.append(chunk, n);
@@ -44,9 +46,9 @@ std::variant<Input, std::string> read_input(const std::string& path, std::istrea
     const int read_errno = errno;
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (oversized) return too_large(path);
-    if (failed) return "cannot read " + path + ": " + std::strerror(read_errno);
-    return Input{path, std::move(text)};
+    if (oversized) return too_large(shown_name(path));
+    if (failed) return "cannot read " + shown_name(path) + ": " + std::strerror(read_errno);
+    return Input{shown_name(path), std::move(text)};
 }
 
 std::string located(const Input& input, std::size_t file_line) {

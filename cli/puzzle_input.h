@@ -10,7 +10,7 @@ namespace nonogram::cli {
 
 /// A puzzle's text and the name messages about it start with.
 struct Input {
-    std::string name;  ///< the path given, or "<stdin>"
+    std::string name;  ///< the path given as messages show it (`shown_name`), or "<stdin>"
     std::string text;
 };
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include "engine/shown_name.h"
 #include "engine/size_table.h"
 #include "library/file_system.h"
 #include "library/generator.h"
@@ -70,7 +71,7 @@ std::variant<Options, std::string> parse_arguments(int argc, char** argv) {
         else if (argument == "--output") slot = &options.output;
         else if (argument == "--step") slot = &options.step_text;
         else if (argument == "--assets") slot = &options.assets;
-        if (slot == nullptr) return "unknown argument '" + std::string(argument) + "' (see --help)";
+        if (slot == nullptr) return "unknown argument " + nonogram::quoted_name(argument) + " (see --help)";
         if (i + 1 >= argc) return "missing value after " + std::string(argument);
         if (slot->has_value()) return std::string(argument) + " given twice";
         *slot = argv[++i];
@@ -90,15 +91,16 @@ std::optional<SizeVariant> parse_size(const std::string& text) {
 std::optional<std::string> directory_fault(std::string_view what, const std::string& path) {
     if (path.empty()) return std::string(what) + " directory is empty text";
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::string(what) + " directory does not exist: " + path;
-    if (!S_ISDIR(info.st_mode)) return std::string(what) + " directory is not a directory: " + path;
-    if (::access(path.c_str(), W_OK | X_OK) != 0) return std::string(what) + " directory is not writable: " + path;
+    const std::string shown = nonogram::shown_name(path);
+    if (::stat(path.c_str(), &info) != 0) return std::string(what) + " directory does not exist: " + shown;
+    if (!S_ISDIR(info.st_mode)) return std::string(what) + " directory is not a directory: " + shown;
+    if (::access(path.c_str(), W_OK | X_OK) != 0) return std::string(what) + " directory is not writable: " + shown;
     return std::nullopt;
 }
 
 void print_report(std::int32_t width, const SplitReport& report, const std::string& folder) {
     std::printf("width %d: %zu combination files, %lld patterns in %s\n", static_cast<int>(width),
-                report.file_names.size(), static_cast<long long>(report.patterns), folder.c_str());
+                report.file_names.size(), static_cast<long long>(report.patterns), nonogram::shown_name(folder).c_str());
 }
 
 int run_step(CombinationGenerator& generator, Step step) {
@@ -106,7 +108,7 @@ int run_step(CombinationGenerator& generator, Step step) {
         if (auto error = generator.Creer_la_liste_de_toute_les_combi()) return fail(error->message());
         if (step == Step::Master) {
             std::printf("width %d: master list %s\n", static_cast<int>(generator.width()),
-                        generator.master_list_path().c_str());
+                        nonogram::shown_name(generator.master_list_path()).c_str());
             return exit_ok;
         }
         if (auto error = generator.prepare_splitter_input()) return fail(error->message());
@@ -132,14 +134,14 @@ int run(int argc, char** argv) {
     std::optional<SizeVariant> variant;
     if (options.size_text) {
         variant = parse_size(*options.size_text);
-        if (!variant) return fail("bad size '" + *options.size_text + "': expected 8, 10, 12 or 15");
+        if (!variant) return fail("bad size " + nonogram::quoted_name(*options.size_text) + ": expected 8, 10, 12 or 15");
     }
     Step step = Step::All;
     if (options.step_text) {
         if (*options.step_text == "master") step = Step::Master;
         else if (*options.step_text == "split") step = Step::Split;
         else if (*options.step_text == "all") step = Step::All;
-        else return fail("bad step '" + *options.step_text + "': expected master, split or all");
+        else return fail("bad step " + nonogram::quoted_name(*options.step_text) + ": expected master, split or all");
     }
     if (auto fault = directory_fault("output", *options.output)) return fail(*fault);
     if (options.assets) {

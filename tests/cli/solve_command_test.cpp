@@ -126,7 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
                                         "separated by commas)"},
         // "--" lets a puzzle be named like an option.
         ErrorCase{"PathAfterDoubleDash", {"--", "{folder}/--picture"},
-                  "nonogram-solve: cannot read {folder}/--picture: No such file or directory"}),
+                  "nonogram-solve: cannot read {folder}/--picture: No such file or directory"},
+        // Names that are not printable are quoted and escaped: the message stays one line, and
+        // nothing of the name reaches the terminal as a control sequence.
+        ErrorCase{"LineFeedInPath", {"{folder}/a\nb.non"},
+                  "nonogram-solve: cannot read \"{folder}/a\\nb.non\": No such file or directory"},
+        ErrorCase{"EscapeInOption", {"--\x1b[31m", "x.non"}, "nonogram-solve: unknown option \"--\\x1b[31m\" (see --help)"},
+        ErrorCase{"LineFeedInSecondPuzzle", {"a.non", "b\n.non"},
+                  "nonogram-solve: one puzzle at a time: both 'a.non' and \"b\\n.non\" given"},
+        ErrorCase{"EscapeInTimeout", {"--full", "--timeout=\x1b[2J", "x.non"},
+                  "nonogram-solve: --timeout needs a number of seconds above 0 and at most 1000000, not "
+                  "\"\\x1b[2J\""},
+        ErrorCase{"LineFeedInAssetsFolder", {"--assets", "{folder}/no\nne", NONOGRAM_TEST_DATA_DIR "/arrow_8.non"},
+                  "nonogram-solve: no assets folder at \"{folder}/no\\nne\" (build the combination files, or give "
+                  "--assets DIR)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& case_info) { return case_info.param.name; });
 
 TEST(SolveCommand, MalformedStandardInputIsNamedStdin) {
@@ -134,6 +147,20 @@ TEST(SolveCommand, MalformedStandardInputIsNamedStdin) {
     EXPECT_EQ(result.status, exit_input_error);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "<stdin>:3: 1 row clues under rows, the grid has 8 rows\n");
+}
+
+TEST(SolveCommand, MalformedPuzzleWithLineFeedInItsNameIsOneLine) {
+    const TempFolder folder;
+    const std::string path = (folder.path() / "bad\nname.non").string();
+    write_text(path, "width 8\n");
+    const CommandRun result = run_command({path});
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string chains.
+    std::string expected(1, '"');
+    expected += folder.path().string();
+    expected += "/bad\\nname.non\": no height given\n";
+    EXPECT_EQ(result.err, expected);
 }
 
 TEST(SolveCommand, RefusesInputBeyondOneMebibyte) {
@@ -188,6 +215,19 @@ TEST_F(SolveWithOwnAssets, FileCutBetweenLinesIsDamaged) {
     EXPECT_EQ(result.err, fixture("arrow_8.non") +
                               ":7: Row 2: the combination file for \"4\" is damaged (it holds 2 combinations instead of 5) (" +
                               (assets_.path() / "Combi_X8_4.txt").string() + ")\n");
+}
+
+// The combination file's path is escaped like every other name.
+TEST_F(SolveWithOwnAssets, MissingFileInAFolderWithAnEscapeInItsName) {
+    const std::filesystem::path folder = assets_.path() / "a\x1b[2Jb";
+    std::filesystem::create_directory(folder);
+    copy_family(8, folder);
+    std::filesystem::remove(folder / "Combi_X8_1.txt");
+    const CommandRun result = run_command({"--assets", folder.string(), fixture("arrow_8.non")});
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, fixture("arrow_8.non") + ":16: Column 1: the combination file for \"1\" cannot be read (\"" +
+                              assets_.path().string() + "/a\\x1b[2Jb/Combi_X8_1.txt\" is missing)\n");
 }
 
 TEST_F(SolveWithOwnAssets, EmptyFileIsDamaged) {
