@@ -2,17 +2,24 @@
 // for --line, --full and --unique, the complete solver.
 #include <cstdio>
 #include <iostream>
+#include <istream>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
+#include "cli/descriptor_streams.h"
 #include "cli/solve_command.h"
 
 int main(int argc, char** argv) {
+    // Made first, so that a closed standard input is seen as closed before any file is opened.
+    nonogram::cli::DescriptorInput standard_input(STDIN_FILENO);
     try {
+        std::istream in(&standard_input);
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
         const std::string assets = nonogram::cli::assets_beside_executable(argc > 0 ? argv[0] : nullptr);
-        return nonogram::cli::run_cli(arguments, std::cin, std::cout, std::cerr, assets);
+        return nonogram::cli::run_cli(arguments, in, std::cout, std::cerr, assets);
     } catch (...) {
         // Only the copies of the arguments can fail here, for want of memory.
         std::fputs("nonogram-solve: out of memory\n", stderr);

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <istream>
+#include <ios>
 #include <string_view>
+#include <system_error>
 
 #include "engine/shown_name.h"
 
@@ -18,19 +20,48 @@ std::string too_large(const std::string& shown) {
     return shown + " is larger than " + std::to_string(largest_puzzle_bytes >> 20) + " MiB: not a puzzle file";
 }
 
-}  // namespace
+// While it lives, a failure of the stream's own reader reaches the reader of the stream as the
+// exception it threw, with its reason, instead of only setting the stream bad.
+class ReaderFailuresThrown {
+public:
+    explicit ReaderFailuresThrown(std::istream& in) : in_(in), mask_(in.exceptions()) {
+        in_.exceptions(mask_ | std::ios::badbit);
+    }
+    ~ReaderFailuresThrown() { in_.exceptions(mask_); }
+    ReaderFailuresThrown(const ReaderFailuresThrown&) = delete;
+    ReaderFailuresThrown& operator=(const ReaderFailuresThrown&) = delete;
 
-std::variant<Input, std::string> read_input(const std::string& path, std::istream& in) {
+private:
+    std::istream& in_;
+    std::ios::iostate mask_;
+};
+
+std::variant<Input, std::string> read_standard_input(std::istream& in) {
+    // A stream already bad would throw when asked to; it cannot be read either way.
+    if (in.bad()) return "cannot read standard input";
     std::string text;
     char chunk[8192];
-    if (path == "-") {
+    try {
+        const ReaderFailuresThrown thrown(in);
         while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
             text.append(chunk, static_cast<std::size_t>(in.gcount()));
             if (text.size() > largest_puzzle_bytes) return too_large("standard input");
         }
-        if (in.bad()) return "cannot read standard input";
-        return Input{std::string(stdin_name), std::move(text)};
+    } catch (const std::ios::failure&) {
+        return "cannot read standard input";
+    } catch (const std::system_error& failure) {
+        return "cannot read standard input: " + failure.code().message();
     }
+    if (in.bad()) return "cannot read standard input";
+    return Input{std::string(stdin_name), std::move(text)};
+}
+
+}  // namespace
+
+std::variant<Input, std::string> read_input(const std::string& path, std::istream& in) {
+    if (path == "-") return read_standard_input(in);
+    std::string text;
+    char chunk[8192];
     errno = 0;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return "cannot read " + shown_name(path) + ": " + std::strerror(errno);

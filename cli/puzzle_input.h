@@ -19,7 +19,8 @@ struct Input {
 inline constexpr std::size_t largest_puzzle_bytes = std::size_t{1} << 20;
 
 /// The whole text of the file at `path`, or of `in` for "-"; or the one-line complaint why it
-/// cannot be read.
+/// cannot be read. A std::system_error thrown by the stream buffer of `in` (as `DescriptorInput`
+/// throws them) gives the complaint its reason: "cannot read standard input: Is a directory".
 [[nodiscard]] std::variant<Input, std::string> read_input(const std::string& path, std::istream& in);
 
 /// "puzzle.non:7", or the name alone for line 0 (a fault that is no line's).

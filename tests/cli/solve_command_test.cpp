@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "cli/descriptor_streams.h"
 #include "cli/solve_command.h"
 #include "cli_test_support.h"
 
@@ -161,6 +165,32 @@ TEST(SolveCommand, MalformedPuzzleWithLineFeedInItsNameIsOneLine) {
     expected += folder.path().string();
     expected += "/bad\\nname.non\": no height given\n";
     EXPECT_EQ(result.err, expected);
+}
+
+// Standard input read through read(2): a directory fails on the first read, with its reason.
+TEST(SolveCommand, StandardInputThatFailsToReadGivesTheReason) {
+    const TempFolder folder;
+    const int descriptor = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(descriptor, 0);
+    DescriptorInput buffer(descriptor);
+    std::istream in(&buffer);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli(std::vector<std::string>{"-"}, in, out, err, NONOGRAM_ASSETS_DIR), exit_input_error);
+    ::close(descriptor);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "nonogram-solve: cannot read standard input: Is a directory\n");
+    // The stream's own exception mask is as it was.
+    EXPECT_EQ(in.exceptions(), std::ios::goodbit);
+}
+
+TEST(SolveCommand, StandardInputAlreadyBadIsNoEmptyPuzzle) {
+    std::istringstream in("width 8\n");
+    in.setstate(std::ios::badbit);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli(std::vector<std::string>{"-"}, in, out, err, NONOGRAM_ASSETS_DIR), exit_input_error);
+    EXPECT_EQ(err.str(), "nonogram-solve: cannot read standard input\n");
 }
 
 TEST(SolveCommand, RefusesInputBeyondOneMebibyte) {
