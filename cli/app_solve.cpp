@@ -60,11 +60,8 @@ int run_app_solver(const Options& options, const Input& input, const Puzzle& puz
     }
     const SolvedGrid& result = std::get<SolvedGrid>(solved);
 
+    // Flushed before anything goes to `err`, so that a failed write (which throws) is all it says.
     out << (options.picture ? draw_picture(puzzle, result.printed_grid) : result.printed_grid) << std::flush;
-    if (!out) {
-        err << program_name << ": cannot write the result to standard output\n";
-        return exit_input_error;
-    }
     if (options.stats) {
         err << "final total: " << result.total << " combinations after " << result.passes
             << (result.passes == 1 ? " pass\n" : " passes\n");

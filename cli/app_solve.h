@@ -13,6 +13,7 @@ namespace nonogram::cli {
 /// Solves `puzzle` (a square of the size table's sizes) as the app's Go does, from the combination
 /// files of `assets_folder`; writes the printed grid, or its picture, to `out`, and the
 /// statistics and messages to `err`. Returns the exit status.
+/// A failed write to `out` throws: run_cli makes `out` throw when it fails, and says so.
 [[nodiscard]] int run_app_solver(const Options& options, const Input& input, const Puzzle& puzzle,
                                  const std::string& assets_folder, std::ostream& out, std::ostream& err);
 

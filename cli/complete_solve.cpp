@@ -62,13 +62,9 @@ public:
         }
     }
 
-    // True once everything written has reached `out`; otherwise says so on `err`.
-    [[nodiscard]] bool written() const {
-        out_ << std::flush;
-        if (out_) return true;
-        err_ << program_name << ": cannot write the result to standard output\n";
-        return false;
-    }
+    // Sends what was written to `out` before anything goes to `err`, so that a failed write
+    // (which throws) is all the run says.
+    void flush() const { out_ << std::flush; }
 
     void line_stats(std::int64_t line_solves) const {
         if (options_.stats) err_ << "line solves: " << line_solves << '\n';
@@ -103,7 +99,7 @@ private:
 int run_line_solve(const complete::Puzzle& puzzle, const Options& options, const Report& report) {
     const complete::LineSolveResult result = complete::solve_by_lines(puzzle, deadline_of(options), report.trace(puzzle));
     report.grid(result.grid);
-    if (!report.written()) return exit_input_error;
+    report.flush();
     report.line_stats(result.line_solves);
     if (result.status == complete::LineSolveResult::Status::TimedOut) return report.timed_out();
     if (result.status == complete::LineSolveResult::Status::Contradiction) return report.contradiction();
@@ -127,7 +123,7 @@ int run_search(const complete::Puzzle& puzzle, const Options& options, const Rep
     } else if (!result.solutions.empty()) {
         report.grid(result.solutions.front());
     }
-    if (!report.written()) return exit_input_error;
+    report.flush();
     report.search_stats(result.stats);
     if (result.verdict == Verdict::TimedOut) return report.timed_out();
     if (result.verdict == Verdict::None) return report.contradiction();

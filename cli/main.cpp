@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iostream>
 #include <istream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,17 @@
 #include "cli/solve_command.h"
 
 int main(int argc, char** argv) {
-    // Made first, so that a closed standard input is seen as closed before any file is opened.
+    // Made first, so that a closed standard input or output is seen as closed before any file
+    // is opened.
     nonogram::cli::DescriptorInput standard_input(STDIN_FILENO);
+    nonogram::cli::DescriptorOutput standard_output(STDOUT_FILENO);
     try {
         std::istream in(&standard_input);
+        std::ostream out(&standard_output);
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
         const std::string assets = nonogram::cli::assets_beside_executable(argc > 0 ? argv[0] : nullptr);
-        return nonogram::cli::run_cli(arguments, in, std::cout, std::cerr, assets);
+        return nonogram::cli::run_cli(arguments, in, out, std::cerr, assets);
     } catch (...) {
         // Only the copies of the arguments can fail here, for want of memory.
         std::fputs("nonogram-solve: out of memory\n", stderr);

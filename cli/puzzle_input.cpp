@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "cli/descriptor_streams.h"
 #include "engine/shown_name.h"
 
 namespace nonogram::cli {
@@ -20,29 +21,13 @@ std::string too_large(const std::string& shown) {
     return shown + " is larger than " + std::to_string(largest_puzzle_bytes >> 20) + " MiB: not a puzzle file";
 }
 
-// While it lives, a failure of the stream's own reader reaches the reader of the stream as the
-// exception it threw, with its reason, instead of only setting the stream bad.
-class ReaderFailuresThrown {
-public:
-    explicit ReaderFailuresThrown(std::istream& in) : in_(in), mask_(in.exceptions()) {
-        in_.exceptions(mask_ | std::ios::badbit);
-    }
-    ~ReaderFailuresThrown() { in_.exceptions(mask_); }
-    ReaderFailuresThrown(const ReaderFailuresThrown&) = delete;
-    ReaderFailuresThrown& operator=(const ReaderFailuresThrown&) = delete;
-
-private:
-    std::istream& in_;
-    std::ios::iostate mask_;
-};
-
 std::variant<Input, std::string> read_standard_input(std::istream& in) {
     // A stream already bad would throw when asked to; it cannot be read either way.
     if (in.bad()) return "cannot read standard input";
     std::string text;
     char chunk[8192];
     try {
-        const ReaderFailuresThrown thrown(in);
+        const BadStreamThrows thrown(in);
         while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
             text.append(chunk, static_cast<std::size_t>(in.gcount()));
             if (text.size() > largest_puzzle_bytes) return too_large("standard input");

@@ -4,46 +4,64 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <ios>
 #include <ostream>
 #include <variant>
 
 #include "cli/app_solve.h"
 #include "cli/complete_solve.h"
+#include "cli/descriptor_streams.h"
 #include "cli/puzzle_file.h"
 #include "cli/puzzle_input.h"
 
 namespace nonogram::cli {
+namespace {
+
+// The command's steps in order; a failed write to `out` throws out of it.
+int run(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
+        const std::string& default_assets) {
+    std::variant<Options, std::string> parsed = parse_options(arguments);
+    if (const std::string* complaint = std::get_if<std::string>(&parsed)) {
+        err << program_name << ": " << *complaint << '\n';
+        return exit_input_error;
+    }
+    const Options& options = std::get<Options>(parsed);
+    if (options.help) {
+        out << usage_text();
+        return exit_solved;
+    }
+
+    std::variant<Input, std::string> read = read_input(*options.input, in);
+    if (const std::string* complaint = std::get_if<std::string>(&read)) {
+        err << program_name << ": " << *complaint << '\n';
+        return exit_input_error;
+    }
+    const Input& input = std::get<Input>(read);
+
+    ParseOutcome outcome = parse_puzzle(input.text, options.mode == Mode::App ? SizeRule::AppSizes : SizeRule::AnySize);
+    if (const ParseError* fault = std::get_if<ParseError>(&outcome)) {
+        err << located(input, fault->file_line) << ": " << fault->what << '\n';
+        return exit_input_error;
+    }
+    const Puzzle& puzzle = std::get<Puzzle>(outcome);
+    if (options.mode != Mode::App) return run_complete_solver(options, input, puzzle, out, err);
+    return run_app_solver(options, input, puzzle, options.assets.value_or(default_assets), out, err);
+}
+
+}  // namespace
 
 int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
             const std::string& default_assets) {
     try {
-        std::variant<Options, std::string> parsed = parse_options(arguments);
-        if (const std::string* complaint = std::get_if<std::string>(&parsed)) {
-            err << program_name << ": " << *complaint << '\n';
-            return exit_input_error;
-        }
-        const Options& options = std::get<Options>(parsed);
-        if (options.help) {
-            out << usage_text() << std::flush;
-            return out ? exit_solved : exit_input_error;
-        }
-
-        std::variant<Input, std::string> read = read_input(*options.input, in);
-        if (const std::string* complaint = std::get_if<std::string>(&read)) {
-            err << program_name << ": " << *complaint << '\n';
-            return exit_input_error;
-        }
-        const Input& input = std::get<Input>(read);
-
-        ParseOutcome outcome =
-            parse_puzzle(input.text, options.mode == Mode::App ? SizeRule::AppSizes : SizeRule::AnySize);
-        if (const ParseError* fault = std::get_if<ParseError>(&outcome)) {
-            err << located(input, fault->file_line) << ": " << fault->what << '\n';
-            return exit_input_error;
-        }
-        const Puzzle& puzzle = std::get<Puzzle>(outcome);
-        if (options.mode != Mode::App) return run_complete_solver(options, input, puzzle, out, err);
-        return run_app_solver(options, input, puzzle, options.assets.value_or(default_assets), out, err);
+        // Every write to `out` that fails throws from here on, wherever it is made.
+        const BadStreamThrows thrown(out);
+        const int status = run(arguments, in, out, err, default_assets);
+        out.flush();
+        return status;
+    } catch (const WriteFailure& failure) {
+        err << program_name << ": cannot write to standard output: " << failure.code().message() << '\n';
+    } catch (const std::ios::failure&) {
+        err << program_name << ": cannot write to standard output\n";
     } catch (const std::exception& failure) {
         err << program_name << ": " << failure.what() << '\n';
     } catch (...) {

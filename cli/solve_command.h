@@ -14,7 +14,8 @@ namespace nonogram::cli {
 /// named, or from `in` for "-", solves it with the app's solver from the combination files of
 /// `default_assets` (or of --assets DIR), or with the complete solver in its modes, and writes
 /// the printed grid (or the picture) to `out` and messages to `err`. Returns the exit status;
-/// never throws.
+/// never throws. A write to `out` that fails (a DescriptorOutput's WriteFailure, or `out` set
+/// bad) ends the command with one line on `err` and status 2.
 [[nodiscard]] int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
                           std::ostream& err, const std::string& default_assets);
 

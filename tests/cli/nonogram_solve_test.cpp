@@ -244,6 +244,24 @@ TEST_F(NonogramSolve, StandardInputThatCannotBeReadIsSaidSo) {
     }
 }
 
+// A failed write of the output is one line on standard error, whatever is written.
+TEST_F(NonogramSolve, FailedWriteOfTheOutputIsSaidSo) {
+    Redirections full;
+    full.out = ">/dev/full";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {fixture("arrow_8.non")}, {"--unique", "--picture", fixture("arrow_8.non")}}) {
+        const Process run = run_redirected(scratch_, arguments, full);
+        EXPECT_EQ(run.status, 2) << arguments.front();
+        EXPECT_EQ(run.err, "nonogram-solve: cannot write to standard output: No space left on device\n")
+            << arguments.front();
+    }
+    Redirections closed;
+    closed.out = ">&-";
+    const Process run = run_redirected(scratch_, {fixture("arrow_8.non")}, closed);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "nonogram-solve: cannot write to standard output: Bad file descriptor\n");
+}
+
 TEST_F(NonogramSolve, HelpExitsZero) {
     const Process run = run_binary(scratch_, {"--help"});
     EXPECT_EQ(run.status, 0);

@@ -1,5 +1,6 @@
-// The solve command run in-process: option errors, input errors, the picture, the statistics,
-// and load failures of damaged or missing combination files traced back to the puzzle's line.
+// The solve command run in-process: option errors, input errors (names escaped in them, a standard
+// input that cannot be read), an output that cannot be written, the picture, the statistics, and
+// load failures of damaged or missing combination files traced back to the puzzle's line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -191,6 +192,48 @@ TEST(SolveCommand, StandardInputAlreadyBadIsNoEmptyPuzzle) {
     std::ostringstream err;
     EXPECT_EQ(run_cli(std::vector<std::string>{"-"}, in, out, err, NONOGRAM_ASSETS_DIR), exit_input_error);
     EXPECT_EQ(err.str(), "nonogram-solve: cannot read standard input\n");
+}
+
+// Standard output that takes nothing (/dev/full): every output of every mode fails in one line.
+struct WriteCase {
+    std::string name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class FullStandardOutput : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(FullStandardOutput, SaysSoInOneLine) {
+    const int descriptor = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    DescriptorOutput buffer(descriptor);
+    std::ostream out(&buffer);
+    std::istringstream in(read_text(fixture("arrow_8.non")));
+    std::ostringstream err;
+    const int status = run_cli(GetParam().arguments, in, out, err, NONOGRAM_ASSETS_DIR);
+    ::close(descriptor);
+    EXPECT_EQ(status, exit_input_error);
+    EXPECT_EQ(err.str(), "nonogram-solve: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(out.exceptions(), std::ios::goodbit) << "the stream's exception mask is restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, FullStandardOutput,
+    ::testing::Values(WriteCase{"Help", {"--help"}}, WriteCase{"Grid", {"--stats", "-"}},
+                      WriteCase{"Picture", {"--picture", "-"}}, WriteCase{"Line", {"--line", "--stats", "-"}},
+                      WriteCase{"Full", {"--full", "--picture", "-"}}, WriteCase{"Unique", {"--unique", "-"}},
+                      WriteCase{"TimedOut", {"--full", "--timeout=1e-9", "-"}}),
+    [](const ::testing::TestParamInfo<WriteCase>& case_info) { return case_info.param.name; });
+
+// A stream that fails without a reason of its own is said to fail all the same.
+TEST(SolveCommand, StandardOutputAlreadyBadSaysSo) {
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    std::istringstream in;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli(std::vector<std::string>{"--help"}, in, out, err, NONOGRAM_ASSETS_DIR), exit_input_error);
+    EXPECT_EQ(err.str(), "nonogram-solve: cannot write to standard output\n");
 }
 
 TEST(SolveCommand, RefusesInputBeyondOneMebibyte) {

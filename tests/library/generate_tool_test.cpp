@@ -109,6 +109,18 @@ TEST_F(GenerateTool, HelpPrintsUsage) {
     EXPECT_EQ(run.err, "");
 }
 
+// A failed write of the output is one line on standard error, the usage text's as the report's.
+TEST_F(GenerateTool, FailedWriteOfTheOutputIsSaidSo) {
+    const std::string err = scratch_ / "stderr.txt";
+    for (const std::string& arguments : {std::string("--help"), "--size 8 --step master --output " + quoted(work_.str())}) {
+        const std::string command = "'" NONOGRAM_BIN_DIR "/nonogram-generate' " + arguments + " >/dev/full 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << arguments;
+        EXPECT_EQ(read_text(err), "nonogram-generate: cannot write to standard output: No space left on device\n")
+            << arguments;
+    }
+}
+
 TEST_F(GenerateTool, UnwritableSubfolderNamesIt) {
     write_text(work_ / "Sous-dossier_x15", "x");
     const ToolRun run = run_tool(scratch_, "--size 8 --output " + quoted(work_.str()));
