@@ -96,6 +96,9 @@ Complaint combination_fault(const Options& options) {
     if (options.mode == Mode::App && (options.trace || options.timeout_seconds)) {
         return "--trace and --timeout go with --line, --full or --unique";
     }
+    if (options.mode != Mode::App && options.assets) {
+        return "--assets goes with the default mode only: --line, --full and --unique read no combination files";
+    }
     return std::nullopt;
 }
 
@@ -135,7 +138,7 @@ std::string usage_text() {
            "                with the column clues above and each row's clue at its right\n"
            "  --stats       also write the final total of combinations and the passes to stderr\n"
            "  --assets DIR  read the combination files from DIR (default: ../assets beside the\n"
-           "                folder of this program)\n"
+           "                folder of this program); the modes below read none and refuse it\n"
            "  --help        this text\n"
            "\n"
            "Puzzles of any width and height up to 200 x 200, printed as H lines of W digits:\n"

@@ -104,7 +104,13 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Side_beyond_200", {"--full"}, non_text(201, 1, {"1"}, std::vector<std::string>(201, "0")),
                  exit_input_error, "", "each side must be 1 to 200 cells"},
         ModeCase{"Default_mode_keeps_its_sizes", {}, diagonals, exit_input_error, "",
-                 "only square grids are solved"}),
+                 "only square grids are solved"},
+        // The modes read no combination file: a folder given for them is refused, not ignored.
+        ModeCase{"Assets_refused_by_line", {"--line", "--assets", "/tmp"}, diagonals, exit_input_error, "",
+                 "nonogram-solve: --assets goes with the default mode only: --line, --full and --unique read no "
+                 "combination files\n"},
+        ModeCase{"Assets_refused_by_unique", {"--assets=/tmp", "--unique"}, diagonals, exit_input_error, "",
+                 "--assets goes with the default mode only"}),
     [](const ::testing::TestParamInfo<ModeCase>& tested) { return tested.param.name; });
 
 TEST(SolveModes, MultipleShowsTwoDifferentSolutions) {
