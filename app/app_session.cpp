@@ -45,7 +45,7 @@ AppSession::AppSession(AppOptions options, QObject* parent)
       options_(std::move(options)),
       engine_(std::make_unique<QQmlEngine>()),
       settings_(settings_path_of(options_)),
-      assets_(assets_dir_of(options_), /*complete_files=*/true) {
+      assets_(assets_dir_of(options_), /*generated_files=*/true) {
     [[maybe_unused]] volatile auto registration = &qml_register_types_Nonogram;
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     connect(&frame_timer_, &QTimer::timeout, this, &AppSession::frame);

@@ -178,7 +178,7 @@ void BM_Solve15(benchmark::State& state) {
     const std::vector<std::string>& picture = state.range(1) == 0 ? boat_15 : face_15;
     const auto [rows, columns] = nonogram::testing::clues_of_picture(picture);
     for (auto _ : state) {
-        nonogram::Solver solver(nonogram::Resolution_x15, assets, nonogram::LoadMode::LineByLine);
+        nonogram::AppSolver solver(nonogram::Resolution_x15, assets, nonogram::LoadMode::LineByLine);
         nonogram::SolveOutcome outcome = solver.solve(rows, columns);
         if (!std::holds_alternative<nonogram::SolvedGrid>(outcome)) {
             state.SkipWithError(std::get<nonogram::LineLoadError>(outcome).message().c_str());

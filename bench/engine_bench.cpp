@@ -24,7 +24,7 @@ namespace {
 using nonogram::AssetReader;
 using nonogram::FilesystemAssets;
 using nonogram::LoadMode;
-using nonogram::Solver;
+using nonogram::AppSolver;
 
 struct Puzzle {
     std::string name;
@@ -62,12 +62,12 @@ std::vector<Puzzle> puzzles() {
 // Every file the solves ask for, read once from disk and then served from memory.
 class PreloadedAssets final : public AssetReader {
 public:
-    /// `complete_files`: what `holds_complete_files` answers, as the app's and the CLI's readers do.
-    explicit PreloadedAssets(const AssetReader& source, bool complete_files = false)
-        : source_(&source), complete_files_(complete_files) {}
+    /// `generated_files`: what `holds_generated_files` answers, as the app's and the CLI's readers do.
+    explicit PreloadedAssets(const AssetReader& source, bool generated_files = false)
+        : source_(&source), generated_files_(generated_files) {}
 
     void preload(const Puzzle& puzzle, LoadMode mode) {
-        Solver loader(nonogram::Resolution_x15, *this, mode);
+        AppSolver loader(nonogram::Resolution_x15, *this, mode);
         recording_ = true;
         (void)loader.solve(puzzle.rows, puzzle.columns);
         recording_ = false;
@@ -86,7 +86,7 @@ public:
         if (text == nullptr) return nonogram::AssetFault{nonogram::AssetFaultKind::Missing, {}};
         return nonogram::serve_lines(*text, max_bytes, on_line);
     }
-    [[nodiscard]] bool holds_complete_files() const override { return complete_files_; }
+    [[nodiscard]] bool holds_generated_files() const override { return generated_files_; }
 
 private:
     const std::string* find(const std::string& path, std::size_t max_bytes) const {
@@ -101,13 +101,13 @@ private:
     }
 
     const AssetReader* source_;
-    bool complete_files_;
+    bool generated_files_;
     bool recording_ = false;
     mutable std::map<std::string, std::string> files_;
 };
 
 void run_solves(benchmark::State& state, const AssetReader& assets, const Puzzle& puzzle, LoadMode mode) {
-    Solver solver(nonogram::Resolution_x15, assets, mode);
+    AppSolver solver(nonogram::Resolution_x15, assets, mode);
     std::int32_t passes = 0;
     for (auto _ : state) {
         nonogram::SolveOutcome outcome = solver.solve(puzzle.rows, puzzle.columns);
@@ -123,7 +123,7 @@ void run_solves(benchmark::State& state, const AssetReader& assets, const Puzzle
 
 // The 30 loads of one solve and nothing else.
 void run_loads(benchmark::State& state, const AssetReader& assets, const Puzzle& puzzle, LoadMode mode) {
-    const Solver solver(nonogram::Resolution_x15, assets, mode);
+    const AppSolver solver(nonogram::Resolution_x15, assets, mode);
     std::string set;
     std::int32_t count = 0;
     for (auto _ : state) {

@@ -177,6 +177,139 @@ std::string supported_sizes() {
     return list;
 }
 
+// The keys and clue sections of a .non text, gathered line by line until the first fault, then
+// checked as a whole.
+class PuzzleReader {
+public:
+    // Takes the next line of the text, without its line end.
+    void read_line(std::string_view raw);
+    // The puzzle the lines make under `rule`, or the first fault found.
+    ParseOutcome finish(SizeRule rule);
+
+private:
+    void read_key(std::string_view content);
+    void read_section_keyword(const std::string& key, std::string_view value);
+    void read_dimension(const std::string& key, std::string_view value);
+    void read_clue(std::string_view content);
+    [[nodiscard]] std::optional<ParseError> grid_fault(SizeRule rule) const;
+
+    Dimension width_;
+    Dimension height_;
+    ClueSection rows_;
+    ClueSection columns_;
+    ClueSection* section_ = nullptr;  // the clue section the current line belongs to
+    std::optional<ParseError> fault_;
+    std::size_t file_line_ = 0;
+};
+
+void PuzzleReader::read_line(std::string_view raw) {
+    ++file_line_;
+    if (fault_) return;
+    bool had_comment = false;
+    const std::string_view content = trim(without_comment(raw, had_comment));
+    if (content.empty()) {
+        // A comment line is no clue; a blank one is an empty clue inside a section.
+        if (!had_comment && section_ != nullptr) {
+            section_->clues.push_back(PuzzleClue{{}, file_line_});
+            section_->from_blank_line.push_back(true);
+        }
+    } else if (is_letter(content.front())) {
+        read_key(content);
+    } else if (section_ == nullptr) {
+        fault_ = error_at(file_line_, shown(content) + " stands outside the rows and columns sections");
+    } else {
+        read_clue(content);
+    }
+}
+
+void PuzzleReader::read_key(std::string_view content) {
+    section_ = nullptr;
+    const std::size_t key_end = content.find_first_of(" \t");
+    const std::string key = lower(content.substr(0, key_end));
+    const std::string_view value = key_end == std::string_view::npos ? std::string_view{} : trim(content.substr(key_end));
+    if (key == "rows" || key == "columns") {
+        read_section_keyword(key, value);
+    } else if (key == "width" || key == "height") {
+        read_dimension(key, value);
+    }
+    // Any other key (title, by, catalogue, copyright, license, goal, ...) is ignored with its value.
+}
+
+void PuzzleReader::read_section_keyword(const std::string& key, std::string_view value) {
+    ClueSection& target = key == "rows" ? rows_ : columns_;
+    if (!value.empty()) {
+        fault_ = error_at(file_line_, "unexpected " + shown(value) + " after " + key + " (clues go on the lines below)");
+    } else if (target.keyword_line != 0) {
+        fault_ = error_at(file_line_, "a second " + key + " section (the first is on line " +
+                                          std::to_string(target.keyword_line) + ")");
+    } else {
+        target.keyword_line = file_line_;
+        section_ = &target;
+    }
+}
+
+void PuzzleReader::read_dimension(const std::string& key, std::string_view value) {
+    Dimension& target = key == "width" ? width_ : height_;
+    std::string_view number = value;
+    if (number.size() >= 2 && number.front() == '"' && number.back() == '"') number = trim(number.substr(1, number.size() - 2));
+    const std::variant<std::int32_t, NumberFault> parsed = parse_number(number);
+    if (target.file_line != 0) {
+        fault_ = error_at(file_line_,
+                          "a second " + key + " (the first is on line " + std::to_string(target.file_line) + ")");
+    } else if (number.empty()) {
+        fault_ = error_at(file_line_, key + " has no value");
+    } else if (const NumberFault* bad = std::get_if<NumberFault>(&parsed)) {
+        fault_ = error_at(file_line_, *bad == NumberFault::TooLarge ? key + " " + shown(number) + " is too large"
+                                                                    : key + " must be a whole number, not " + shown(number));
+    } else {
+        target = Dimension{std::get<std::int32_t>(parsed), file_line_};
+    }
+}
+
+void PuzzleReader::read_clue(std::string_view content) {
+    std::variant<std::vector<std::int32_t>, std::string> clue = parse_clue(content);
+    if (std::string* what = std::get_if<std::string>(&clue)) {
+        fault_ = error_at(file_line_, std::move(*what));
+        return;
+    }
+    section_->clues.push_back(PuzzleClue{std::move(std::get<std::vector<std::int32_t>>(clue)), file_line_});
+    section_->from_blank_line.push_back(false);
+}
+
+// What keeps the grid's sides from being solved under `rule`; the fault is on the later of the
+// width and height lines.
+std::optional<ParseError> PuzzleReader::grid_fault(SizeRule rule) const {
+    const std::size_t later_line = width_.file_line > height_.file_line ? width_.file_line : height_.file_line;
+    const std::string sides = std::to_string(width_.value) + " x " + std::to_string(height_.value);
+    if (rule == SizeRule::AnySize) {
+        const auto within = [](std::int32_t side) { return side >= 1 && side <= largest_side; };
+        if (within(width_.value) && within(height_.value)) return std::nullopt;
+        return error_at(later_line, "a grid of " + sides + " is not supported: each side must be 1 to " +
+                                        std::to_string(largest_side) + " cells");
+    }
+    if (width_.value != height_.value) {
+        return error_at(later_line, "the grid is " + std::to_string(width_.value) + " wide and " +
+                                        std::to_string(height_.value) + " high: only square grids are solved");
+    }
+    if (!keypad_variant_for_size(width_.value)) {
+        return error_at(later_line,
+                        "a grid of " + sides + " is not supported: the sides must be " + supported_sizes() + " cells");
+    }
+    return std::nullopt;
+}
+
+ParseOutcome PuzzleReader::finish(SizeRule rule) {
+    if (fault_) return *fault_;
+    if (width_.file_line == 0) return error_at(0, "no width given");
+    if (height_.file_line == 0) return error_at(0, "no height given");
+    if (std::optional<ParseError> bad = grid_fault(rule)) return *bad;
+    if (std::optional<ParseError> bad = check_section(rows_, "rows", "row", height_.value, width_.value)) return *bad;
+    if (std::optional<ParseError> bad = check_section(columns_, "columns", "column", width_.value, height_.value)) {
+        return *bad;
+    }
+    return Puzzle{std::move(rows_.clues), std::move(columns_.clues), width_.value, height_.value};
+}
+
 }  // namespace
 
 std::string ParseError::message() const {
@@ -187,112 +320,9 @@ std::string ParseError::message() const {
 ParseOutcome parse_puzzle(std::string_view text, SizeRule rule) {
     constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
     if (text.substr(0, byte_order_mark.size()) == byte_order_mark) text.remove_prefix(byte_order_mark.size());
-
-    Dimension width;
-    Dimension height;
-    ClueSection rows;
-    ClueSection columns;
-    ClueSection* section = nullptr;  // the clue section the current line belongs to
-    std::optional<ParseError> fault;
-    std::size_t file_line = 0;
-
-    for_each_text_line(text, [&](std::string_view raw) {
-        ++file_line;
-        if (fault) return;
-        bool had_comment = false;
-        const std::string_view content = trim(without_comment(raw, had_comment));
-        if (content.empty()) {
-            // A comment line is no clue; a blank one is an empty clue inside a section.
-            if (!had_comment && section != nullptr) {
-                section->clues.push_back(PuzzleClue{{}, file_line});
-                section->from_blank_line.push_back(true);
-            }
-            return;
-        }
-        if (is_letter(content.front())) {
-            section = nullptr;
-            const std::size_t key_end = content.find_first_of(" \t");
-            const std::string key = lower(content.substr(0, key_end));
-            const std::string_view value =
-                key_end == std::string_view::npos ? std::string_view{} : trim(content.substr(key_end));
-            if (key == "rows" || key == "columns") {
-                ClueSection& target = key == "rows" ? rows : columns;
-                if (!value.empty()) {
-                    fault = error_at(file_line, "unexpected " + shown(value) + " after " + key + " (clues go on the lines below)");
-                } else if (target.keyword_line != 0) {
-                    fault = error_at(file_line, "a second " + key + " section (the first is on line " +
-                                                    std::to_string(target.keyword_line) + ")");
-                } else {
-                    target.keyword_line = file_line;
-                    section = &target;
-                }
-            } else if (key == "width" || key == "height") {
-                Dimension& target = key == "width" ? width : height;
-                std::string_view number = value;
-                if (number.size() >= 2 && number.front() == '"' && number.back() == '"') {
-                    number = trim(number.substr(1, number.size() - 2));
-                }
-                const std::variant<std::int32_t, NumberFault> parsed = parse_number(number);
-                if (target.file_line != 0) {
-                    fault = error_at(file_line, "a second " + key + " (the first is on line " +
-                                                    std::to_string(target.file_line) + ")");
-                } else if (number.empty()) {
-                    fault = error_at(file_line, key + " has no value");
-                } else if (const NumberFault* bad = std::get_if<NumberFault>(&parsed)) {
-                    fault = error_at(file_line, *bad == NumberFault::TooLarge
-                                                    ? key + " " + shown(number) + " is too large"
-                                                    : key + " must be a whole number, not " + shown(number));
-                } else {
-                    target = Dimension{std::get<std::int32_t>(parsed), file_line};
-                }
-            }
-            // Any other key (title, by, catalogue, copyright, license, goal, ...) is ignored with its value.
-            return;
-        }
-        if (section == nullptr) {
-            fault = error_at(file_line, shown(content) + " stands outside the rows and columns sections");
-            return;
-        }
-        std::variant<std::vector<std::int32_t>, std::string> clue = parse_clue(content);
-        if (std::string* what = std::get_if<std::string>(&clue)) {
-            fault = error_at(file_line, std::move(*what));
-            return;
-        }
-        section->clues.push_back(PuzzleClue{std::move(std::get<std::vector<std::int32_t>>(clue)), file_line});
-        section->from_blank_line.push_back(false);
-    });
-    if (fault) return *fault;
-
-    if (width.file_line == 0) return error_at(0, "no width given");
-    if (height.file_line == 0) return error_at(0, "no height given");
-    const std::size_t later_line = width.file_line > height.file_line ? width.file_line : height.file_line;
-    if (rule == SizeRule::AnySize) {
-        const auto within = [](std::int32_t side) { return side >= 1 && side <= largest_side; };
-        if (!within(width.value) || !within(height.value)) {
-            return error_at(later_line, "a grid of " + std::to_string(width.value) + " x " +
-                                            std::to_string(height.value) + " is not supported: each side must be 1 to " +
-                                            std::to_string(largest_side) + " cells");
-        }
-        if (std::optional<ParseError> bad = check_section(rows, "rows", "row", height.value, width.value)) return *bad;
-        if (std::optional<ParseError> bad = check_section(columns, "columns", "column", width.value, height.value)) {
-            return *bad;
-        }
-        const std::int32_t size = width.value == height.value ? width.value : 0;
-        return Puzzle{size, std::move(rows.clues), std::move(columns.clues), width.value, height.value};
-    }
-    if (width.value != height.value) {
-        return error_at(later_line, "the grid is " + std::to_string(width.value) + " wide and " +
-                                        std::to_string(height.value) + " high: only square grids are solved");
-    }
-    if (!keypad_variant_for_size(width.value)) {
-        return error_at(later_line, "a grid of " + std::to_string(width.value) + " x " + std::to_string(height.value) +
-                                        " is not supported: the sides must be " + supported_sizes() + " cells");
-    }
-    if (std::optional<ParseError> bad = check_section(rows, "rows", "row", width.value, width.value)) return *bad;
-    if (std::optional<ParseError> bad = check_section(columns, "columns", "column", width.value, width.value)) {
-        return *bad;
-    }
-    return Puzzle{width.value, std::move(rows.clues), std::move(columns.clues), width.value, height.value};
+    PuzzleReader reader;
+    for_each_text_line(text, [&reader](std::string_view line) { reader.read_line(line); });
+    return reader.finish(rule);
 }
 
 std::string clue_text(const PuzzleClue& clue) { return joined(clue, '.'); }

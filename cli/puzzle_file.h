@@ -16,9 +16,8 @@ struct PuzzleClue {
     std::size_t file_line = 0;         ///< 1-based line of the file the clue was read from
 };
 
-/// A puzzle whose clues all fit their lines.
+/// A puzzle whose clues all fit their lines; under SizeRule::AppSizes a square, width = height = N.
 struct Puzzle {
-    std::int32_t size = 0;            ///< N of a square grid (8, 10, 12 or 15 for the app's sizes); 0 if not square
     std::vector<PuzzleClue> rows;     ///< `height` clues, top to bottom
     std::vector<PuzzleClue> columns;  ///< `width` clues, left to right
     std::int32_t width = 0;

@@ -1,44 +1,23 @@
-// The nonogram-solve command: options, reading the puzzle, the solve, and what goes to each stream.
+// The nonogram-solve command: from its arguments and streams to its exit status.
 #pragma once
 
 #include <iosfwd>
 #include <span>
 #include <string>
 
-#include "cli/puzzle_file.h"
-#include "complete/puzzle.h"
-#include "engine/grid.h"
+#include "cli/options.h"
+#include "cli/solve_status.h"
 
 namespace nonogram::cli {
 
-/// Exit status of a solve that ran, undetermined cells or not.
-inline constexpr int exit_solved = 0;
-/// Exit status when the clues contradict each other (final total 0).
-inline constexpr int exit_contradiction = 1;
-/// Exit status of any input error: bad options, unreadable or malformed puzzle, missing or damaged
-/// combination files. Nothing is written to standard output then.
-inline constexpr int exit_input_error = 2;
-/// Exit status when --timeout ran out: the cells known so far are on standard output.
-inline constexpr int exit_timed_out = 4;
-
-/// The usage text printed by --help.
-[[nodiscard]] std::string usage_text();
-
 /// Runs the command with `arguments` (without the program name): reads the puzzle from the file
-/// named, or from `in` for "-", solves it from the combination files of `default_assets` (or of
-/// --assets DIR), and writes the printed grid (or the picture) to `out` and messages to `err`.
-/// Returns the exit status; never throws.
+/// named, or from `in` for "-", solves it with the app's solver from the combination files of
+/// `default_assets` (or of --assets DIR), or with the complete solver in its modes, and writes
+/// the printed grid (or the picture) to `out` and messages to `err`. Returns the exit status;
+/// never throws. A write to `out` that fails (a DescriptorOutput's WriteFailure, or `out` set
+/// bad) ends the command with one line on `err` and status 2.
 [[nodiscard]] int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
                           std::ostream& err, const std::string& default_assets);
-
-/// The solved grid for people: one character per cell ('#' filled, '.' empty, '?' undetermined),
-/// the column clues stacked above their columns (last block nearest the grid), each row's clue at
-/// its right. Precondition: `grid` is the puzzle's size.
-[[nodiscard]] std::string draw_picture(const Puzzle& puzzle, const CellGrid& grid);
-
-/// The same for a grid of the complete solver, of any width and height. Precondition: `grid`
-/// has the puzzle's sides.
-[[nodiscard]] std::string draw_picture(const Puzzle& puzzle, const complete::Grid& grid);
 
 /// The folder "../assets" beside the folder of the running executable, as the build lays them
 /// out; `fallback_argv0` serves when the executable's own path cannot be read.

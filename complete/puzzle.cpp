@@ -14,13 +14,8 @@ char cell_digit(Cell cell) {
     return '5';
 }
 
-Grid::Grid(std::int32_t width, std::int32_t height, Cell fill)
-    : width_(std::max(width, 0)),
-      height_(std::max(height, 0)),
-      cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), fill) {}
-
 std::int64_t Grid::unknown_count() const {
-    return static_cast<std::int64_t>(std::count(cells_.begin(), cells_.end(), Cell::Unknown));
+    return static_cast<std::int64_t>(std::count(cells().begin(), cells().end(), Cell::Unknown));
 }
 
 std::optional<Grid> grid_from_text(std::string_view text) {
@@ -50,16 +45,6 @@ std::optional<Grid> grid_from_text(std::string_view text) {
         }
     }
     return grid;
-}
-
-std::string print_digits(const Grid& grid) {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(grid.width() + 1) * static_cast<std::size_t>(grid.height()));
-    for (std::int32_t r = 0; r < grid.height(); ++r) {
-        for (std::int32_t c = 0; c < grid.width(); ++c) text += cell_digit(grid.at(r, c));
-        text += '\n';
-    }
-    return text;
 }
 
 namespace {

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/grid.h"
+
 namespace nonogram::complete {
 
 /// Block lengths of one line in line order, each >= 1; empty for a line without filled cells.
@@ -24,29 +26,20 @@ enum class Cell : std::uint8_t {
     Unknown = 3,
 };
 
-/// The digit of a cell in printed grids, as the app prints them: '0' empty, '1' filled, '5' unknown.
+/// The digit of a cell in printed grids (`print_grid`), as the app prints them: '0' empty, '1'
+/// filled, '5' unknown.
 [[nodiscard]] char cell_digit(Cell cell);
 
 /// The other of the two decided states. Precondition: `cell` is Empty or Filled.
 [[nodiscard]] constexpr Cell opposite(Cell cell) { return cell == Cell::Filled ? Cell::Empty : Cell::Filled; }
 
-/// A rectangular grid of cells, row-major, addressed (row, column) from (0, 0) at the top left.
-class Grid {
+/// What is known of each cell of a puzzle: the engine's grid of `Cell`s, addressed (row, column)
+/// from (0, 0) at the top left.
+class Grid : public BasicGrid<Cell> {
 public:
     Grid() = default;
     /// Every cell `fill`. Negative sides count as 0.
-    Grid(std::int32_t width, std::int32_t height, Cell fill = Cell::Unknown);
-
-    [[nodiscard]] std::int32_t width() const { return width_; }
-    [[nodiscard]] std::int32_t height() const { return height_; }
-    /// Precondition: 0 <= row < height(), 0 <= column < width().
-    [[nodiscard]] Cell at(std::int32_t row, std::int32_t column) const { return cells_[index(row, column)]; }
-    /// Precondition: 0 <= row < height(), 0 <= column < width().
-    void set(std::int32_t row, std::int32_t column, Cell cell) { cells_[index(row, column)] = cell; }
-
-    /// The cells row after row.
-    [[nodiscard]] const std::vector<Cell>& cells() const { return cells_; }
-    [[nodiscard]] std::vector<Cell>& cells() { return cells_; }
+    Grid(std::int32_t width, std::int32_t height, Cell fill = Cell::Unknown) : BasicGrid(width, height, fill) {}
 
     /// Number of cells still Unknown.
     [[nodiscard]] std::int64_t unknown_count() const;
@@ -54,23 +47,12 @@ public:
     [[nodiscard]] bool complete() const { return unknown_count() == 0; }
 
     friend bool operator==(const Grid&, const Grid&) = default;
-
-private:
-    [[nodiscard]] std::size_t index(std::int32_t row, std::int32_t column) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column);
-    }
-    std::int32_t width_ = 0;
-    std::int32_t height_ = 0;
-    std::vector<Cell> cells_;
 };
 
 /// A grid from text rows of equal length: '1' or '#' filled, '0' or '.' empty, anything else
 /// Unknown. Rows are separated by line feeds; a last line feed is optional. Nothing for an empty
 /// text or rows of different lengths.
 [[nodiscard]] std::optional<Grid> grid_from_text(std::string_view text);
-
-/// H lines of W digits, each ended by a line feed: 1 filled, 0 empty, 5 unknown.
-[[nodiscard]] std::string print_digits(const Grid& grid);
 
 /// A puzzle the solver can take: its sides within 1..max_side, one clue per row and per column,
 /// every block length >= 1. A clue may still be too long for its line: that puzzle simply has

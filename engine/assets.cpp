@@ -129,8 +129,8 @@ AssetText read_file(const std::string& path, std::size_t max_bytes) {
     return text;
 }
 
-FilesystemAssets::FilesystemAssets(std::string folder, bool complete_files)
-    : folder_(std::move(folder)), complete_files_(complete_files) {
+FilesystemAssets::FilesystemAssets(std::string folder, bool generated_files)
+    : folder_(std::move(folder)), generated_files_(generated_files) {
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
 }
 

@@ -56,7 +56,7 @@ public:
     /// True when every file in the folder is as the generator writes it, one line for each
     /// arrangement of its clue: the loader then also checks that a file holds that many lines,
     /// which is all that tells a file cut between two lines from a whole one.
-    [[nodiscard]] virtual bool holds_complete_files() const { return false; }
+    [[nodiscard]] virtual bool holds_generated_files() const { return false; }
 };
 
 /// Splits a text into lines the way `AssetReader::read_lines` does.
@@ -75,19 +75,19 @@ void for_each_text_line(std::string_view text, const std::function<void(std::str
 /// bound before it is read, and no more than the bound and one byte is ever read.
 class FilesystemAssets final : public AssetReader {
 public:
-    /// `complete_files`: whether the folder holds only generated files (the app's assets do).
-    explicit FilesystemAssets(std::string folder, bool complete_files = false);
+    /// `generated_files`: whether the folder holds only generated files (the app's assets do).
+    explicit FilesystemAssets(std::string folder, bool generated_files = false);
 
     [[nodiscard]] std::string folder() const override { return folder_; }
     [[nodiscard]] AssetText read_whole(const std::string& path, std::size_t max_bytes) const override;
     [[nodiscard]] std::optional<AssetFault> read_lines(
         const std::string& path, std::size_t max_bytes,
         const std::function<void(std::string_view)>& on_line) const override;
-    [[nodiscard]] bool holds_complete_files() const override { return complete_files_; }
+    [[nodiscard]] bool holds_generated_files() const override { return generated_files_; }
 
 private:
     std::string folder_;
-    bool complete_files_;
+    bool generated_files_;
 };
 
 /// Reads a whole regular file of at most `max_bytes` bytes as `FilesystemAssets` does.

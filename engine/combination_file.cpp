@@ -57,4 +57,11 @@ std::string combination_file_name(std::int32_t width, std::string_view clue_key)
     return name;
 }
 
+std::string combination_file_path(std::string_view folder, std::int32_t width, std::string_view clue_key) {
+    std::string path(folder);
+    path += '/';
+    path += combination_file_name(width, clue_key);
+    return path;
+}
+
 }  // namespace nonogram

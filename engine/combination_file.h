@@ -28,4 +28,8 @@ namespace nonogram {
 /// "Combi_X15_3-1-2.txt".
 [[nodiscard]] std::string combination_file_name(std::int32_t width, std::string_view clue_key);
 
+/// Where the loader looks for a combination file: the assets folder (without a trailing
+/// separator), '/', then the file's name ("assets/Combi_X15_3-1-2.txt").
+[[nodiscard]] std::string combination_file_path(std::string_view folder, std::int32_t width, std::string_view clue_key);
+
 }  // namespace nonogram

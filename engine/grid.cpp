@@ -1,18 +1,16 @@
-// Filling rows of the cell grid and printing it.
+// Filling rows of the cell grid, and the digits of its codes.
 #include "engine/grid.h"
 
 namespace nonogram {
 
-CellGrid::CellGrid(std::int32_t size)
-    : size_(size < 0 ? 0 : size),
-      cells_(static_cast<std::size_t>(size_) * static_cast<std::size_t>(size_), cell_undetermined) {}
+char cell_digit(std::int32_t code) { return code >= 0 && code <= 9 ? static_cast<char>('0' + code) : '?'; }
 
 void Remplissage_ligne_classique(std::int32_t valeur_ligne, CellGrid& tableau, std::string_view string_ensemble_combi) {
     const std::int32_t n = tableau.size();
     if (valeur_ligne < 1 || valeur_ligne > n) return;
     for (std::int32_t p = 0; p < n; ++p) {
         const char c = static_cast<std::size_t>(p) < string_ensemble_combi.size() ? string_ensemble_combi[static_cast<std::size_t>(p)] : '\0';
-        tableau.set(p, valeur_ligne - 1, c == '0' ? cell_empty : c == '1' ? cell_filled : cell_undetermined);
+        tableau.set(valeur_ligne - 1, p, c == '0' ? cell_empty : c == '1' ? cell_filled : cell_undetermined);
     }
 }
 
@@ -50,19 +48,8 @@ void Remplissage_partiel_ligne(std::int32_t valeur_ligne, CellGrid& tableau, std
         } else if (sums[p] == counter) {
             code = cell_filled;
         }
-        tableau.set(static_cast<std::int32_t>(p), valeur_ligne - 1, code);
+        tableau.set(valeur_ligne - 1, static_cast<std::int32_t>(p), code);
     }
-}
-
-std::string print_grid(const CellGrid& grid) {
-    const std::int32_t n = grid.size();
-    std::string printed;
-    printed.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n + 1));
-    for (std::int32_t row = 0; row < n; ++row) {
-        for (std::int32_t column = 0; column < n; ++column) printed += std::to_string(grid.at(column, row));
-        printed += '\n';
-    }
-    return printed;
 }
 
 std::string result_string(std::string_view printed_grid) {

@@ -26,8 +26,6 @@ struct SizeVariant {
     [[nodiscard]] std::string empty_combination() const { return std::string(static_cast<std::size_t>(size), '0'); }
     /// N characters '1': the only combination of the full-line clue.
     [[nodiscard]] std::string filled_combination() const { return std::string(static_cast<std::size_t>(size), '1'); }
-    /// Joined to the assets folder before the clue key: "/Combi_X15_".
-    [[nodiscard]] std::string file_prefix() const;
     /// Settings key of this size's saved result: "Saugarde_X15".
     [[nodiscard]] std::string saved_result_key() const;
 };
@@ -47,5 +45,11 @@ inline constexpr std::array<std::int32_t, 4> combination_widths{8, 10, 12, 15};
 
 /// The keypad screen of grid size n, if the app has one.
 [[nodiscard]] std::optional<SizeVariant> keypad_variant_for_size(std::int32_t n);
+
+/// The screen class loaded under `screen_name` ("SampleScene", "Demo", ...), if it is a solver screen.
+[[nodiscard]] std::optional<SizeVariant> variant_for_screen(std::string_view screen_name);
+
+/// The keypad screen loaded under `screen_name`; nothing for the tutorial and every other name.
+[[nodiscard]] std::optional<SizeVariant> keypad_variant_for_screen(std::string_view screen_name);
 
 }  // namespace nonogram

@@ -346,7 +346,7 @@ std::string LineLoadError::message() const {
     return line + ": cannot be loaded";
 }
 
-Solver::Solver(const SizeVariant& variant, const AssetReader& assets, LoadMode mode)
+AppSolver::AppSolver(const SizeVariant& variant, const AssetReader& assets, LoadMode mode)
     : nombre_de_lignes(variant.size),
       nombre_de_colonne(variant.size),
       variant_(variant),
@@ -362,7 +362,7 @@ Solver::Solver(const SizeVariant& variant, const AssetReader& assets, LoadMode m
     nbr_combi_restante_Colonne.resize(n, 0);
 }
 
-std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view string_a_analyser,
+std::optional<LoadFailure> AppSolver::Lecteur_de_combinaison(std::string_view string_a_analyser,
                                                           std::string& string_ensemble_combinaison,
                                                           std::int32_t& nbr_combi) const {
     nbr_combi = 0;
@@ -380,7 +380,8 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     // Only digits and '.' may reach a path: a clue never chooses which file is opened.
     if (!is_clue_text_charset(string_a_analyser)) return failure_of(LoadFailureKind::InvalidCharacter);
 
-    const std::string path = assets_->folder() + variant_.file_prefix() + clue_key_from_text(string_a_analyser) + ".txt";
+    const std::string path =
+        combination_file_path(assets_->folder(), variant_.size, clue_key_from_text(string_a_analyser));
     const std::optional<FileClue> clue = file_clue(string_a_analyser, variant_.size);
     // The file's name says how long it can be: refused beyond that before it is read.
     const std::size_t max_bytes = most_bytes_of(clue, variant_.size);
@@ -406,7 +407,7 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
         const auto feeds = std::count(string_ensemble_combinaison.begin(), string_ensemble_combinaison.end(), '\n');
         nbr_combi = static_cast<std::int32_t>(feeds + 1);
     }
-    const bool complete = assets_->holds_complete_files();
+    const bool complete = assets_->holds_generated_files();
     if (std::optional<std::string> damage =
             damage_in(string_ensemble_combinaison, nbr_combi, variant_.size, string_a_analyser, *clue, complete)) {
         return fail(failure_of(LoadFailureKind::DamagedFile, std::move(*damage)));
@@ -420,17 +421,17 @@ std::optional<LoadFailure> Solver::Lecteur_de_combinaison(std::string_view strin
     return std::nullopt;
 }
 
-void Solver::Analyse_des_lignes(const std::string& liste_des_combi_restantes, std::int32_t nbr_combi_restantes,
+void AppSolver::Analyse_des_lignes(const std::string& liste_des_combi_restantes, std::int32_t nbr_combi_restantes,
                                 std::int32_t numero_ligne) {
     analyse(liste_des_combi_restantes, nbr_combi_restantes, numero_ligne, LineKind::Row);
 }
 
-void Solver::Analyse_des_colonnes(const std::string& liste_des_combi_restantes, std::int32_t nbr_combi_restantes,
+void AppSolver::Analyse_des_colonnes(const std::string& liste_des_combi_restantes, std::int32_t nbr_combi_restantes,
                                   std::int32_t numero_colonne) {
     analyse(liste_des_combi_restantes, nbr_combi_restantes, numero_colonne, LineKind::Column);
 }
 
-void Solver::analyse(const std::string& set, std::int32_t count, std::int32_t line_number, LineKind kind) {
+void AppSolver::analyse(const std::string& set, std::int32_t count, std::int32_t line_number, LineKind kind) {
     const std::int32_t bound = variant_.position_bound;
     const std::uint64_t every_position = (std::uint64_t{1} << bound) - 1;
     // Which positions of the first `count` items hold a '1', and which a '0'. Gathered before any
@@ -490,21 +491,21 @@ void Solver::analyse(const std::string& set, std::int32_t count, std::int32_t li
     }
 }
 
-void Solver::Supprimer_les_combi_ligne(std::int32_t valeur_colonne, char valeur_a_conserver, std::int32_t numero_ligne) {
+void AppSolver::Supprimer_les_combi_ligne(std::int32_t valeur_colonne, char valeur_a_conserver, std::int32_t numero_ligne) {
     if (valeur_colonne < 0 || valeur_colonne >= nombre_de_colonne) return;
     const auto column = static_cast<std::size_t>(valeur_colonne);
     eliminate(string_ensemble_des_combinaisons_colonne[column], nbr_combi_restante_Colonne[column],
               wrapping_sub(numero_ligne, 1), valeur_a_conserver);
 }
 
-void Solver::Supprimer_les_combi_colonne(std::int32_t valeur_ligne, char valeur_a_conserver, std::int32_t numero_colonne) {
+void AppSolver::Supprimer_les_combi_colonne(std::int32_t valeur_ligne, char valeur_a_conserver, std::int32_t numero_colonne) {
     if (valeur_ligne < 0 || valeur_ligne >= nombre_de_lignes) return;
     const auto row = static_cast<std::size_t>(valeur_ligne);
     eliminate(string_ensemble_des_combinaisons_ligne[row], nbr_combi_restante_ligne[row], wrapping_sub(numero_colonne, 1),
               valeur_a_conserver);
 }
 
-void Solver::eliminate(std::string& set, std::int32_t& count, std::int32_t position, char keep) const {
+void AppSolver::eliminate(std::string& set, std::int32_t& count, std::int32_t position, char keep) const {
     // Walks as many items as the set has non-empty ones, keeps those with `keep` at `position`,
     // each followed by a line feed. Kept items move forward in place, so a set from which nothing
     // is removed and that already ends every item with a line feed is not rewritten at all.
@@ -537,14 +538,14 @@ void Solver::eliminate(std::string& set, std::int32_t& count, std::int32_t posit
     count = wrapping_sub(count, removed);
 }
 
-void Solver::Total_nombre_combi_restante() {
+void AppSolver::Total_nombre_combi_restante() {
     std::int32_t total = 0;
     for (std::int32_t count : nbr_combi_restante_ligne) total = wrapping_add(total, count);
     for (std::int32_t count : nbr_combi_restante_Colonne) total = wrapping_add(total, count);
     total_combi_restante = total;
 }
 
-SolveOutcome Solver::solve(std::span<const std::string> row_clues, std::span<const std::string> column_clues) {
+SolveOutcome AppSolver::solve(std::span<const std::string> row_clues, std::span<const std::string> column_clues) {
     const auto n = static_cast<std::size_t>(nombre_de_colonne);
     if (row_clues.size() != n || column_clues.size() != n) {
         throw std::invalid_argument("a solve takes one clue per row and one per column");
@@ -565,7 +566,7 @@ SolveOutcome Solver::solve(std::span<const std::string> row_clues, std::span<con
     return solve_loaded();
 }
 
-SolvedGrid Solver::solve_loaded() {
+SolvedGrid AppSolver::solve_loaded() {
     const auto n = static_cast<std::size_t>(nombre_de_colonne);
     CellGrid grid(nombre_de_colonne);
 

@@ -64,16 +64,22 @@ struct SolvedGrid {
 
 using SolveOutcome = std::variant<SolvedGrid, LineLoadError>;
 
+/// What the user is told of a solve whose final total is 0: the clues contradict each other.
+inline constexpr std::string_view impossible_message = "No result / impossible combination";
+
 /// Upper bound on passes in one solve.
 inline constexpr std::int32_t max_passes = 101;
 
-/// One puzzle's line store and working values, as a solver screen owns them. Each line's
-/// combination set is a text of combinations separated by line feeds; its remaining count is
-/// kept beside it. Index k - 1 of each array is line k.
-class Solver {
+/// The app's solver: the line-logic solve that every Go press runs, on square grids of the size
+/// table's sizes whose lines' arrangements are read from combination files (the default mode of
+/// nonogram-solve runs it too; its other modes run the complete solver of complete/, for any
+/// size). It holds one puzzle's line store and working values, as a solver screen owns them.
+/// Each line's combination set is a text of combinations separated by line feeds; its remaining
+/// count is kept beside it. Index k - 1 of each array is line k.
+class AppSolver {
 public:
     /// `assets` must outlive the solver.
-    Solver(const SizeVariant& variant, const AssetReader& assets, LoadMode mode);
+    AppSolver(const SizeVariant& variant, const AssetReader& assets, LoadMode mode);
 
     [[nodiscard]] const SizeVariant& variant() const { return variant_; }
 

@@ -53,7 +53,7 @@ const char* verdict_name(Verdict verdict) {
     return "?";
 }
 
-std::string shown(const Grid& grid) { return quoted(complete::print_digits(grid)); }
+std::string shown(const Grid& grid) { return quoted(print_grid(grid)); }
 
 // The grid of `height` lines from `lines[first]` on, each `width` characters of `digits` ('1'
 // filled, '0' empty, '5' unknown); nothing when they are not that.

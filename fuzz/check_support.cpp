@@ -77,7 +77,7 @@ bool is_cells(std::string_view item, std::int32_t n) {
 
 std::string load(const SizeVariant& variant, const AssetReader& assets, LoadMode mode, std::string_view clue,
                  Load& loaded) {
-    const Solver solver(variant, assets, mode);
+    const AppSolver solver(variant, assets, mode);
     std::string set = "left over";
     std::int32_t count = 77;
     loaded.failure = solver.Lecteur_de_combinaison(clue, set, count);

@@ -24,7 +24,7 @@ std::string check_solved(const SolvedGrid& solved, std::int32_t n) {
     for (std::int32_t row = 0; row < n; ++row) {
         for (std::int32_t column = 0; column < n; ++column) {
             const char printed = flat[static_cast<std::size_t>(row * n + column)];
-            if (solved.grid.at(column, row) != printed - '0') return "the cell grid differs from the printed grid";
+            if (solved.grid.at(row, column) != printed - '0') return "the cell grid differs from the printed grid";
         }
     }
     if (solved.total < 0) return "negative total " + std::to_string(solved.total);
@@ -55,7 +55,7 @@ std::string check_combination_file(std::string_view input, const AssetReader& as
     const LineKind kind = (selector & 4U) != 0 ? LineKind::Column : LineKind::Row;
     const std::int32_t number = static_cast<std::int32_t>((selector >> 3U) % static_cast<unsigned>(n)) + 1;
     const std::string content(input.substr(1));
-    const std::string path = assets.folder() + variant.file_prefix() + clue_key_from_text(served_clue) + ".txt";
+    const std::string path = combination_file_path(assets.folder(), n, clue_key_from_text(served_clue));
     const OneFileAssets served(assets, path, content);
 
     // A file in the format (arrangements of its clue in ascending order, each ended by one line
@@ -94,7 +94,7 @@ std::string check_combination_file(std::string_view input, const AssetReader& as
     std::vector<std::string> columns(static_cast<std::size_t>(n), "1");
     (kind == LineKind::Row ? rows : columns)[static_cast<std::size_t>(number - 1)] = served_clue;
     for (int m = 0; m < 2; ++m) {
-        Solver fresh(variant, served, modes[m]);
+        AppSolver fresh(variant, served, modes[m]);
         const SolveOutcome outcome = fresh.solve(rows, columns);
         if (const auto* error = std::get_if<LineLoadError>(&outcome)) {
             if (!loads[m].failure) return at_size(n, "the solve failed on a file the loader accepts");
@@ -112,7 +112,7 @@ std::string check_combination_file(std::string_view input, const AssetReader& as
             if (std::string fault = check_solved(std::get<SolvedGrid>(outcome), n); !fault.empty()) return at_size(n, fault);
         }
         // A solver that solved something else first gives the same outcome.
-        Solver reused(variant, served, modes[m]);
+        AppSolver reused(variant, served, modes[m]);
         const std::vector<std::string> others(static_cast<std::size_t>(n), "1");
         (void)reused.solve(others, others);
         if (std::string fault = same_solve(outcome, reused.solve(rows, columns)); !fault.empty()) return at_size(n, fault);

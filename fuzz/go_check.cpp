@@ -95,7 +95,7 @@ std::string check_go(const SizeVariant& variant, const AssetReader& assets, Load
                quoted(tidied.shown_value);
     }
 
-    Solver fresh(variant, assets, mode);
+    AppSolver fresh(variant, assets, mode);
     const SolveOutcome outcome = fresh.solve(tidied.rows, tidied.columns);
     KeypadView expected = tidied;
     if (const auto* error = std::get_if<LineLoadError>(&outcome)) {

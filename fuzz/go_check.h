@@ -32,7 +32,7 @@ struct KeypadView {
 
 /// Checks one Go press, given the screen before and after it and its focus position then: the
 /// "Only 0" refusal, the tidying of the clue labels, and that the grid printed, saved and painted
-/// (or the load error shown) is exactly what a new `Solver` gives for the clue labels as they
+/// (or the load error shown) is exactly what a new `AppSolver` gives for the clue labels as they
 /// read after the press. Empty when all holds, otherwise what differs.
 [[nodiscard]] std::string check_go(const SizeVariant& variant, const AssetReader& assets, LoadMode mode,
                                    std::int32_t focus, const KeypadView& before, const KeypadView& after);

@@ -22,7 +22,7 @@ std::vector<std::int64_t> blocks_of(const cli::PuzzleClue& clue) {
 // The rows of the text's `goal` (N * N digits 0/1, quoted or not) when they are a solution of the
 // puzzle's clues; nothing otherwise.
 std::optional<std::vector<std::string>> goal_of(std::string_view text, const cli::Puzzle& puzzle) {
-    const auto n = static_cast<std::size_t>(puzzle.size);
+    const auto n = static_cast<std::size_t>(puzzle.width);
     for (std::string line : lines_of(text)) {
         std::erase(line, '\r');
         const std::size_t start = line.find_first_not_of(" \t");
@@ -68,7 +68,7 @@ std::string check_puzzle_file(std::string_view input, const std::string& assets_
         return "exit status " + std::to_string(plain.status);
     }
     if (puzzle == nullptr) return "a text the reader refuses was solved";
-    const std::int32_t n = puzzle->size;
+    const std::int32_t n = puzzle->width;
     if (!is_printed_grid(plain.out, n)) return "standard output is not a printed grid: " + quoted(plain.out);
     const std::vector<std::string> rows = lines_of(plain.out);
     const std::vector<std::string> messages = lines_of(plain.err);

@@ -1,15 +1,18 @@
 // nonogram-generate: writes the combination files of one width, or of every width into an assets folder.
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include "engine/shown_name.h"
 #include "engine/size_table.h"
 #include "library/file_system.h"
 #include "library/generator.h"
@@ -70,7 +73,7 @@ std::variant<Options, std::string> parse_arguments(int argc, char** argv) {
         else if (argument == "--output") slot = &options.output;
         else if (argument == "--step") slot = &options.step_text;
         else if (argument == "--assets") slot = &options.assets;
-        if (slot == nullptr) return "unknown argument '" + std::string(argument) + "' (see --help)";
+        if (slot == nullptr) return "unknown argument " + nonogram::quoted_name(argument) + " (see --help)";
         if (i + 1 >= argc) return "missing value after " + std::string(argument);
         if (slot->has_value()) return std::string(argument) + " given twice";
         *slot = argv[++i];
@@ -90,82 +93,122 @@ std::optional<SizeVariant> parse_size(const std::string& text) {
 std::optional<std::string> directory_fault(std::string_view what, const std::string& path) {
     if (path.empty()) return std::string(what) + " directory is empty text";
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::string(what) + " directory does not exist: " + path;
-    if (!S_ISDIR(info.st_mode)) return std::string(what) + " directory is not a directory: " + path;
-    if (::access(path.c_str(), W_OK | X_OK) != 0) return std::string(what) + " directory is not writable: " + path;
+    const std::string shown = nonogram::shown_name(path);
+    if (::stat(path.c_str(), &info) != 0) return std::string(what) + " directory does not exist: " + shown;
+    if (!S_ISDIR(info.st_mode)) return std::string(what) + " directory is not a directory: " + shown;
+    if (::access(path.c_str(), W_OK | X_OK) != 0) return std::string(what) + " directory is not writable: " + shown;
     return std::nullopt;
 }
 
-void print_report(std::int32_t width, const SplitReport& report, const std::string& folder) {
-    std::printf("width %d: %zu combination files, %lld patterns in %s\n", static_cast<int>(width),
-                report.file_names.size(), static_cast<long long>(report.patterns), folder.c_str());
+// Standard output, with the first failure to write it kept for the one line that says so.
+class StandardOutput {
+public:
+    void write(const std::string& text) {
+        if (std::fputs(text.c_str(), stdout) == EOF) keep(errno);
+    }
+    // Flushes what is buffered; the complaint about the first write that failed, if one did.
+    [[nodiscard]] std::optional<std::string> fault() {
+        if (std::fflush(stdout) != 0) keep(errno);
+        if (std::ferror(stdout) != 0) keep(EIO);
+        if (error_ == 0) return std::nullopt;
+        return "cannot write to standard output: " + std::generic_category().message(error_);
+    }
+
+private:
+    void keep(int error) {
+        if (error_ == 0) error_ = error != 0 ? error : EIO;
+    }
+    int error_ = 0;
+};
+
+void print_report(StandardOutput& out, std::int32_t width, const SplitReport& report, const std::string& folder) {
+    out.write("width " + std::to_string(width) + ": " + std::to_string(report.file_names.size()) +
+              " combination files, " + std::to_string(report.patterns) + " patterns in " +
+              nonogram::shown_name(folder) + "\n");
 }
 
-int run_step(CombinationGenerator& generator, Step step) {
+int run_step(StandardOutput& out, CombinationGenerator& generator, Step step) {
     if (step == Step::Master || step == Step::All) {
         if (auto error = generator.Creer_la_liste_de_toute_les_combi()) return fail(error->message());
         if (step == Step::Master) {
-            std::printf("width %d: master list %s\n", static_cast<int>(generator.width()),
-                        generator.master_list_path().c_str());
+            out.write("width " + std::to_string(generator.width()) + ": master list " +
+                      nonogram::shown_name(generator.master_list_path()) + "\n");
             return exit_ok;
         }
         if (auto error = generator.prepare_splitter_input()) return fail(error->message());
     }
     SplitOutcome outcome = generator.Creation_des_sous_fichiers();
     if (auto* error = std::get_if<GeneratorError>(&outcome)) return fail(error->message());
-    print_report(generator.width(), std::get<SplitReport>(outcome), generator.subfolder_path());
+    print_report(out, generator.width(), std::get<SplitReport>(outcome), generator.subfolder_path());
     return exit_ok;
 }
 
-int run(int argc, char** argv) {
-    auto parsed = parse_arguments(argc, argv);
-    if (auto* complaint = std::get_if<std::string>(&parsed)) return fail(*complaint);
-    const Options& options = std::get<Options>(parsed);
-    if (options.help) {
-        std::fputs(usage_text.data(), stdout);
-        return exit_ok;
-    }
-    if (!options.output) return fail("missing --output DIR (see --help)");
-    if (!options.assets && !options.size_text) return fail("missing --size N (see --help)");
-    if (options.assets && options.step_text) return fail("--step cannot be combined with --assets");
-
-    std::optional<SizeVariant> variant;
-    if (options.size_text) {
-        variant = parse_size(*options.size_text);
-        if (!variant) return fail("bad size '" + *options.size_text + "': expected 8, 10, 12 or 15");
-    }
-    Step step = Step::All;
-    if (options.step_text) {
-        if (*options.step_text == "master") step = Step::Master;
-        else if (*options.step_text == "split") step = Step::Split;
-        else if (*options.step_text == "all") step = Step::All;
-        else return fail("bad step '" + *options.step_text + "': expected master, split or all");
-    }
-    if (auto fault = directory_fault("output", *options.output)) return fail(*fault);
-    if (options.assets) {
-        if (auto fault = directory_fault("assets", *options.assets)) return fail(*fault);
-    }
-
-    DiskFileSystem files;
-    if (!options.assets) {
-        CombinationGenerator generator(files, *options.output, *variant);
-        return run_step(generator, step);
-    }
+// --assets: every width, or only that of --size, generated and copied into the assets folder.
+int run_into_assets(StandardOutput& out, const Options& options, const std::optional<SizeVariant>& variant) {
     std::vector<SizeVariant> variants;
     if (variant) {
         variants.push_back(*variant);
     } else {
         for (std::int32_t width : nonogram::combination_widths) variants.push_back(*nonogram::keypad_variant_for_size(width));
     }
+    DiskFileSystem files;
     for (const SizeVariant& each : variants) {
         CombinationGenerator generator(files, *options.output, each);
         SplitOutcome outcome = generator.generate_into(*options.assets);
         if (auto* error = std::get_if<GeneratorError>(&outcome)) return fail(error->message());
-        print_report(each.size, std::get<SplitReport>(outcome), *options.assets);
+        print_report(out, each.size, std::get<SplitReport>(outcome), *options.assets);
     }
     return exit_ok;
 }
 
+// The step --step names (all by default), or the complaint about it.
+std::variant<Step, std::string> parse_step(const std::optional<std::string>& text) {
+    if (!text || *text == "all") return Step::All;
+    if (*text == "master") return Step::Master;
+    if (*text == "split") return Step::Split;
+    return "bad step " + nonogram::quoted_name(*text) + ": expected master, split or all";
+}
+
+// What is wrong with the options as a whole, or with the directories they name.
+std::optional<std::string> options_fault(const Options& options) {
+    if (!options.output) return "missing --output DIR (see --help)";
+    if (!options.assets && !options.size_text) return "missing --size N (see --help)";
+    if (options.assets && options.step_text) return "--step cannot be combined with --assets";
+    return std::nullopt;
+}
+
+int run(StandardOutput& out, int argc, char** argv) {
+    auto parsed = parse_arguments(argc, argv);
+    if (auto* complaint = std::get_if<std::string>(&parsed)) return fail(*complaint);
+    const Options& options = std::get<Options>(parsed);
+    if (options.help) {
+        out.write(std::string(usage_text));
+        return exit_ok;
+    }
+    if (auto fault = options_fault(options)) return fail(*fault);
+
+    std::optional<SizeVariant> variant;
+    if (options.size_text) {
+        variant = parse_size(*options.size_text);
+        if (!variant) return fail("bad size " + nonogram::quoted_name(*options.size_text) + ": expected 8, 10, 12 or 15");
+    }
+    const std::variant<Step, std::string> step = parse_step(options.step_text);
+    if (auto* complaint = std::get_if<std::string>(&step)) return fail(*complaint);
+    if (auto fault = directory_fault("output", *options.output)) return fail(*fault);
+    if (options.assets) {
+        if (auto fault = directory_fault("assets", *options.assets)) return fail(*fault);
+        return run_into_assets(out, options, variant);
+    }
+    DiskFileSystem files;
+    CombinationGenerator generator(files, *options.output, *variant);
+    return run_step(out, generator, std::get<Step>(step));
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) {
+    StandardOutput out;
+    const int status = run(out, argc, argv);
+    if (std::optional<std::string> fault = out.fault()) return fail(*fault);
+    return status;
+}

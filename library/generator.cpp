@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/combination_file.h"
+#include "engine/shown_name.h"
 
 namespace nonogram::library {
 namespace {
@@ -47,13 +48,12 @@ std::string GeneratorError::message() const {
         case GeneratorErrorKind::NoOutputDirectory:
             return "no output directory given";
         case GeneratorErrorKind::MissingInput:
-            return "input file missing: " + path;
+            return "input file missing: " + shown_name(path);
         case GeneratorErrorKind::InvalidInputLine:
-            return path + ": " + detail;
         case GeneratorErrorKind::FileSystem:
-            return path + ": " + detail;
+            break;
     }
-    return path + ": " + detail;
+    return shown_name(path) + ": " + detail;
 }
 
 CombinationGenerator::CombinationGenerator(FileSystem& files, std::string output_directory,

@@ -54,7 +54,7 @@ public:
     [[nodiscard]] std::optional<AssetFault> read_lines(
         const std::string& path, std::size_t max_bytes,
         const std::function<void(std::string_view)>& on_line) const override;
-    [[nodiscard]] bool holds_complete_files() const override { return true; }
+    [[nodiscard]] bool holds_generated_files() const override { return true; }
 
     /// How many files there are, and their bytes in all.
     [[nodiscard]] std::size_t file_count() const { return files_.size(); }
@@ -76,7 +76,7 @@ public:
     [[nodiscard]] std::optional<AssetFault> read_lines(
         const std::string& path, std::size_t max_bytes,
         const std::function<void(std::string_view)>& on_line) const override;
-    [[nodiscard]] bool holds_complete_files() const override { return true; }
+    [[nodiscard]] bool holds_generated_files() const override { return true; }
 
     /// Makes the family of the first width not made yet; false when every width is made.
     bool prepare_next();

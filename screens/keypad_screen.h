@@ -56,7 +56,7 @@ public:
     }
     [[nodiscard]] const SizeVariant& variant() const { return core_.variant(); }
     /// The line store of the last solve.
-    [[nodiscard]] const Solver& solver() const { return core_.solver(); }
+    [[nodiscard]] const AppSolver& solver() const { return core_.solver(); }
 
 private:
     /// The label check of the clue label `nom_case_a_chercher`, after every keypad edit.

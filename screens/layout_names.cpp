@@ -36,14 +36,13 @@ std::vector<UiObjectName> required_objects(std::string_view screen_name) {
         }
         return objects;
     }
-    for (const SizeVariant& variant : size_variants) {
-        if (variant.screen_name != screen_name) continue;
-        const std::int32_t n = variant.size;
+    if (const std::optional<SizeVariant> variant = variant_for_screen(screen_name)) {
+        const std::int32_t n = variant->size;
         objects.push_back({"Calculer", UiObjectKind::Button});
         objects.push_back({"Resultats", UiObjectKind::Label});
         objects.push_back({"Texte_avertissement", UiObjectKind::Label});
         for (std::int32_t i = 0; i < n * n; ++i) objects.push_back({cell_image_name(i), UiObjectKind::Image});
-        if (variant.clue_widgets == ClueWidgetKind::Label) {
+        if (variant->clue_widgets == ClueWidgetKind::Label) {
             objects.push_back({"Texte_focus", UiObjectKind::Label});
             objects.push_back({"Texte_valeur_case", UiObjectKind::Label});
             for (std::int32_t k = 1; k <= 2 * n; ++k) objects.push_back({focus_image_name(k), UiObjectKind::Image});
@@ -57,7 +56,6 @@ std::vector<UiObjectName> required_objects(std::string_view screen_name) {
             for (std::int32_t k = 1; k <= n; ++k) objects.push_back({row_field_name(k), UiObjectKind::Field});
             for (std::int32_t k = 1; k <= n; ++k) objects.push_back({column_field_name(k), UiObjectKind::Field});
         }
-        return objects;
     }
     return objects;
 }

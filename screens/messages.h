@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/solver.h"
+
 namespace nonogram::screens {
 
 /// Go pressed while every clue label reads "0".
 inline constexpr std::string_view only_zero_message = "Only 0";
-/// The solve emptied every line: the clues contradict each other.
-inline constexpr std::string_view impossible_message = "No result / impossible combination";
+/// The solve emptied every line: the clues contradict each other. The solve's own message.
+using nonogram::impossible_message;
 /// The solve showed its grid but the settings store refused the saved result.
 inline constexpr std::string_view not_saved_message = "The result could not be saved";
 /// A clue field held two '.' in a row.

@@ -8,16 +8,6 @@
 #include "screens/tutorial_screen.h"
 
 namespace nonogram::screens {
-namespace {
-
-std::optional<SizeVariant> keypad_variant_for_screen(std::string_view screen_name) {
-    for (const SizeVariant& variant : size_variants) {
-        if (variant.screen_name == screen_name && variant.clue_widgets == ClueWidgetKind::Label) return variant;
-    }
-    return std::nullopt;
-}
-
-}  // namespace
 
 std::unique_ptr<Screen> make_screen(std::string_view screen_name, ScreenServices services,
                                     const ScreenConfig& config) {

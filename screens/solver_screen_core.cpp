@@ -39,7 +39,7 @@ void SolverScreenCore::Colorier_case(std::string_view Image_a_colorer, std::stri
 void SolverScreenCore::paint(std::string_view result) {
     // Counted the way the UI counts characters, so a stray non-ASCII character in a stored
     // result takes one cell, as any other character would.
-    const std::string characters = utf16_units(result);
+    const std::string characters = one_char_per_utf16_unit(result);
     const std::int32_t n = size();
     const auto cells = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
     const std::size_t painted = characters.size() < cells ? characters.size() : cells;

@@ -31,7 +31,7 @@ public:
     [[nodiscard]] const SizeVariant& variant() const { return solver_.variant(); }
     [[nodiscard]] std::int32_t size() const { return solver_.nombre_de_colonne; }
     [[nodiscard]] ScreenServices& services() { return services_; }
-    [[nodiscard]] const Solver& solver() const { return solver_; }
+    [[nodiscard]] const AppSolver& solver() const { return solver_; }
 
     /// Name of the clue widget of row / column k: "Row k" / "Column k" on a keypad screen,
     /// "Ligne<k>" / "Colonne<k>" on the tutorial.
@@ -62,7 +62,7 @@ public:
 
 private:
     ScreenServices services_;
-    Solver solver_;
+    AppSolver solver_;
 };
 
 }  // namespace nonogram::screens

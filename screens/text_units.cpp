@@ -39,7 +39,7 @@ void drop_last_character(std::string& text) {
     }
 }
 
-std::string utf16_units(std::string_view text) {
+std::string one_char_per_utf16_unit(std::string_view text) {
     std::string units;
     units.reserve(text.size());
     for (std::size_t at = 0; at < text.size();) {

@@ -13,6 +13,6 @@ void drop_last_character(std::string& text);
 /// One byte per 16-bit character of `text`: ASCII characters as they are, every other character
 /// as '?' (a character beyond the 16-bit range counts twice, a stray byte once). Lets a reader
 /// take "character i" of a stored text the way the UI counts it.
-[[nodiscard]] std::string utf16_units(std::string_view text);
+[[nodiscard]] std::string one_char_per_utf16_unit(std::string_view text);
 
 }  // namespace nonogram::screens

@@ -140,7 +140,7 @@ private:
     AppSession& session_;
     const nonogram::SizeVariant& variant_;
     nonogram::FilesystemAssets assets_;
-    nonogram::Solver reference_;
+    nonogram::AppSolver reference_;
     std::mt19937 random_;
     long presses_;
     long rss_every_;

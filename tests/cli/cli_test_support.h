@@ -1,5 +1,5 @@
-// Helpers for the command-line tests: temporary folders, whole-file reads and writes, and a copy
-// of one family of combination files.
+// Helpers for the command-line tests: the command run in-process, temporary folders, whole-file
+// reads and writes, and a copy of one family of combination files.
 #pragma once
 
 #include "support/temp_folder.h"
@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "cli/solve_command.h"
 
 namespace nonogram::cli::testing {
 
@@ -25,6 +28,24 @@ using nonogram::testing::TempFolder;
 
 using nonogram::testing::read_text;
 using nonogram::testing::write_text;
+
+/// What one in-process run of nonogram-solve gave.
+struct CommandRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+/// Runs nonogram-solve in-process with `arguments`, `input` as standard input and `assets` as
+/// its default assets folder.
+inline CommandRun run_command(const std::vector<std::string>& arguments, const std::string& input = {},
+                              const std::string& assets = NONOGRAM_ASSETS_DIR) {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = run_cli(arguments, in, out, err, assets);
+    return CommandRun{status, out.str(), err.str()};
+}
 
 /// Copies the built combination files of one width ("Combi_X8_*.txt") into `folder`, which must exist.
 inline void copy_family(int width, const std::filesystem::path& folder) {

@@ -33,10 +33,17 @@ std::string quoted(const std::string& text) {
     return result;
 }
 
-// Runs `binary` with `arguments` from the folder `scratch` (so never from the build folder), with
-// `input` as standard input (nothing when empty); both output streams are caught in `scratch`.
-Process run_binary(const TempFolder& scratch, const std::vector<std::string>& arguments,
-                   const std::string& input = {}, const std::string& binary = built_binary) {
+// How the shell gives the program its standard input and output: redirections such as
+// "</dev/null", "<&-" (closed) or ">/dev/full"; an empty `out` catches standard output in the
+// scratch folder. Standard error is always caught there.
+struct Redirections {
+    std::string in = "</dev/null";
+    std::string out;
+};
+
+// Runs `binary` with `arguments` from the folder `scratch` (so never from the build folder).
+Process run_redirected(const TempFolder& scratch, const std::vector<std::string>& arguments,
+                       const Redirections& redirections, const std::string& binary = built_binary) {
     std::string command = "cd ";
     command += quoted(scratch.path().string());
     command += " && ";
@@ -45,15 +52,31 @@ Process run_binary(const TempFolder& scratch, const std::vector<std::string>& ar
         command += ' ';
         command += quoted(argument);
     }
-    command += " <";
-    command += quoted(input.empty() ? "/dev/null" : input);
-    command += " >";
-    command += quoted(scratch / "stdout.txt");
+    command += ' ';
+    command += redirections.in;
+    command += ' ';
+    if (redirections.out.empty()) {
+        command += '>';
+        command += quoted(scratch / "stdout.txt");
+    } else {
+        command += redirections.out;
+    }
     command += " 2>";
     command += quoted(scratch / "stderr.txt");
+    std::filesystem::remove(scratch / "stdout.txt");
     const int raw = std::system(command.c_str());
     const int status = (raw != -1 && WIFEXITED(raw)) ? WEXITSTATUS(raw) : -1;
-    return Process{status, read_text(scratch / "stdout.txt"), read_text(scratch / "stderr.txt")};
+    const bool caught = redirections.out.empty();
+    return Process{status, caught ? read_text(scratch / "stdout.txt") : "", read_text(scratch / "stderr.txt")};
+}
+
+// Runs `binary` with `arguments`, the file `input` as standard input (nothing when empty), both
+// output streams caught in `scratch`.
+Process run_binary(const TempFolder& scratch, const std::vector<std::string>& arguments,
+                   const std::string& input = {}, const std::string& binary = built_binary) {
+    Redirections redirections;
+    redirections.in = "<" + quoted(input.empty() ? "/dev/null" : input);
+    return run_redirected(scratch, arguments, redirections, binary);
 }
 
 struct FixtureCase {
@@ -199,6 +222,44 @@ TEST_F(NonogramSolve, DefaultAssetsAreBesideTheProgram) {
     EXPECT_EQ(solved.status, 0);
     EXPECT_EQ(solved.out, arrow_8);
     EXPECT_EQ(solved.err, "");
+}
+
+// A failed read of standard input is no empty puzzle: it is named, with the system's reason.
+TEST_F(NonogramSolve, StandardInputThatCannotBeReadIsSaidSo) {
+    Redirections directory;
+    directory.in = "<" + quoted(scratch_.path().string());
+    const Process from_directory = run_redirected(scratch_, {"-"}, directory);
+    EXPECT_EQ(from_directory.status, 2);
+    EXPECT_EQ(from_directory.out, "");
+    EXPECT_EQ(from_directory.err, "nonogram-solve: cannot read standard input: Is a directory\n");
+
+    Redirections closed;
+    closed.in = "<&-";
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"-"}, {"--full", "-"}}) {
+        const Process from_closed = run_redirected(scratch_, arguments, closed);
+        EXPECT_EQ(from_closed.status, 2) << arguments.front();
+        EXPECT_EQ(from_closed.out, "") << arguments.front();
+        EXPECT_EQ(from_closed.err, "nonogram-solve: cannot read standard input: Bad file descriptor\n")
+            << arguments.front();
+    }
+}
+
+// A failed write of the output is one line on standard error, whatever is written.
+TEST_F(NonogramSolve, FailedWriteOfTheOutputIsSaidSo) {
+    Redirections full;
+    full.out = ">/dev/full";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {fixture("arrow_8.non")}, {"--unique", "--picture", fixture("arrow_8.non")}}) {
+        const Process run = run_redirected(scratch_, arguments, full);
+        EXPECT_EQ(run.status, 2) << arguments.front();
+        EXPECT_EQ(run.err, "nonogram-solve: cannot write to standard output: No space left on device\n")
+            << arguments.front();
+    }
+    Redirections closed;
+    closed.out = ">&-";
+    const Process run = run_redirected(scratch_, {fixture("arrow_8.non")}, closed);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "nonogram-solve: cannot write to standard output: Bad file descriptor\n");
 }
 
 TEST_F(NonogramSolve, HelpExitsZero) {

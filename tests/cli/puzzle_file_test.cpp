@@ -45,7 +45,8 @@ TEST_P(PuzzleLayout, ReadsTheSameClues) {
     const ParseOutcome outcome = parse_puzzle(GetParam().text);
     if (const ParseError* error = std::get_if<ParseError>(&outcome)) FAIL() << error->message();
     const Puzzle& puzzle = std::get<Puzzle>(outcome);
-    EXPECT_EQ(puzzle.size, 8);
+    EXPECT_EQ(puzzle.width, 8);
+    EXPECT_EQ(puzzle.height, 8);
     EXPECT_EQ(clue_texts(puzzle.rows), row_texts);
     EXPECT_EQ(clue_texts(puzzle.columns), column_texts);
 }
@@ -90,7 +91,8 @@ TEST_P(SupportedSize, IsReadWithItsFullLineClue) {
     const ParseOutcome outcome = parse_puzzle(text);
     if (const ParseError* error = std::get_if<ParseError>(&outcome)) FAIL() << error->message();
     const Puzzle& puzzle = std::get<Puzzle>(outcome);
-    EXPECT_EQ(puzzle.size, n);
+    EXPECT_EQ(puzzle.width, n);
+    EXPECT_EQ(puzzle.height, n);
     EXPECT_EQ(clue_texts(puzzle.rows), std::vector<std::string>(static_cast<std::size_t>(n), full));
     EXPECT_EQ(clue_text(puzzle.columns.front()), "1." + std::to_string(n - 2));
 }
@@ -245,7 +247,8 @@ TEST(DamagedText, GivesAPuzzleWithinItsPromisesOrAnError) {
         }
         const ParseOutcome outcome = parse_puzzle(text);
         if (const Puzzle* puzzle = std::get_if<Puzzle>(&outcome)) {
-            ASSERT_EQ(puzzle->size, 8) << text;
+            ASSERT_EQ(puzzle->width, 8) << text;
+            ASSERT_EQ(puzzle->height, 8) << text;
             ASSERT_EQ(puzzle->rows.size(), 8U) << text;
             ASSERT_EQ(puzzle->columns.size(), 8U) << text;
             for (const std::vector<PuzzleClue>* clues : {&puzzle->rows, &puzzle->columns}) {

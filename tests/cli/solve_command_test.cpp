@@ -1,5 +1,6 @@
-// The solve command run in-process: option errors, input errors, the picture, the statistics,
-// and load failures of damaged or missing combination files traced back to the puzzle's line.
+// The solve command run in-process: option errors, input errors (names escaped in them, a standard
+// input that cannot be read), an output that cannot be written, the picture, the statistics, and
+// load failures of damaged or missing combination files traced back to the puzzle's line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,26 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "cli/descriptor_streams.h"
 #include "cli/solve_command.h"
 #include "cli_test_support.h"
 
 namespace nonogram::cli::testing {
 namespace {
-
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun run_command(const std::vector<std::string>& arguments, const std::string& input = {},
-        const std::string& assets = NONOGRAM_ASSETS_DIR) {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int status = run_cli(arguments, in, out, err, assets);
-    return CommandRun{status, out.str(), err.str()};
-}
 
 const std::string arrow_grid =
     "00011000\n"
@@ -141,7 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
                                         "separated by commas)"},
         // "--" lets a puzzle be named like an option.
         ErrorCase{"PathAfterDoubleDash", {"--", "{folder}/--picture"},
-                  "nonogram-solve: cannot read {folder}/--picture: No such file or directory"}),
+                  "nonogram-solve: cannot read {folder}/--picture: No such file or directory"},
+        // Names that are not printable are quoted and escaped: the message stays one line, and
+        // nothing of the name reaches the terminal as a control sequence.
+        ErrorCase{"LineFeedInPath", {"{folder}/a\nb.non"},
+                  "nonogram-solve: cannot read \"{folder}/a\\nb.non\": No such file or directory"},
+        ErrorCase{"EscapeInOption", {"--\x1b[31m", "x.non"}, "nonogram-solve: unknown option \"--\\x1b[31m\" (see --help)"},
+        ErrorCase{"LineFeedInSecondPuzzle", {"a.non", "b\n.non"},
+                  "nonogram-solve: one puzzle at a time: both 'a.non' and \"b\\n.non\" given"},
+        ErrorCase{"EscapeInTimeout", {"--full", "--timeout=\x1b[2J", "x.non"},
+                  "nonogram-solve: --timeout needs a number of seconds above 0 and at most 1000000, not "
+                  "\"\\x1b[2J\""},
+        ErrorCase{"LineFeedInAssetsFolder", {"--assets", "{folder}/no\nne", NONOGRAM_TEST_DATA_DIR "/arrow_8.non"},
+                  "nonogram-solve: no assets folder at \"{folder}/no\\nne\" (build the combination files, or give "
+                  "--assets DIR)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& case_info) { return case_info.param.name; });
 
 TEST(SolveCommand, MalformedStandardInputIsNamedStdin) {
@@ -149,6 +152,88 @@ TEST(SolveCommand, MalformedStandardInputIsNamedStdin) {
     EXPECT_EQ(result.status, exit_input_error);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "<stdin>:3: 1 row clues under rows, the grid has 8 rows\n");
+}
+
+TEST(SolveCommand, MalformedPuzzleWithLineFeedInItsNameIsOneLine) {
+    const TempFolder folder;
+    const std::string path = (folder.path() / "bad\nname.non").string();
+    write_text(path, "width 8\n");
+    const CommandRun result = run_command({path});
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string chains.
+    std::string expected(1, '"');
+    expected += folder.path().string();
+    expected += "/bad\\nname.non\": no height given\n";
+    EXPECT_EQ(result.err, expected);
+}
+
+// Standard input read through read(2): a directory fails on the first read, with its reason.
+TEST(SolveCommand, StandardInputThatFailsToReadGivesTheReason) {
+    const TempFolder folder;
+    const int descriptor = ::open(folder.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(descriptor, 0);
+    DescriptorInput buffer(descriptor);
+    std::istream in(&buffer);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli(std::vector<std::string>{"-"}, in, out, err, NONOGRAM_ASSETS_DIR), exit_input_error);
+    ::close(descriptor);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "nonogram-solve: cannot read standard input: Is a directory\n");
+    // The stream's own exception mask is as it was.
+    EXPECT_EQ(in.exceptions(), std::ios::goodbit);
+}
+
+TEST(SolveCommand, StandardInputAlreadyBadIsNoEmptyPuzzle) {
+    std::istringstream in("width 8\n");
+    in.setstate(std::ios::badbit);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli(std::vector<std::string>{"-"}, in, out, err, NONOGRAM_ASSETS_DIR), exit_input_error);
+    EXPECT_EQ(err.str(), "nonogram-solve: cannot read standard input\n");
+}
+
+// Standard output that takes nothing (/dev/full): every output of every mode fails in one line.
+struct WriteCase {
+    std::string name;
+    std::vector<std::string> arguments;
+};
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
+class FullStandardOutput : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(FullStandardOutput, SaysSoInOneLine) {
+    const int descriptor = ::open("/dev/full", O_WRONLY);
+    ASSERT_GE(descriptor, 0);
+    DescriptorOutput buffer(descriptor);
+    std::ostream out(&buffer);
+    std::istringstream in(read_text(fixture("arrow_8.non")));
+    std::ostringstream err;
+    const int status = run_cli(GetParam().arguments, in, out, err, NONOGRAM_ASSETS_DIR);
+    ::close(descriptor);
+    EXPECT_EQ(status, exit_input_error);
+    EXPECT_EQ(err.str(), "nonogram-solve: cannot write to standard output: No space left on device\n");
+    EXPECT_EQ(out.exceptions(), std::ios::goodbit) << "the stream's exception mask is restored";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, FullStandardOutput,
+    ::testing::Values(WriteCase{"Help", {"--help"}}, WriteCase{"Grid", {"--stats", "-"}},
+                      WriteCase{"Picture", {"--picture", "-"}}, WriteCase{"Line", {"--line", "--stats", "-"}},
+                      WriteCase{"Full", {"--full", "--picture", "-"}}, WriteCase{"Unique", {"--unique", "-"}},
+                      WriteCase{"TimedOut", {"--full", "--timeout=1e-9", "-"}}),
+    [](const ::testing::TestParamInfo<WriteCase>& case_info) { return case_info.param.name; });
+
+// A stream that fails without a reason of its own is said to fail all the same.
+TEST(SolveCommand, StandardOutputAlreadyBadSaysSo) {
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    std::istringstream in;
+    std::ostringstream err;
+    EXPECT_EQ(run_cli(std::vector<std::string>{"--help"}, in, out, err, NONOGRAM_ASSETS_DIR), exit_input_error);
+    EXPECT_EQ(err.str(), "nonogram-solve: cannot write to standard output\n");
 }
 
 TEST(SolveCommand, RefusesInputBeyondOneMebibyte) {
@@ -203,6 +288,19 @@ TEST_F(SolveWithOwnAssets, FileCutBetweenLinesIsDamaged) {
     EXPECT_EQ(result.err, fixture("arrow_8.non") +
                               ":7: Row 2: the combination file for \"4\" is damaged (it holds 2 combinations instead of 5) (" +
                               (assets_.path() / "Combi_X8_4.txt").string() + ")\n");
+}
+
+// The combination file's path is escaped like every other name.
+TEST_F(SolveWithOwnAssets, MissingFileInAFolderWithAnEscapeInItsName) {
+    const std::filesystem::path folder = assets_.path() / "a\x1b[2Jb";
+    std::filesystem::create_directory(folder);
+    copy_family(8, folder);
+    std::filesystem::remove(folder / "Combi_X8_1.txt");
+    const CommandRun result = run_command({"--assets", folder.string(), fixture("arrow_8.non")});
+    EXPECT_EQ(result.status, exit_input_error);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, fixture("arrow_8.non") + ":16: Column 1: the combination file for \"1\" cannot be read (\"" +
+                              assets_.path().string() + "/a\\x1b[2Jb/Combi_X8_1.txt\" is missing)\n");
 }
 
 TEST_F(SolveWithOwnAssets, EmptyFileIsDamaged) {

@@ -46,7 +46,7 @@ public:
         const std::optional<SizeVariant> variant = keypad_variant_for_size(puzzle.width());
         EXPECT_TRUE(variant.has_value());
         if (!variant) return true;
-        Solver engine(*variant, assets_, LoadMode::LineByLine);
+        AppSolver engine(*variant, assets_, LoadMode::LineByLine);
         const SolveOutcome outcome = engine.solve(app_clues(puzzle.rows()), app_clues(puzzle.columns()));
         const auto* solved = std::get_if<SolvedGrid>(&outcome);
         EXPECT_NE(solved, nullptr) << "the engine could not load a clue";
@@ -58,7 +58,7 @@ public:
             EXPECT_EQ(mine.status, LineSolveResult::Status::Contradiction);
         } else {
             EXPECT_EQ(mine.status, LineSolveResult::Status::Fixpoint);
-            EXPECT_EQ(print_digits(mine.grid), solved->printed_grid);
+            EXPECT_EQ(print_grid(mine.grid), solved->printed_grid);
         }
         return true;
     }

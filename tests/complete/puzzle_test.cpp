@@ -54,7 +54,7 @@ TEST(Grid, ReadsAndPrintsRectangles) {
     EXPECT_EQ(grid.at(0, 2), Cell::Filled);
     EXPECT_EQ(grid.at(1, 1), Cell::Unknown);
     EXPECT_EQ(grid.unknown_count(), 1);
-    EXPECT_EQ(print_digits(grid), "101\n051\n");
+    EXPECT_EQ(print_grid(grid), "101\n051\n");
     EXPECT_FALSE(grid_from_text("").has_value());
     EXPECT_FALSE(grid_from_text("11\n1\n").has_value());
     EXPECT_FALSE(grid_from_text("\n").has_value());

@@ -230,7 +230,7 @@ TEST(Multiple, KnowsOnlyWhatBothSolutionsShare) {
     options.solution_limit = 2;
     const SearchResult result = solve_complete(puzzle, options);
     ASSERT_EQ(result.verdict, Verdict::Multiple);
-    EXPECT_EQ(print_digits(result.known), "550\n550\n000\n");
+    EXPECT_EQ(print_grid(result.known), "550\n550\n000\n");
 }
 
 TEST(LineSolve, NamesTheLineWithoutArrangement) {
@@ -245,7 +245,7 @@ TEST(LineSolve, SettlesRectangularPuzzlesAndLeavesWhatLinesCannotSee) {
     const Grid grid = grid_of("111000\n000010\n000001");
     const LineSolveResult result = solve_by_lines(puzzle_of(grid));
     EXPECT_EQ(result.status, LineSolveResult::Status::Fixpoint);
-    EXPECT_EQ(print_digits(result.grid), "111000\n000055\n000055\n");
+    EXPECT_EQ(print_grid(result.grid), "111000\n000055\n000055\n");
 }
 
 TEST(GivenCells, ChooseAmongSolutionsOrContradict) {

@@ -67,7 +67,7 @@ TEST_P(Analysis, NarrowsEachCrossingLineAtTheMeetingCell) {
     const std::int32_t n = c.variant->size;
     ASSERT_EQ(c.crossing.size(), static_cast<std::size_t>(n));
     MemoryAssets assets;
-    Solver solver(*c.variant, assets, LoadMode::LineByLine);
+    AppSolver solver(*c.variant, assets, LoadMode::LineByLine);
     const bool row = c.kind == LineKind::Row;
     auto& own_sets = row ? solver.string_ensemble_des_combinaisons_ligne : solver.string_ensemble_des_combinaisons_colonne;
     auto& own_counts = row ? solver.nbr_combi_restante_ligne : solver.nbr_combi_restante_Colonne;
@@ -159,7 +159,7 @@ class Elimination : public ::testing::TestWithParam<EliminationCase> {};
 TEST_P(Elimination, KeepsTheAgreeingCombinationsInOrder) {
     const EliminationCase& c = GetParam();
     MemoryAssets assets;
-    Solver solver(Resolution_x15, assets, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x15, assets, LoadMode::LineByLine);
     solver.string_ensemble_des_combinaisons_colonne[6] = c.set;
     solver.nbr_combi_restante_Colonne[6] = c.count;
 
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The mirror: a column narrows row valeur_ligne + 1 at position numero_colonne - 1.
 TEST(Elimination, ColumnNarrowsTheRowAtItsOwnPosition) {
     MemoryAssets assets;
-    Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x8, assets, LoadMode::LineByLine);
     solver.string_ensemble_des_combinaisons_ligne[2] = "00000111\n00001110\n00011100\n";
     solver.nbr_combi_restante_ligne[2] = 3;
     solver.Supprimer_les_combi_colonne(2, '1', 5);  // row 3, position 4
@@ -212,7 +212,7 @@ TEST(Elimination, ColumnNarrowsTheRowAtItsOwnPosition) {
 
 TEST(Elimination, LinesOutsideTheGridAreLeftAlone) {
     MemoryAssets assets;
-    Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x8, assets, LoadMode::LineByLine);
     for (std::size_t k = 0; k < 8; ++k) {
         solver.string_ensemble_des_combinaisons_ligne[k] = "00000001";
         solver.nbr_combi_restante_ligne[k] = 1;

@@ -31,9 +31,9 @@ class MemoryAssets final : public AssetReader {
 public:
     explicit MemoryAssets(std::string folder = "/mem") : folder_(std::move(folder)) {}
 
-    /// Whether the reader promises files as the generator writes them (`holds_complete_files`).
+    /// Whether the reader promises files as the generator writes them (`holds_generated_files`).
     void set_complete(bool complete) { complete_ = complete; }
-    [[nodiscard]] bool holds_complete_files() const override { return complete_; }
+    [[nodiscard]] bool holds_generated_files() const override { return complete_; }
 
     /// Adds the file `name` directly in the folder.
     void add(std::string_view name, std::string text) {

@@ -15,7 +15,7 @@ namespace {
 // The codes of one row of a grid as digits.
 std::string row_codes(const CellGrid& grid, std::int32_t row) {
     std::string codes;
-    for (std::int32_t column = 0; column < grid.size(); ++column) codes += std::to_string(grid.at(column, row));
+    for (std::int32_t column = 0; column < grid.size(); ++column) codes += std::to_string(grid.at(row, column));
     return codes;
 }
 
@@ -95,7 +95,7 @@ TEST_P(Printing, WritesRowsOfDigitsThenDropsTheLineFeeds) {
     // Every cell a code that tells its place: row r, column c holds (r + 2c) mod 3 mapped to 0/1/5.
     const std::int32_t codes[] = {cell_empty, cell_filled, cell_undetermined};
     for (std::int32_t r = 0; r < n; ++r) {
-        for (std::int32_t c = 0; c < n; ++c) grid.set(c, r, codes[(r + 2 * c) % 3]);
+        for (std::int32_t c = 0; c < n; ++c) grid.set(r, c, codes[(r + 2 * c) % 3]);
     }
     const std::string printed_grid = print_grid(grid);
     const std::string result = result_string(printed_grid);

@@ -57,7 +57,7 @@ TEST_P(LoadFromGeneratedFiles, GivesEveryArrangementInFileOrder) {
     const LoadMode mode = GetParam().mode;
     const FilesystemAssets disk(NONOGRAM_ASSETS_DIR);
     const RecordingAssets assets(disk);
-    const Solver solver(*c.variant, assets, mode);
+    const AppSolver solver(*c.variant, assets, mode);
 
     std::string set = "left over";
     std::int32_t count = -3;
@@ -132,7 +132,7 @@ TEST_P(AnsweredWithoutFile, GivesOneCombinationAndOpensNothing) {
     const AnsweredCase& c = GetParam();
     for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
         MemoryAssets assets;
-        const Solver solver(*c.variant, assets, mode);
+        const AppSolver solver(*c.variant, assets, mode);
         std::string set = "stale\nstale\n";
         std::int32_t count = 7;
         ASSERT_EQ(solver.Lecteur_de_combinaison(c.clue, set, count), std::nullopt) << mode_name(mode);
@@ -161,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Clues, AnsweredWithoutFile,
 // The full-line texts of the smaller grids are ordinary clues on the larger ones.
 TEST(FullLineClue, IsOnlyTheGridsOwnSize) {
     MemoryAssets assets;
-    const Solver solver(Resolution_x15, assets, LoadMode::LineByLine);
+    const AppSolver solver(Resolution_x15, assets, LoadMode::LineByLine);
     for (const char* clue : {"8", "10", "12", "015", "15."}) {
         std::string set;
         std::int32_t count = 0;
@@ -190,7 +190,7 @@ TEST_P(LoadFailures, LeaveAnEmptySetAndSayWhy) {
     const FilesystemAssets disk(NONOGRAM_ASSETS_DIR);
     for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
         const RecordingAssets assets(disk);
-        const Solver solver(*c.variant, assets, mode);
+        const AppSolver solver(*c.variant, assets, mode);
         std::string set = "00000111\n";
         std::int32_t count = 1;
         const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison(c.clue, set, count);
@@ -261,7 +261,7 @@ TEST_P(FileContents, DamagedFilesAreRejected) {
     MemoryAssets assets;
     assets.set_complete(c.complete);
     assets.add(combination_file_name(8, clue_key_from_text(c.clue)), c.file_text);
-    const Solver solver(Resolution_x8, assets, c.mode);
+    const AppSolver solver(Resolution_x8, assets, c.mode);
     std::string set = "stale";
     std::int32_t count = 9;
     const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison(c.clue, set, count);
@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(Arrangements, FileContents, ::testing::ValuesIn(arrange
 
 // The check never refuses a file the generator wrote: every file of every family, both ways.
 TEST(GeneratedFiles, EveryOneLoadsFromAReaderThatPromisesWholeFiles) {
-    const FilesystemAssets disk(NONOGRAM_ASSETS_DIR, /*complete_files=*/true);
+    const FilesystemAssets disk(NONOGRAM_ASSETS_DIR, /*generated_files=*/true);
     std::size_t files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(NONOGRAM_ASSETS_DIR)) {
         const std::string name = entry.path().filename().string();
@@ -395,7 +395,7 @@ TEST(GeneratedFiles, EveryOneLoadsFromAReaderThatPromisesWholeFiles) {
             if (clue == variant.full_line_clue) continue;  // answered without its file
             ++files;
             for (LoadMode mode : {line_mode, whole_mode}) {
-                const Solver solver(variant, disk, mode);
+                const AppSolver solver(variant, disk, mode);
                 std::string set;
                 std::int32_t count = 0;
                 const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison(clue, set, count);
@@ -417,7 +417,7 @@ TEST(FileContentsOnDisk, LastLineWithoutLineFeedIsDamagedOnlyAsAWholeText) {
     const FilesystemAssets disk(folder.string() + "//");
     EXPECT_EQ(disk.folder(), folder.string());
     for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
-        const Solver solver(Resolution_x8, disk, mode);
+        const AppSolver solver(Resolution_x8, disk, mode);
         std::string set;
         std::int32_t count = 0;
         const std::optional<LoadFailure> one = solver.Lecteur_de_combinaison("1", set, count);
@@ -452,7 +452,7 @@ public:
 
 TEST(LoadFailures, ReaderFailingMidwayLeavesNothing) {
     const FailingMidway assets;
-    Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x8, assets, LoadMode::LineByLine);
     std::string set;
     std::int32_t count = 0;
     const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("1", set, count);
@@ -485,7 +485,7 @@ public:
 TEST(ReaderIgnoringTheBound, IsRefusedAndLeavesNothing) {
     const BoundlessReader assets;
     for (const LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
-        const Solver solver(Resolution_x8, assets, mode);
+        const AppSolver solver(Resolution_x8, assets, mode);
         std::string set;
         std::int32_t count = 0;
         const std::optional<LoadFailure> failure = solver.Lecteur_de_combinaison("3", set, count);
@@ -515,7 +515,7 @@ public:
 TEST(ReaderOutOfMemory, IsAFailureThatSaysSo) {
     const OutOfMemoryReader assets;
     for (const LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
-        Solver solver(Resolution_x8, assets, mode);
+        AppSolver solver(Resolution_x8, assets, mode);
         std::string set = "stale";
         std::int32_t count = 3;
         std::optional<LoadFailure> failure;

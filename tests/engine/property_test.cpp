@@ -157,14 +157,14 @@ std::vector<std::uint32_t> seeds_for(int n, int how_many, std::uint32_t base) {
 
 // Compares both read modes' solves with the fixpoint; the picture, when given, must agree with
 // every cell the solve marks. Returns false after reporting a failure.
-bool check(Solver& by_line, Solver& whole, const PictureClues& clues, const std::vector<std::string>* picture, int n,
+bool check(AppSolver& by_line, AppSolver& whole, const PictureClues& clues, const std::vector<std::string>* picture, int n,
            std::uint32_t seed) {
     const Fixpoint expected = brute_force(clues, n);
     const std::string name = std::to_string(n) + ":" + std::to_string(seed);
     const std::string context = "\nreproduce: NONOGRAM_PROPERTY_CASE=" + name + "\nrows: " + joined(clues.rows, ' ') +
                                 "\ncolumns: " + joined(clues.columns, ' ') +
                                 (picture != nullptr ? "\npicture: " + joined(*picture, '/') : std::string());
-    for (Solver* solver : {&by_line, &whole}) {
+    for (AppSolver* solver : {&by_line, &whole}) {
         const SolveOutcome outcome = solver->solve(clues.rows, clues.columns);
         const auto* result = std::get_if<SolvedGrid>(&outcome);
         if (result == nullptr) {
@@ -203,8 +203,8 @@ TEST_P(RandomGrids, SolveMatchesTheGridAndTheFixpoint) {
     const int n = GetParam();
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
     // One object per mode for every grid: a solve must not depend on the ones before it.
-    Solver by_line(variant_of_size(n), assets, LoadMode::LineByLine);
-    Solver whole(variant_of_size(n), assets, LoadMode::WholeText);
+    AppSolver by_line(variant_of_size(n), assets, LoadMode::LineByLine);
+    AppSolver whole(variant_of_size(n), assets, LoadMode::WholeText);
     int failures = 0;
     for (std::uint32_t seed : seeds_for(n, grids_per_size, 1)) {
         const std::vector<std::string> picture = random_picture(n, seed);
@@ -215,8 +215,8 @@ TEST_P(RandomGrids, SolveMatchesTheGridAndTheFixpoint) {
 TEST_P(RandomGrids, PerturbedCluesMatchTheFixpoint) {
     const int n = GetParam();
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
-    Solver by_line(variant_of_size(n), assets, LoadMode::LineByLine);
-    Solver whole(variant_of_size(n), assets, LoadMode::WholeText);
+    AppSolver by_line(variant_of_size(n), assets, LoadMode::LineByLine);
+    AppSolver whole(variant_of_size(n), assets, LoadMode::WholeText);
     int failures = 0;
     int contradictions = 0;
     for (std::uint32_t seed : seeds_for(n, perturbed_per_size, 50000)) {

@@ -92,7 +92,7 @@ TEST_P(PictureSolve, GivesTheExpectedGridTotalAndPasses) {
     const PictureCase& c = GetParam();
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
     for (LoadMode mode : {LoadMode::LineByLine, LoadMode::WholeText}) {
-        Solver solver(*c.variant, assets, mode);
+        AppSolver solver(*c.variant, assets, mode);
         const SolveOutcome outcome = solver.solve(c.rows, c.columns);
         const SolvedGrid& result = solved(outcome);
         EXPECT_EQ(result.printed_grid, printed(c.result)) << describe(outcome);
@@ -105,7 +105,7 @@ TEST_P(PictureSolve, GivesTheExpectedGridTotalAndPasses) {
         EXPECT_EQ(solver.nbr_combi_du_dernier_tour, -10);
         for (std::int32_t r = 0; r < result.grid.size(); ++r) {
             for (std::int32_t col = 0; col < result.grid.size(); ++col) {
-                EXPECT_EQ(result.grid.at(col, r), c.result[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)] - '0');
+                EXPECT_EQ(result.grid.at(r, col), c.result[static_cast<std::size_t>(r)][static_cast<std::size_t>(col)] - '0');
             }
         }
     }
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, PictureSolve, ::testing::ValuesIn(picture_cas
 // Solving the same clues again on the same object changes nothing, after any earlier solve.
 TEST(RepeatedSolves, SameCluesGiveTheSameResultOnOneObject) {
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
-    Solver solver(Resolution_x15, assets, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x15, assets, LoadMode::LineByLine);
     std::vector<std::pair<std::string, SolvedGrid>> first;
     const std::vector<PictureCase> cases = picture_cases();
     for (int round = 0; round < 2; ++round) {
@@ -175,7 +175,7 @@ struct LineStore {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::vector<std::string>> columns;
 
-    void place(Solver& solver) const {
+    void place(AppSolver& solver) const {
         for (std::size_t k = 0; k < rows.size(); ++k) {
             solver.string_ensemble_des_combinaisons_ligne[k] = combination_file_text(rows[k]);
             solver.nbr_combi_restante_ligne[k] = static_cast<std::int32_t>(rows[k].size());
@@ -266,7 +266,7 @@ TEST_P(PassCount, RunsUntilAPassRemovesNothingOrTheLimit) {
     const ChainCase& c = GetParam();
     const ChainPuzzle puzzle = chain_puzzle(c.cells);
     const MemoryAssets no_files;
-    Solver solver(Resolution_x15, no_files, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x15, no_files, LoadMode::LineByLine);
     puzzle.store.place(solver);
     const SolveOutcome outcome = solver.solve_loaded();
     const SolvedGrid& result = solved(outcome);
@@ -298,7 +298,7 @@ TEST(RepeatedSolves, PreviousTotalNeverEndsTheFirstPass) {
     const MemoryAssets no_files;
 
     // The chain's total after one pass, measured with the operations a pass is made of.
-    Solver probe(Resolution_x15, no_files, LoadMode::LineByLine);
+    AppSolver probe(Resolution_x15, no_files, LoadMode::LineByLine);
     chain.store.place(probe);
     for (std::int32_t k = 1; k <= 15; ++k) {
         const auto i = static_cast<std::size_t>(k - 1);
@@ -318,12 +318,12 @@ TEST(RepeatedSolves, PreviousTotalNeverEndsTheFirstPass) {
     LineStore other{std::vector<std::vector<std::string>>(15, empty_line), std::vector<std::vector<std::string>>(15, empty_line)};
     other.rows[0].assign(static_cast<std::size_t>(first_pass_total - 29), empty_line.front());
 
-    Solver fresh(Resolution_x15, no_files, LoadMode::LineByLine);
+    AppSolver fresh(Resolution_x15, no_files, LoadMode::LineByLine);
     chain.store.place(fresh);
     const SolvedGrid expected = fresh.solve_loaded();
     ASSERT_EQ(expected.passes, 11);
 
-    Solver reused(Resolution_x15, no_files, LoadMode::LineByLine);
+    AppSolver reused(Resolution_x15, no_files, LoadMode::LineByLine);
     other.place(reused);
     ASSERT_EQ(reused.solve_loaded().total, first_pass_total);
     chain.store.place(reused);
@@ -364,7 +364,7 @@ TEST_P(SolveLoadFailure, StopsAtTheLineAndNamesIt) {
     const FailureCase& c = GetParam();
     const auto n = static_cast<std::size_t>(c.variant->size);
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
-    Solver solver(*c.variant, assets, LoadMode::LineByLine);
+    AppSolver solver(*c.variant, assets, LoadMode::LineByLine);
     const auto [before, clues] = two_puzzles(c.variant->size);
     const SolvedGrid earlier = solved(solver.solve(before.rows, before.columns));
     const auto rows_left = solver.string_ensemble_des_combinaisons_ligne;
@@ -427,7 +427,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SolveLoadFailure, FreshObjectKeepsItsStartingTotal) {
     const FilesystemAssets assets(NONOGRAM_ASSETS_DIR);
-    Solver solver(Resolution_x8, assets, LoadMode::WholeText);
+    AppSolver solver(Resolution_x8, assets, LoadMode::WholeText);
     const SolveOutcome outcome = solver.solve(repeated(8, "0"), first_lines(8, 1, "9"));
     ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
     EXPECT_EQ(std::get<LineLoadError>(outcome).message(), "Column 1: no arrangement fits \"9\"");
@@ -438,7 +438,7 @@ TEST(SolveLoadFailure, FreshObjectKeepsItsStartingTotal) {
 TEST(SolveLoadFailure, DamagedFileIsNamedInTheMessage) {
     MemoryAssets assets;
     assets.add("Combi_X8_1.txt", "00000001\n0000001\n");
-    Solver solver(Resolution_x8, assets, LoadMode::LineByLine);
+    AppSolver solver(Resolution_x8, assets, LoadMode::LineByLine);
     const SolveOutcome outcome = solver.solve(first_lines(8, 2, "1") /* row 1 fails first */, repeated(8, "0"));
     ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
     EXPECT_EQ(std::get<LineLoadError>(outcome).message(),

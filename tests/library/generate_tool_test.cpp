@@ -90,7 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{"MissingAssetsDirectory", "--assets {work}/absent --output {work}",
                        "assets directory does not exist: {work}/absent"},
         UsageErrorCase{"SplitWithoutInput", "--size 12 --output {work} --step split",
-                       "input file missing: {work}/Sous-dossier_x15/ensemble_combinaisons_x12.txt"}),
+                       "input file missing: {work}/Sous-dossier_x15/ensemble_combinaisons_x12.txt"},
+        // Names that are not printable are quoted and escaped, so that the message stays one line.
+        UsageErrorCase{"LineFeedInOutputDirectory", "--size 8 --output '{work}/new\nline'",
+                       "output directory does not exist: \"{work}/new\\nline\""},
+        UsageErrorCase{"EscapeInSize", "--size '\x1b[2J' --output {work}",
+                       "bad size \"\\x1b[2J\": expected 8, 10, 12 or 15"},
+        UsageErrorCase{"EscapeInOption", "--size 8 --output {work} '--\x1b[31m'",
+                       "unknown argument \"--\\x1b[31m\" (see --help)"},
+        UsageErrorCase{"LineFeedInStep", "--size 8 --output {work} --step 'a\nb'",
+                       "bad step \"a\\nb\": expected master, split or all"}),
     [](const auto& param_info) { return param_info.param.name; });
 
 TEST_F(GenerateTool, HelpPrintsUsage) {
@@ -100,11 +109,36 @@ TEST_F(GenerateTool, HelpPrintsUsage) {
     EXPECT_EQ(run.err, "");
 }
 
+// A failed write of the output is one line on standard error, the usage text's as the report's.
+TEST_F(GenerateTool, FailedWriteOfTheOutputIsSaidSo) {
+    const std::string err = scratch_ / "stderr.txt";
+    for (const std::string& arguments : {std::string("--help"), "--size 8 --step master --output " + quoted(work_.str())}) {
+        const std::string command = "'" NONOGRAM_BIN_DIR "/nonogram-generate' " + arguments + " >/dev/full 2>'" + err + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_TRUE(raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) == 2) << arguments;
+        EXPECT_EQ(read_text(err), "nonogram-generate: cannot write to standard output: No space left on device\n")
+            << arguments;
+    }
+}
+
 TEST_F(GenerateTool, UnwritableSubfolderNamesIt) {
     write_text(work_ / "Sous-dossier_x15", "x");
     const ToolRun run = run_tool(scratch_, "--size 8 --output " + quoted(work_.str()));
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "nonogram-generate: " + (work_ / "Sous-dossier_x15") + ": File exists\n");
+}
+
+// The generator's own messages and reports escape a name that is not printable, too.
+TEST_F(GenerateTool, FolderWithALineFeedInItsNameIsEscaped) {
+    const std::string folder = work_ / "new\nline";
+    fs::create_directory(folder);
+    const std::string shown = "\"" + work_.str() + "/new\\nline";
+    const ToolRun split = run_tool(scratch_, "--size 12 --output " + quoted(folder) + " --step split");
+    EXPECT_EQ(split.status, 2);
+    EXPECT_EQ(split.err, "nonogram-generate: input file missing: " + shown + "/Sous-dossier_x15/ensemble_combinaisons_x12.txt\"\n");
+    const ToolRun master = run_tool(scratch_, "--size 8 --output " + quoted(folder) + " --step master");
+    EXPECT_EQ(master.status, 0) << master.err;
+    EXPECT_EQ(master.out, "width 8: master list " + shown + "/ensemble_combinaisons.txt\"\n");
 }
 
 TEST_F(GenerateTool, StepsOneByOneGiveTheFamilyInTheSubfolder) {

@@ -40,7 +40,7 @@ TEST(GeneratedAssets, HoldsTheBuildsAssetsFolderByteForByte) {
         EXPECT_EQ(*text, read_text(entry.path())) << name;
     }
     EXPECT_EQ(assets.file_count(), files);
-    EXPECT_TRUE(assets.holds_complete_files());
+    EXPECT_TRUE(assets.holds_generated_files());
 
     std::vector<std::string> lines;
     ASSERT_FALSE(assets.read_lines("/assets/Combi_X8_7.txt", any_size, [&](std::string_view line) { lines.emplace_back(line); }));

@@ -135,7 +135,7 @@ protected:
     AssetsCopy copy_;
     const fs::path damaged_ = copy_.path() / "Combi_X15_3-1-2.txt";
     // As the app and the command-line solver read their folders.
-    const FilesystemAssets assets_{copy_.path().string(), /*complete_files=*/true};
+    const FilesystemAssets assets_{copy_.path().string(), /*generated_files=*/true};
 };
 
 // Column 4 reads the damaged file; the rows before it read good ones.
@@ -148,7 +148,7 @@ TEST_P(DamagedAssets, SolveNamesTheLineAndItsClue) {
     const DamageCase& c = GetParam();
     if (c.needs_permissions && ::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
     c.damage(damaged_);
-    Solver solver(Resolution_x15, assets_, c.mode);
+    AppSolver solver(Resolution_x15, assets_, c.mode);
     const SolveOutcome outcome = solver.solve(rows_15(), columns_15());
     ASSERT_TRUE(std::holds_alternative<LineLoadError>(outcome));
     const LineLoadError& error = std::get<LineLoadError>(outcome);

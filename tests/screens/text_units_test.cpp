@@ -32,10 +32,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Utf16Units, CountsCharactersAsTheUiDoes) {
-    EXPECT_EQ(utf16_units("0105"), "0105");
-    EXPECT_EQ(utf16_units("0\xC3\xA9" "1"), "0?1");
-    EXPECT_EQ(utf16_units("0\xF0\x9F\x98\x80" "1"), "0??1");
-    EXPECT_EQ(utf16_units("0\xFF\x80" "1"), "0??1");
+    EXPECT_EQ(one_char_per_utf16_unit("0105"), "0105");
+    EXPECT_EQ(one_char_per_utf16_unit("0\xC3\xA9" "1"), "0?1");
+    EXPECT_EQ(one_char_per_utf16_unit("0\xF0\x9F\x98\x80" "1"), "0??1");
+    EXPECT_EQ(one_char_per_utf16_unit("0\xFF\x80" "1"), "0??1");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ public:
         ++line_reads_;
         return inner_->read_lines(path, max_bytes, on_line);
     }
-    [[nodiscard]] bool holds_complete_files() const override { return inner_->holds_complete_files(); }
+    [[nodiscard]] bool holds_generated_files() const override { return inner_->holds_generated_files(); }
 
     /// Every path asked for, whole or line by line, in order.
     [[nodiscard]] const std::vector<std::string>& asked() const { return asked_; }

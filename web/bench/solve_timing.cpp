@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     std::string result;
     for (int i = 0; i < repetitions; ++i) {
-        nonogram::Solver solver(*variant, assets, nonogram::LoadMode::LineByLine);
+        nonogram::AppSolver solver(*variant, assets, nonogram::LoadMode::LineByLine);
         const auto start = std::chrono::steady_clock::now();
         nonogram::SolveOutcome outcome = solver.solve(rows, columns);
         times.push_back(since(start));

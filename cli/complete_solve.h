@@ -1,0 +1,19 @@
+// nonogram-solve's --line, --full and --unique: the complete solver, for puzzles of any size.
+#pragma once
+
+#include <iosfwd>
+
+#include "cli/options.h"
+#include "cli/puzzle_file.h"
+#include "cli/puzzle_input.h"
+
+namespace nonogram::cli {
+
+/// Solves `puzzle` (of any width and height) with the complete solver in the mode of `options`;
+/// writes the grid or grids, or their pictures, to `out` (rectangles print `height` lines of
+/// `width` digits), and the trace, statistics and messages to `err`. Returns the exit status.
+/// A failed write to `out` throws: run_cli makes `out` throw when it fails, and says so.
+[[nodiscard]] int run_complete_solver(const Options& options, const Input& input, const Puzzle& puzzle,
+                                      std::ostream& out, std::ostream& err);
+
+}  // namespace nonogram::cli

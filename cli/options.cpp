@@ -1,0 +1,157 @@
+// Parsing nonogram-solve's options, and its usage text.
+#include "cli/options.h"
+
+#include <charconv>
+#include <string_view>
+#include <system_error>
+
+#include "engine/shown_name.h"
+
+namespace nonogram::cli {
+namespace {
+
+// Why the arguments cannot be taken; nothing while they can.
+using Complaint = std::optional<std::string>;
+
+// True for `name` given as "--name" or "--name=VALUE".
+bool is_option_with_value(const std::string& argument, std::string_view name) {
+    return argument.starts_with(name) && (argument.size() == name.size() || argument[name.size()] == '=');
+}
+
+// The value of option `name` at `i`, given as "--name=VALUE" or as "--name VALUE" (then `i` moves
+// on to the value); nothing when "--name" is the last argument.
+std::optional<std::string> option_value(std::span<const std::string> arguments, std::size_t& i, std::string_view name) {
+    const std::string& argument = arguments[i];
+    if (argument.size() > name.size()) return argument.substr(name.size() + 1);
+    if (i + 1 >= arguments.size()) return std::nullopt;
+    return arguments[++i];
+}
+
+// An option that stands alone: true when `argument` is one, which is then set in `options`.
+bool take_flag(const std::string& argument, Options& options) {
+    bool* flag = nullptr;
+    if (argument == "--help" || argument == "-h") flag = &options.help;
+    if (argument == "--picture") flag = &options.picture;
+    if (argument == "--stats") flag = &options.stats;
+    if (argument == "--trace") flag = &options.trace;
+    if (flag == nullptr) return false;
+    *flag = true;
+    return true;
+}
+
+std::optional<Mode> mode_of(const std::string& argument) {
+    if (argument == "--line") return Mode::Line;
+    if (argument == "--full") return Mode::Full;
+    if (argument == "--unique") return Mode::Unique;
+    return std::nullopt;
+}
+
+Complaint take_mode(Mode mode, Options& options) {
+    if (options.mode != Mode::App && options.mode != mode) return "choose one of --line, --full and --unique";
+    options.mode = mode;
+    return std::nullopt;
+}
+
+Complaint take_timeout(const std::optional<std::string>& value, Options& options) {
+    if (!value) return "--timeout needs a number of seconds";
+    double seconds = 0;
+    const char* end = value->data() + value->size();
+    const auto [stop, error] = std::from_chars(value->data(), end, seconds);
+    if (value->empty() || error != std::errc{} || stop != end || !(seconds > 0) || seconds > longest_timeout_seconds) {
+        return "--timeout needs a number of seconds above 0 and at most 1000000, not " + quoted_name(*value);
+    }
+    if (options.timeout_seconds) return "--timeout given twice";
+    options.timeout_seconds = seconds;
+    return std::nullopt;
+}
+
+Complaint take_assets(const std::optional<std::string>& folder, Options& options) {
+    if (!folder || folder->empty()) return "--assets needs a folder";
+    if (options.assets) return "--assets given twice";
+    options.assets = *folder;
+    return std::nullopt;
+}
+
+Complaint take_path(const std::string& argument, Options& options) {
+    if (options.input) {
+        return "one puzzle at a time: both " + quoted_name(*options.input) + " and " + quoted_name(argument) + " given";
+    }
+    options.input = argument;
+    return std::nullopt;
+}
+
+// Takes the option at `i`, and its value when it has one.
+Complaint take_option(std::span<const std::string> arguments, std::size_t& i, Options& options) {
+    const std::string& argument = arguments[i];
+    if (take_flag(argument, options)) return std::nullopt;
+    if (const std::optional<Mode> mode = mode_of(argument)) return take_mode(*mode, options);
+    if (is_option_with_value(argument, "--timeout")) return take_timeout(option_value(arguments, i, "--timeout"), options);
+    if (is_option_with_value(argument, "--assets")) return take_assets(option_value(arguments, i, "--assets"), options);
+    return "unknown option " + quoted_name(argument) + " (see --help)";
+}
+
+// What the options cannot do together, once all are read.
+Complaint combination_fault(const Options& options) {
+    if (!options.help && !options.input) return "no puzzle given: name a .non file, or - for standard input (see --help)";
+    if (options.mode == Mode::App && (options.trace || options.timeout_seconds)) {
+        return "--trace and --timeout go with --line, --full or --unique";
+    }
+    if (options.mode != Mode::App && options.assets) {
+        return "--assets goes with the default mode only: --line, --full and --unique read no combination files";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Options, std::string> parse_options(std::span<const std::string> arguments) {
+    Options options;
+    bool only_paths = false;  // after "--", every argument is a path
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        Complaint complaint;
+        if (only_paths || argument.size() < 2 || argument.front() != '-') {
+            complaint = take_path(argument, options);
+        } else if (argument == "--") {
+            only_paths = true;
+        } else {
+            complaint = take_option(arguments, i, options);
+        }
+        if (complaint) return *complaint;
+    }
+    if (Complaint complaint = combination_fault(options)) return *complaint;
+    return options;
+}
+
+std::string usage_text() {
+    return "usage: nonogram-solve [--picture] [--stats] [--assets DIR] PUZZLE.non\n"
+           "       nonogram-solve (--line | --full | --unique) [--timeout SECONDS] [--trace] [--picture]\n"
+           "                      [--stats] PUZZLE.non\n"
+           "       nonogram-solve [options] -          (the puzzle on standard input)\n"
+           "\n"
+           "Solves a square nonogram of 8, 10, 12 or 15 cells a side, given in the .non text format\n"
+           "(width, height, rows, columns; one clue per line, numbers separated by commas, 0 for an\n"
+           "empty line), by line logic alone: cells no line can settle stay undetermined.\n"
+           "\n"
+           "Prints the grid as N lines of N digits: 1 filled, 0 empty, 5 undetermined.\n"
+           "  --picture     print it for people instead: '#' filled, '.' empty, '?' undetermined,\n"
+           "                with the column clues above and each row's clue at its right\n"
+           "  --stats       also write the final total of combinations and the passes to stderr\n"
+           "  --assets DIR  read the combination files from DIR (default: ../assets beside the\n"
+           "                folder of this program); the modes below read none and refuse it\n"
+           "  --help        this text\n"
+           "\n"
+           "Puzzles of any width and height up to 200 x 200, printed as H lines of W digits:\n"
+           "  --line        line logic alone, as above, by the complete solver\n"
+           "  --full        the whole solution, by line logic, counting and search; none: a message\n"
+           "  --unique      'unique' and the solution, 'multiple' and two solutions, or 'none'\n"
+           "  --timeout S   give up after S seconds: a message, and the cells known so far\n"
+           "  --trace       each deduction on stderr, one line each (also probes cells before any\n"
+           "                search, so that more of the grid is explained step by step)\n"
+           "\n"
+           "Exit status: 0 solved (cells may stay undetermined); 1 the clues contradict each other\n"
+           "(the grid is still printed by default and by --line); 2 input error (nothing printed, one\n"
+           "line on stderr); 4 the time limit ran out.\n";
+}
+
+}  // namespace nonogram::cli
