@@ -7,8 +7,9 @@
 namespace nonogram::app {
 
 /// `name` in double quotes, printable characters as they are (letters of any script
-/// included) and the others escaped: \" \\ \n \r \t, \xHH below U+0100 (ESC is \x1b), \u{HHHH}
-/// above (line separators, direction marks, lone surrogates).
+/// included) and the others escaped as `double_quoted_name` does: \" \\ \n \r \t, and the
+/// UTF-8 bytes of any other character that is not printable as \xHH (ESC is \x1b; line
+/// separators and direction marks are their three bytes).
 [[nodiscard]] QString quoted(const QString& name);
 
 }  // namespace nonogram::app

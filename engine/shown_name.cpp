@@ -105,6 +105,8 @@ std::string escaped(std::string_view name) {
 
 std::string shown_name(std::string_view name) { return shows_as_it_is(name) ? std::string(name) : escaped(name); }
 
+std::string double_quoted_name(std::string_view name) { return escaped(name); }
+
 std::string quoted_name(std::string_view name) {
     if (!shows_as_it_is(name)) return escaped(name);
     std::string text = "'";

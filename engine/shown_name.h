@@ -21,4 +21,8 @@ namespace nonogram {
 /// escaped form otherwise. For a name quoted inside a sentence: unknown option '--fast'.
 [[nodiscard]] std::string quoted_name(std::string_view name);
 
+/// Always the double-quoted, escaped form, for messages that quote every name alike:
+/// "/home/a b/settings.ini".
+[[nodiscard]] std::string double_quoted_name(std::string_view name);
+
 }  // namespace nonogram
