@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite twice: in the normal build, then in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer; then runs every fuzz target briefly.
+# Every build treats compiler warnings as errors.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-"$here/scripts/setup.sh" "$here/build"
+"$here/scripts/setup.sh" "$here/build" -DNONOGRAM_WERROR=ON
 echo "== Tests (release build)"
 ctest --test-dir "$here/build" --output-on-failure --parallel "$jobs"
 
-"$here/scripts/setup.sh" "$here/build/sanitize" -DNONOGRAM_SANITIZE=ON -DNONOGRAM_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$here/scripts/setup.sh" "$here/build/sanitize" -DNONOGRAM_WERROR=ON -DNONOGRAM_SANITIZE=ON \
+  -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== Tests (AddressSanitizer + UndefinedBehaviorSanitizer build)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build/sanitize" --output-on-failure --parallel "$jobs"
 
 # A short bounded run of each fuzz target from its committed seeds, so that CI keeps them
 # building and passing; fuzz/README.md tells how to hunt for longer.
-"$here/scripts/setup.sh" "$here/build/fuzz" -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON -DNONOGRAM_APP=OFF \
-  -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$here/scripts/setup.sh" "$here/build/fuzz" -DNONOGRAM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON \
+  -DNONOGRAM_APP=OFF -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== Fuzzing (6 s per target)"
 for target in puzzle_file clue_text keypad saved_result combination_file; do
   work=$(mktemp -d)
