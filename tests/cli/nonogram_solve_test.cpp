@@ -25,13 +25,8 @@ struct Process {
     std::string err;
 };
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string chains.
-std::string quoted(const std::string& text) {
-    std::string result(1, '\'');
-    result += replaced(text, "'", "'\\''");
-    result += '\'';
-    return result;
-}
+// The text quoted for the shell.
+std::string quoted(const std::string& text) { return "'" + replaced(text, "'", "'\\''") + "'"; }
 
 // Runs `binary` with `arguments` from the folder `scratch` (so never from the build folder), with
 // `input` as standard input (nothing when empty); both output streams are caught in `scratch`.
