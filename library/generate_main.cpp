@@ -1,6 +1,7 @@
 // nonogram-generate: writes the combination files of one width, or of every width into an assets folder.
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,4 +169,12 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        // The run reports its errors as values; only a want of memory throws, and is said here.
+        std::fprintf(stderr, "nonogram-generate: %s\n", error.what());
+        return exit_failure;
+    }
+}
