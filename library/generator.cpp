@@ -49,7 +49,6 @@ std::string GeneratorError::message() const {
         case GeneratorErrorKind::MissingInput:
             return "input file missing: " + path;
         case GeneratorErrorKind::InvalidInputLine:
-            return path + ": " + detail;
         case GeneratorErrorKind::FileSystem:
             return path + ": " + detail;
     }
