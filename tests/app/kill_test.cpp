@@ -155,8 +155,8 @@ std::optional<std::map<std::string, std::string>> strict_parse(const std::string
         bool known = false;
         for (int n : sizes) {
             if (key != key_of(n)) continue;
-            known =
-                value.size() == static_cast<std::size_t>(n * n) && value.find_first_not_of("015") == std::string::npos;
+            known = value.size() == static_cast<std::size_t>(n) * static_cast<std::size_t>(n) &&
+                    value.find_first_not_of("015") == std::string::npos;
         }
         if (!known || values.count(key) != 0) return std::nullopt;
         values[key] = value;
