@@ -212,7 +212,7 @@ public:
 
 private:
     std::vector<std::string> arguments(int n, int run, int presses) const {
-        return {NONOGRAM_BIN_DIR "/app_go_loop",
+        return {std::string(NONOGRAM_BIN_DIR) + "/app_go_loop",
                 "--settings",
                 path_,
                 "--size",

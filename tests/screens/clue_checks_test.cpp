@@ -14,9 +14,8 @@ namespace {
 std::string text_name(const std::string& text) {
     std::string name;
     for (char c : text) {
-        if (c >= '0' && c <= '9') name += c;
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) name += c;
         else if (c == '.') name += '_';
-        else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) name += c;
         else name += 'x';
     }
     return name.empty() ? "empty" : name;
