@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite twice: in the normal build, then in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer; then runs every fuzz target briefly.
-# Every build treats compiler warnings as errors.
+# Every build treats compiler warnings as errors, and clang-tidy checks the release build's sources.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -10,6 +10,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 "$here/scripts/setup.sh" "$here/build" -DNONOGRAM_WERROR=ON
 echo "== Tests (release build)"
 ctest --test-dir "$here/build" --output-on-failure --parallel "$jobs"
+echo "== clang-tidy (every source of the release build)"
+"$here/scripts/tidy.sh" "$here/build"
 
 "$here/scripts/setup.sh" "$here/build/sanitize" -DNONOGRAM_WERROR=ON -DNONOGRAM_SANITIZE=ON \
   -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
