@@ -20,9 +20,12 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir "$here/build/sanitize" --output-on-failure --parallel "$jobs"
 
 # A short bounded run of each fuzz target from its committed seeds, so that CI keeps them
-# building and passing; fuzz/README.md tells how to hunt for longer.
+# building and passing; fuzz/README.md tells how to hunt for longer. This tree is also the build
+# without Qt: Qt is hidden from CMake, so every layer below the app (engine, complete solver,
+# library, screens, command-line tools) must configure and compile without it.
 "$here/scripts/setup.sh" "$here/build/fuzz" -DNONOGRAM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON \
-  -DNONOGRAM_APP=OFF -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DNONOGRAM_APP=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== Fuzzing (6 s per target)"
 for target in puzzle_file clue_text keypad saved_result combination_file; do
   work=$(mktemp -d)
