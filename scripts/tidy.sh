@@ -53,9 +53,13 @@ with open(os.path.join(build_dir, "compile_commands.json"), encoding="utf-8") as
 
 # The headers each object included, from Ninja's record (none for another generator).
 included = {}
-record = subprocess.run(["ninja", "-C", build_dir, "-t", "deps"], capture_output=True, text=True)
+try:
+    record = subprocess.run(["ninja", "-C", build_dir, "-t", "deps"], capture_output=True, text=True)
+    recorded = record.stdout.splitlines() if record.returncode == 0 else []
+except OSError:
+    recorded = []
 target = None
-for line in record.stdout.splitlines() if record.returncode == 0 else []:
+for line in recorded:
     if line and not line.startswith(" "):
         target = line.split(": #deps", 1)[0] if "(VALID)" in line else None
         if target is not None:
