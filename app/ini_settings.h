@@ -42,7 +42,7 @@ class IniSettings final : public screens::Settings {
 public:
     /// The largest settings file that is read; a larger one is set aside as a damaged one is.
     /// The app's own keys take a few hundred bytes; the bound leaves room for many times more.
-    static constexpr qint64 largest_file_bytes = 1024 * 1024;
+    static constexpr qint64 largest_file_bytes = qint64{1024} * 1024;
 
     /// Opens the file, setting it aside when it does not parse. `before_set_aside` runs between
     /// finding the file damaged and moving it aside, where another run of the app may get there

@@ -10,12 +10,7 @@ namespace nonogram::complete {
 namespace {
 
 std::string cell_name(CellRef cell) {
-    // Appending piece by piece: "r" + std::to_string(...) trips a false -Wrestrict in GCC 12.
-    std::string text = "r";
-    text += std::to_string(cell.row + 1);
-    text += 'c';
-    text += std::to_string(cell.column + 1);
-    return text;
+    return "r" + std::to_string(cell.row + 1) + "c" + std::to_string(cell.column + 1);
 }
 
 std::string value_name(Cell value) {

@@ -23,7 +23,8 @@ std::string check_solved(const SolvedGrid& solved, std::int32_t n) {
     if (solved.result_string != flat) return "the result string is not the printed grid without line feeds";
     for (std::int32_t row = 0; row < n; ++row) {
         for (std::int32_t column = 0; column < n; ++column) {
-            const char printed = flat[static_cast<std::size_t>(row * n + column)];
+            const char printed =
+                flat[static_cast<std::size_t>(row) * static_cast<std::size_t>(n) + static_cast<std::size_t>(column)];
             if (solved.grid.at(row, column) != printed - '0') return "the cell grid differs from the printed grid";
         }
     }

@@ -82,12 +82,11 @@ std::string check_go(const SizeVariant& variant, const AssetReader& assets, Load
         clue->pop_back();
     }
     if (const std::string* clue = focused_label(tidied, n, focus)) tidied.shown_value = *clue;
-    // assign(1, ...) rather than = "0": GCC 12 warns falsely (-Wrestrict) on the literal.
     for (std::string& clue : tidied.rows) {
-        if (clue.empty()) clue.assign(1, '0');
+        if (clue.empty()) clue = "0";
     }
     for (std::string& clue : tidied.columns) {
-        if (clue.empty()) clue.assign(1, '0');
+        if (clue.empty()) clue = "0";
     }
     if (after.rows != tidied.rows || after.columns != tidied.columns) return "Go left the clue labels otherwise than tidied";
     if (after.shown_value != tidied.shown_value) {

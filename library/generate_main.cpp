@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -207,8 +208,14 @@ int run(StandardOutput& out, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    StandardOutput out;
-    const int status = run(out, argc, argv);
-    if (std::optional<std::string> fault = out.fault()) return fail(*fault);
-    return status;
+    try {
+        StandardOutput out;
+        const int status = run(out, argc, argv);
+        if (std::optional<std::string> fault = out.fault()) return fail(*fault);
+        return status;
+    } catch (const std::exception& error) {
+        // The run reports its errors as values; only a want of memory throws, and is said here.
+        std::fprintf(stderr, "nonogram-generate: %s\n", error.what());
+        return exit_failure;
+    }
 }

@@ -44,8 +44,7 @@ bool is_in_excess(std::string_view clue_text, std::int32_t n) { return required_
 
 CheckOutcome check_clue_label(std::string_view text, std::int32_t n) {
     CheckOutcome outcome{std::string(text), std::string()};
-    // assign(1, ...) rather than = "0": GCC 12 warns falsely (-Wrestrict) on the literal.
-    if (outcome.text == "." || outcome.text.empty()) outcome.text.assign(1, '0');
+    if (outcome.text == "." || outcome.text.empty()) outcome.text = "0";
     if (is_in_excess(outcome.text, n)) {
         drop_last_character(outcome.text);
         outcome.warning = maximum_message(n);

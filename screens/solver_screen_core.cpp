@@ -68,7 +68,7 @@ std::optional<SolvedGrid> SolverScreenCore::solve_clue_widgets() {
         std::string clue = text_of(name);
         if (clue.empty()) {
             services_.ui.set_text(name, "0");
-            clue.assign(1, '0');  // not = "0": GCC 12 warns falsely (-Wrestrict)
+            clue = "0";
         }
         return clue;
     };

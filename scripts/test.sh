@@ -1,29 +1,35 @@
 #!/usr/bin/env bash
 # Builds everything and runs the whole test suite twice: in the normal build, then in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer; between the two the web app's suites and
-# browser tests; then runs every fuzz target briefly.
+# browser tests; then runs every fuzz target briefly. Every build treats compiler warnings as
+# errors, and clang-tidy checks the release build's sources.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 jobs=$(nproc 2>/dev/null || echo 2)
 
-"$here/scripts/setup.sh" "$here/build"
+"$here/scripts/setup.sh" "$here/build" -DNONOGRAM_WERROR=ON
 echo "== Tests (release build)"
 ctest --test-dir "$here/build" --output-on-failure --parallel "$jobs"
+echo "== clang-tidy (every source of the release build)"
+"$here/scripts/tidy.sh" "$here/build"
 
 # The web app: the engine and screens suites as WebAssembly under node, then the browser tests.
 "$here/scripts/web.sh" test
 
-"$here/scripts/setup.sh" "$here/build/sanitize" -DNONOGRAM_SANITIZE=ON -DNONOGRAM_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+"$here/scripts/setup.sh" "$here/build/sanitize" -DNONOGRAM_WERROR=ON -DNONOGRAM_SANITIZE=ON \
+  -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== Tests (AddressSanitizer + UndefinedBehaviorSanitizer build)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build/sanitize" --output-on-failure --parallel "$jobs"
 
 # A short bounded run of each fuzz target from its committed seeds, so that CI keeps them
-# building and passing; fuzz/README.md tells how to hunt for longer.
-"$here/scripts/setup.sh" "$here/build/fuzz" -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON -DNONOGRAM_APP=OFF \
-  -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# building and passing; fuzz/README.md tells how to hunt for longer. This tree is also the build
+# without Qt: Qt is hidden from CMake, so every layer below the app (engine, complete solver,
+# library, screens, command-line tools) must configure and compile without it.
+"$here/scripts/setup.sh" "$here/build/fuzz" -DNONOGRAM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON \
+  -DNONOGRAM_APP=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
 echo "== Fuzzing (6 s per target)"
 for target in puzzle_file clue_text keypad saved_result combination_file any_size_puzzle damaged_assets; do
   work=$(mktemp -d)

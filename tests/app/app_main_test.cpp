@@ -108,10 +108,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     "no Wayland compositor answers"}),
     [](const ::testing::TestParamInfo<NoDisplayCase>& row) { return std::string(row.param.name); });
 
-// Xvfb's display number on the pipe it is told to write it to; -1 when it did not start.
+// Xvfb's display number on the pipe it is told to write it to; -1 when it did not start. Without
+// -noreset, Xvfb resets when its last client leaves, and refuses connections while it does: the
+// app's display check connects and leaves just before Qt connects.
 int start_xvfb(QProcess& xvfb) {
     xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp")});
+                                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
     if (!xvfb.waitForStarted(5000) || !xvfb.waitForReadyRead(10000)) return -1;
     bool ok = false;
     const int number = xvfb.readLine().trimmed().toInt(&ok);

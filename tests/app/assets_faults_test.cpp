@@ -20,14 +20,15 @@ const QString damaged_file = QStringLiteral("Combi_X15_4-3-2.txt");
 const QString row_14 = QStringLiteral("Row 14: the combination file for \"4.3.2\" ");
 
 // The file's 35 lines are 16 bytes each, line feed included.
+constexpr qsizetype line_bytes = 16;
 void delete_it(const QString& path) { QFile::remove(path); }
 void empty_it(const QString& path) { write_bytes(path, {}); }
-void cut_in_line_21(const QString& path) { write_bytes(path, file_bytes(path).left(20 * 16 + 9)); }
-void cut_after_line_20(const QString& path) { write_bytes(path, file_bytes(path).left(20 * 16)); }
-void shorten_line_3(const QString& path) { write_bytes(path, file_bytes(path).remove(2 * 16 + 14, 1)); }
+void cut_in_line_21(const QString& path) { write_bytes(path, file_bytes(path).left(20 * line_bytes + 9)); }
+void cut_after_line_20(const QString& path) { write_bytes(path, file_bytes(path).left(20 * line_bytes)); }
+void shorten_line_3(const QString& path) { write_bytes(path, file_bytes(path).remove(2 * line_bytes + 14, 1)); }
 void digit_2_in_line_7(const QString& path) {
     QByteArray bytes = file_bytes(path);
-    bytes[6 * 16 + 4] = '2';
+    bytes[6 * line_bytes + 4] = '2';
     write_bytes(path, bytes);
 }
 

@@ -26,11 +26,11 @@ struct SolveCase {
 void PrintTo(const SolveCase& c, std::ostream* out) { *out << c.name; }
 
 SolveCase from_picture(const char* name, QString screen, const std::vector<std::string>& picture,
-                       std::vector<std::string> expected = {}) {
+                       const std::vector<std::string>& expected = {}) {
     const int n = static_cast<int>(picture.size());
     return {name,           std::move(screen),
             n,              column_clues_of(picture),
-            row_clues_of(picture), expected.empty() ? picture : std::move(expected),
+            row_clues_of(picture), expected.empty() ? picture : expected,
             QString()};
 }
 

@@ -155,8 +155,8 @@ std::optional<std::map<std::string, std::string>> strict_parse(const std::string
         bool known = false;
         for (int n : sizes) {
             if (key != key_of(n)) continue;
-            known =
-                value.size() == static_cast<std::size_t>(n * n) && value.find_first_not_of("015") == std::string::npos;
+            known = value.size() == static_cast<std::size_t>(n) * static_cast<std::size_t>(n) &&
+                    value.find_first_not_of("015") == std::string::npos;
         }
         if (!known || values.count(key) != 0) return std::nullopt;
         values[key] = value;
@@ -212,7 +212,7 @@ public:
 
 private:
     std::vector<std::string> arguments(int n, int run, int presses) const {
-        return {NONOGRAM_BIN_DIR "/app_go_loop",
+        return {std::string(NONOGRAM_BIN_DIR) + "/app_go_loop",
                 "--settings",
                 path_,
                 "--size",

@@ -197,7 +197,7 @@ struct UnwritableCase {
 void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
 
 QString folder_in_place_of_the_file(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("settings.ini"));
+    QString path = folder.filePath(QStringLiteral("settings.ini"));
     QDir().mkdir(path);
     return path;
 }

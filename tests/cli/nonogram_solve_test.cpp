@@ -25,13 +25,8 @@ struct Process {
     std::string err;
 };
 
-// Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string chains.
-std::string quoted(const std::string& text) {
-    std::string result(1, '\'');
-    result += replaced(text, "'", "'\\''");
-    result += '\'';
-    return result;
-}
+// The text quoted for the shell.
+std::string quoted(const std::string& text) { return "'" + replaced(text, "'", "'\\''") + "'"; }
 
 // How the shell gives the program its standard input and output: redirections such as
 // "</dev/null", "<&-" (closed) or ">/dev/full"; an empty `out` catches standard output in the

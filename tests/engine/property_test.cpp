@@ -112,7 +112,7 @@ PictureClues perturbed_clues(int n, std::uint32_t seed) {
     const auto at = [&](const PictureClues& c, std::uint32_t i) -> const std::string& {
         return i < static_cast<std::uint32_t>(n) ? c.rows[i] : c.columns[i - static_cast<std::uint32_t>(n)];
     };
-    const std::string replacement = at(other, from);
+    const std::string& replacement = at(other, from);
     if (line < static_cast<std::uint32_t>(n)) {
         clues.rows[line] = replacement;
     } else {

@@ -62,7 +62,7 @@ TEST(GeneratedAssets, RefusesAWidthWithoutCombinationFiles) {
     const std::array<std::int32_t, 2> widths{8, 9};
     auto outcome = GeneratedAssets::generate(widths);
     ASSERT_TRUE(std::holds_alternative<GeneratorError>(outcome));
-    EXPECT_NE(std::get<GeneratorError>(outcome).message().find("9"), std::string::npos);
+    EXPECT_NE(std::get<GeneratorError>(outcome).message().find('9'), std::string::npos);
 }
 
 TEST(OnDemandAssets, MakesEachWidthWhenAFileOfItIsFirstRead) {

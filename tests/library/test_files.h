@@ -17,13 +17,9 @@ namespace nonogram::library::testing {
 
 using nonogram::testing::TempFolder;
 
-/// A test case name such as "Width_15" or "X8_00111000", built by appending (GCC 12 warns
-/// falsely about `"literal" + std::string` chains).
+/// A test case name such as "Width_15" or "X8_00111000".
 inline std::string case_name(std::string_view head, int number, std::string_view tail = {}) {
-    std::string name(head);
-    name += std::to_string(number);
-    name += tail;
-    return name;
+    return std::string(head) + std::to_string(number) + std::string(tail);
 }
 
 using nonogram::testing::read_text;

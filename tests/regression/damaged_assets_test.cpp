@@ -67,24 +67,26 @@ void empty_file(const fs::path& file) { write_all(file, ""); }
 // Cut after 40 whole lines and 7 cells of the 41st.
 void cut_mid_line(const fs::path& file) { write_all(file, read_all(file).substr(0, 40 * 16 + 7)); }
 // Line 5 loses its last cell: 14 cells in a file of width 15.
-void shorten_line_5(const fs::path& file) { write_all(file, read_all(file).erase(4 * 16 + 14, 1)); }
+// Each line of a 15-cell file: its cells and a line feed.
+constexpr std::size_t line_bytes = 16;
+void shorten_line_5(const fs::path& file) { write_all(file, read_all(file).erase(4 * line_bytes + 14, 1)); }
 // Lines of 15 cells that are not the clue's arrangements in order. Line 5 is 000001110001011,
 // line 7 000001110010110 and line 8 000001110100011.
 void fill_a_cell_of_line_5(const fs::path& file) {
     std::string text = read_all(file);
-    text[4 * 16 + 10] = '1';  // 000001110011011: runs 3.2.2
+    text[4 * line_bytes + 10] = '1';  // 000001110011011: runs 3.2.2
     write_all(file, text);
 }
-void remove_line_7(const fs::path& file) { write_all(file, read_all(file).erase(6 * 16, 16)); }
+void remove_line_7(const fs::path& file) { write_all(file, read_all(file).erase(6 * line_bytes, line_bytes)); }
 void repeat_line_7_for_line_8(const fs::path& file) {
     std::string text = read_all(file);
-    write_all(file, text.replace(7 * 16, 16, text.substr(6 * 16, 16)));
+    write_all(file, text.replace(7 * line_bytes, line_bytes, text.substr(6 * line_bytes, line_bytes)));
 }
 void swap_lines_7_and_8(const fs::path& file) {
     std::string text = read_all(file);
-    const std::string line_7 = text.substr(6 * 16, 16);
-    text.replace(6 * 16, 16, text.substr(7 * 16, 16));
-    write_all(file, text.replace(7 * 16, 16, line_7));
+    const std::string line_7 = text.substr(6 * line_bytes, line_bytes);
+    text.replace(6 * line_bytes, line_bytes, text.substr(7 * line_bytes, line_bytes));
+    write_all(file, text.replace(7 * line_bytes, line_bytes, line_7));
 }
 
 // Something in the file's place that is no readable file.

@@ -88,6 +88,7 @@ inline std::optional<Grid> brute_force_line_fixpoint(const Puzzle& puzzle) {
         changed = false;
         for (std::int32_t r = 0; r < puzzle.height(); ++r) {
             std::vector<Cell> known;
+            known.reserve(static_cast<std::size_t>(puzzle.width()));
             for (std::int32_t c = 0; c < puzzle.width(); ++c) known.push_back(grid.at(r, c));
             const std::optional<std::vector<Cell>> agreed =
                 brute_force_line(puzzle.rows()[static_cast<std::size_t>(r)], known);
@@ -97,6 +98,7 @@ inline std::optional<Grid> brute_force_line_fixpoint(const Puzzle& puzzle) {
         }
         for (std::int32_t c = 0; c < puzzle.width(); ++c) {
             std::vector<Cell> known;
+            known.reserve(static_cast<std::size_t>(puzzle.height()));
             for (std::int32_t r = 0; r < puzzle.height(); ++r) known.push_back(grid.at(r, c));
             const std::optional<std::vector<Cell>> agreed =
                 brute_force_line(puzzle.columns()[static_cast<std::size_t>(c)], known);
