@@ -546,6 +546,17 @@ struct PathCase {
 
 class FilesystemReader : public ::testing::TestWithParam<PathCase> {};
 
+// Node's emulated file system, under which the WebAssembly suite runs, has no FIFOs; the browser
+// reads no folder at all.
+void make_fifo(const std::filesystem::path& file) {
+#ifdef __EMSCRIPTEN__
+    (void)file;
+    GTEST_SKIP() << "no FIFOs under node's emulated file system";
+#else
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+#endif
+}
+
 // Both ways of reading find the same thing, and neither waits on a FIFO or reads a device.
 TEST_P(FilesystemReader, SaysWhatStandsAtThePath) {
     const PathCase& c = GetParam();
@@ -553,6 +564,7 @@ TEST_P(FilesystemReader, SaysWhatStandsAtThePath) {
     const TempFolder temp;
     const std::filesystem::path file = temp.path() / "Combi_X8_3.txt";
     c.make(temp.path(), file);
+    if (IsSkipped()) return;
     const FilesystemAssets disk(temp.str());
 
     const AssetText whole = disk.read_whole(file.string(), 9);
@@ -582,6 +594,9 @@ void plain_file(const std::filesystem::path& file) { write_text(file, "00000111\
 // A file longer than the bound is refused from its size, before anything is read: a sparse file
 // of 3 GiB costs nothing.
 TEST(FilesystemReader, RefusesAFileLongerThanTheBoundBeforeReadingIt) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "node's emulated file system makes no sparse files of 3 GiB; the browser reads no folder";
+#endif
     const TempFolder temp;
     const std::filesystem::path nine_bytes = temp.path() / "nine.txt";
     const std::filesystem::path huge = temp.path() / "huge.txt";
@@ -630,7 +645,7 @@ INSTANTIATE_TEST_SUITE_P(
                  AssetFaultKind::Missing, ""},
         PathCase{"Folder", [](const auto&, const auto& file) { std::filesystem::create_directory(file); },
                  AssetFaultKind::Directory, ""},
-        PathCase{"Fifo", [](const auto&, const auto& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+        PathCase{"Fifo", [](const auto&, const auto& file) { make_fifo(file); },
                  AssetFaultKind::NotRegularFile, "a FIFO"},
         PathCase{"LinkToDevZero", [](const auto&, const auto& file) { std::filesystem::create_symlink("/dev/zero", file); },
                  AssetFaultKind::NotRegularFile, "a character device"},

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "library/memory_files.h"
-#include "screens/memory_platform.h"
+#include "support/memory_platform.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
 #include "web/web_bindings.h"
