@@ -11,114 +11,103 @@ namespace {
 // is ever added to it.
 constexpr std::int32_t unreachable = std::numeric_limits<std::int32_t>::max() / 2;
 
+// The shortest arrangement of `clue` fits in `length` cells and every block is at least 1 long.
+// This also bounds every block by the length, which keeps the index arithmetic of the tables
+// within them.
+bool fits_at_all(std::span<const std::int32_t> clue, std::int64_t length) {
+    std::int64_t needed = clue.empty() ? 0 : static_cast<std::int64_t>(clue.size()) - 1;
+    for (std::int32_t block : clue) {
+        if (block < 1) return false;
+        needed += block;
+        if (needed > length) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::optional<std::int32_t> LineSolver::forward(std::span<const std::int32_t> clue, std::span<const Cell> cells,
-                                                std::span<const std::int32_t> weights) {
-    const auto n = static_cast<std::int64_t>(cells.size());
-    const auto k = static_cast<std::int64_t>(clue.size());
-
-    // The shortest arrangement must fit; this also bounds every block by n, so the index
-    // arithmetic below stays within the tables.
-    std::int64_t needed = k > 0 ? k - 1 : 0;
-    for (std::int32_t block : clue) {
-        if (block < 1) return std::nullopt;
-        needed += block;
-        if (needed > n) return std::nullopt;
-    }
-
-    const auto width = static_cast<std::size_t>(n + 1);
-    const auto at = [width](std::int64_t j, std::int64_t i) {
-        return static_cast<std::size_t>(j) * width + static_cast<std::size_t>(i);
-    };
-    const auto cell = [&cells](std::int64_t i) { return cells[static_cast<std::size_t>(i)]; };
-
+void LineSolver::load(std::span<const std::int32_t> clue, std::span<const Cell> cells,
+                      std::span<const std::int32_t> weights) {
+    clue_ = clue;
+    cells_ = cells;
+    n_ = static_cast<std::int64_t>(cells.size());
+    k_ = static_cast<std::int64_t>(clue.size());
+    const auto width = static_cast<std::size_t>(n_ + 1);
     empties_.assign(width, 0);
     weight_sum_.assign(width, 0);
-    for (std::int64_t i = 0; i < n; ++i) {
-        const auto here = static_cast<std::size_t>(i);
-        empties_[here + 1] = empties_[here] + (cell(i) == Cell::Empty ? 1 : 0);
-        weight_sum_[here + 1] = weight_sum_[here] + (weights.empty() ? 0 : weights[here]);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        empties_[i + 1] = empties_[i] + (cells[i] == Cell::Empty ? 1 : 0);
+        weight_sum_[i + 1] = weight_sum_[i] + (weights.empty() ? 0 : weights[i]);
     }
+}
 
+std::int32_t LineSolver::before_block(std::int64_t block, std::int64_t start) const {
+    if (start == 0) return block == 0 ? 0 : unreachable;
+    return can_be_empty(start - 1) ? forward_[at(block, start - 1)] : unreachable;
+}
+
+std::int32_t LineSolver::after_block(std::int64_t block, std::int64_t end) const {
+    if (end == n_) return block == k_ - 1 ? 0 : unreachable;
+    return can_be_empty(end) ? backward_[at(block + 1, end + 1)] : unreachable;
+}
+
+std::int32_t LineSolver::placement_weight(std::int64_t block, std::int64_t start) const {
+    const std::int64_t end = start + length_of(block);
+    if (!no_empty(start, end)) return unreachable;
+    const std::int32_t before = before_block(block, start);
+    if (before == unreachable) return unreachable;
+    const std::int32_t after = after_block(block, end);
+    if (after == unreachable) return unreachable;
+    return before + weight_of(start, end) + after;
+}
+
+void LineSolver::fill_forward() {
     // forward_[j][i]: least weight of blocks 0..j-1 in cells 0..i-1, the last possibly ending at i-1.
-    forward_.assign(static_cast<std::size_t>(k + 1) * width, unreachable);
+    forward_.assign(static_cast<std::size_t>(k_ + 1) * static_cast<std::size_t>(n_ + 1), unreachable);
     forward_[at(0, 0)] = 0;
-    for (std::int64_t i = 1; i <= n; ++i) {
-        if (cell(i - 1) == Cell::Filled) break;
-        forward_[at(0, i)] = 0;
-    }
-    for (std::int64_t j = 1; j <= k; ++j) {
-        const std::int64_t length = clue[static_cast<std::size_t>(j - 1)];
-        for (std::int64_t i = length; i <= n; ++i) {
-            std::int32_t best = cell(i - 1) != Cell::Filled ? forward_[at(j, i - 1)] : unreachable;
+    for (std::int64_t i = 1; i <= n_ && can_be_empty(i - 1); ++i) forward_[at(0, i)] = 0;
+    for (std::int64_t j = 1; j <= k_; ++j) {
+        const std::int64_t length = length_of(j - 1);
+        for (std::int64_t i = length; i <= n_; ++i) {
+            // Cell i-1 is left empty, or block j-1 ends there.
+            std::int32_t best = can_be_empty(i - 1) ? forward_[at(j, i - 1)] : unreachable;
             const std::int64_t start = i - length;
-            if (empties_[static_cast<std::size_t>(i)] == empties_[static_cast<std::size_t>(start)]) {
-                const std::int32_t before = start == 0 ? (j == 1 ? 0 : unreachable)
-                                            : cell(start - 1) != Cell::Filled ? forward_[at(j - 1, start - 1)]
-                                                                              : unreachable;
-                if (before != unreachable) {
-                    const std::int32_t block_weight =
-                        weight_sum_[static_cast<std::size_t>(i)] - weight_sum_[static_cast<std::size_t>(start)];
-                    best = std::min(best, before + block_weight);
-                }
+            if (no_empty(start, i)) {
+                const std::int32_t before = before_block(j - 1, start);
+                if (before != unreachable) best = std::min(best, before + weight_of(start, i));
             }
             forward_[at(j, i)] = best;
         }
     }
-    const std::int32_t least = forward_[at(k, n)];
-    if (least == unreachable) return std::nullopt;
-    return least;
 }
 
-bool LineSolver::narrow(std::span<const std::int32_t> clue, std::span<Cell> cells,
-                        std::span<const std::int32_t> weights) {
-    const std::optional<std::int32_t> found = forward(clue, cells, weights);
-    if (!found) return false;
-    const std::int32_t least = *found;
-
-    const auto n = static_cast<std::int64_t>(cells.size());
-    const auto k = static_cast<std::int64_t>(clue.size());
-    const auto width = static_cast<std::size_t>(n + 1);
-    const auto at = [width](std::int64_t j, std::int64_t i) {
-        return static_cast<std::size_t>(j) * width + static_cast<std::size_t>(i);
-    };
-    const auto cell = [&cells](std::int64_t i) { return cells[static_cast<std::size_t>(i)]; };
-    const auto weight_of = [this](std::int64_t from, std::int64_t to) {
-        return weight_sum_[static_cast<std::size_t>(to)] - weight_sum_[static_cast<std::size_t>(from)];
-    };
-    const auto no_empty = [this](std::int64_t from, std::int64_t to) {
-        return empties_[static_cast<std::size_t>(to)] == empties_[static_cast<std::size_t>(from)];
-    };
-
+void LineSolver::fill_backward() {
     // backward_[j][i]: least weight of blocks j..k-1 in cells i..n-1, the first possibly starting at i.
-    backward_.assign(static_cast<std::size_t>(k + 1) * width, unreachable);
-    backward_[at(k, n)] = 0;
-    for (std::int64_t i = n - 1; i >= 0; --i) {
-        if (cell(i) == Cell::Filled) break;
-        backward_[at(k, i)] = 0;
-    }
-    for (std::int64_t j = k - 1; j >= 0; --j) {
-        const std::int64_t length = clue[static_cast<std::size_t>(j)];
-        for (std::int64_t i = n - length; i >= 0; --i) {
-            std::int32_t best = cell(i) != Cell::Filled ? backward_[at(j, i + 1)] : unreachable;
+    backward_.assign(static_cast<std::size_t>(k_ + 1) * static_cast<std::size_t>(n_ + 1), unreachable);
+    backward_[at(k_, n_)] = 0;
+    for (std::int64_t i = n_ - 1; i >= 0 && can_be_empty(i); --i) backward_[at(k_, i)] = 0;
+    for (std::int64_t j = k_ - 1; j >= 0; --j) {
+        const std::int64_t length = length_of(j);
+        for (std::int64_t i = n_ - length; i >= 0; --i) {
+            // Cell i is left empty, or block j starts there.
+            std::int32_t best = can_be_empty(i) ? backward_[at(j, i + 1)] : unreachable;
             const std::int64_t end = i + length;
             if (no_empty(i, end)) {
-                const std::int32_t after = end == n ? (j == k - 1 ? 0 : unreachable)
-                                           : cell(end) != Cell::Filled ? backward_[at(j + 1, end + 1)]
-                                                                       : unreachable;
+                const std::int32_t after = after_block(j, end);
                 if (after != unreachable) best = std::min(best, weight_of(i, end) + after);
             }
             backward_[at(j, i)] = best;
         }
     }
+}
 
+void LineSolver::mark_empty_cells(std::int32_t least) {
     // A cell can be empty when, for some j, blocks 0..j-1 fit on its left and the rest on its
     // right with the least weight in all.
-    can_empty_.assign(static_cast<std::size_t>(n), 0);
-    for (std::int64_t i = 0; i < n; ++i) {
-        if (cell(i) == Cell::Filled) continue;
-        for (std::int64_t j = 0; j <= k; ++j) {
+    can_empty_.assign(static_cast<std::size_t>(n_), 0);
+    for (std::int64_t i = 0; i < n_; ++i) {
+        if (!can_be_empty(i)) continue;
+        for (std::int64_t j = 0; j <= k_; ++j) {
             const std::int32_t left = forward_[at(j, i)];
             const std::int32_t right = backward_[at(j, i + 1)];
             if (left != unreachable && right != unreachable && left + right == least) {
@@ -127,36 +116,51 @@ bool LineSolver::narrow(std::span<const std::int32_t> clue, std::span<Cell> cell
             }
         }
     }
+}
 
+void LineSolver::mark_covered_cells(std::int32_t least) {
     // A cell can be filled when some block can lie over it with both its sides fitting, again
-    // with the least weight in all.
-    cover_.assign(width, 0);
-    for (std::int64_t j = 0; j < k; ++j) {
-        const std::int64_t length = clue[static_cast<std::size_t>(j)];
-        for (std::int64_t start = 0; start + length <= n; ++start) {
-            const std::int64_t end = start + length;
-            if (!no_empty(start, end)) continue;
-            const std::int32_t before = start == 0 ? (j == 0 ? 0 : unreachable)
-                                        : cell(start - 1) != Cell::Filled ? forward_[at(j, start - 1)]
-                                                                          : unreachable;
-            if (before == unreachable) continue;
-            const std::int32_t after = end == n ? (j == k - 1 ? 0 : unreachable)
-                                       : cell(end) != Cell::Filled ? backward_[at(j + 1, end + 1)]
-                                                                   : unreachable;
-            if (after == unreachable || before + weight_of(start, end) + after != least) continue;
+    // with the least weight in all. cover_ is a difference array of such placements.
+    cover_.assign(static_cast<std::size_t>(n_ + 1), 0);
+    for (std::int64_t j = 0; j < k_; ++j) {
+        const std::int64_t length = length_of(j);
+        for (std::int64_t start = 0; start + length <= n_; ++start) {
+            if (placement_weight(j, start) != least) continue;
             ++cover_[static_cast<std::size_t>(start)];
-            --cover_[static_cast<std::size_t>(end)];
+            --cover_[static_cast<std::size_t>(start + length)];
         }
     }
+}
 
+void LineSolver::write_narrowed(std::span<Cell> cells) const {
     std::int32_t covering = 0;
-    for (std::int64_t i = 0; i < n; ++i) {
-        covering += cover_[static_cast<std::size_t>(i)];
-        const bool empty = can_empty_[static_cast<std::size_t>(i)] != 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        covering += cover_[i];
+        const bool empty = can_empty_[i] != 0;
         const bool filled = covering > 0;
         // An arrangement of least weight exists, so every cell keeps at least one state.
-        cells[static_cast<std::size_t>(i)] = empty && filled ? Cell::Unknown : empty ? Cell::Empty : Cell::Filled;
+        cells[i] = empty && filled ? Cell::Unknown : empty ? Cell::Empty : Cell::Filled;
     }
+}
+
+std::optional<std::int32_t> LineSolver::forward(std::span<const std::int32_t> clue, std::span<const Cell> cells,
+                                                std::span<const std::int32_t> weights) {
+    if (!fits_at_all(clue, static_cast<std::int64_t>(cells.size()))) return std::nullopt;
+    load(clue, cells, weights);
+    fill_forward();
+    const std::int32_t least = forward_[at(k_, n_)];
+    if (least == unreachable) return std::nullopt;
+    return least;
+}
+
+bool LineSolver::narrow(std::span<const std::int32_t> clue, std::span<Cell> cells,
+                        std::span<const std::int32_t> weights) {
+    const std::optional<std::int32_t> least = forward(clue, cells, weights);
+    if (!least) return false;
+    fill_backward();
+    mark_empty_cells(*least);
+    mark_covered_cells(*least);
+    write_narrowed(cells);
     return true;
 }
 
