@@ -216,6 +216,7 @@ SearchResult solve_complete(const Puzzle& puzzle, const SearchOptions& options) 
         result.solutions.push_back(std::move(solution));
     }
     result.stats.search_calls = search.calls();
+    result.stats.clauses = search.clauses();
     result.known = search.known();
     result.verdict = verdict_of(timed_out, exhausted, result.solutions.size());
     if (result.verdict == SearchResult::Verdict::Unique) result.known = result.solutions.front();

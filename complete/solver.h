@@ -72,6 +72,8 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 /// Asked now and then, as often as the clock, whether to give up early (a cancel button, or a
 /// test that wants to stop at a given point); true stops the solve as a passed deadline does.
+/// Always asked on the thread that called the solve: by the reasoning between its steps, and
+/// about once a millisecond while the SAT search's own thread encodes or solves.
 using StopRequest = std::function<bool()>;
 
 /// What line solving alone gives.
@@ -113,6 +115,7 @@ struct SearchStats {
     std::int64_t probes = 0;        ///< cells tried both ways
     std::int64_t searched_cells = 0;  ///< cells still Unknown when the SAT search started; 0 if it did not
     std::int64_t search_calls = 0;  ///< calls of the SAT solver
+    std::int64_t clauses = 0;       ///< clauses given to the SAT solver (fewer when its encoding was cut short)
 };
 
 struct SearchResult {
