@@ -36,7 +36,14 @@ Reasoner::Reasoner(const Puzzle& puzzle, std::optional<Deadline> deadline, const
       stop_(stop != nullptr && *stop ? stop : nullptr),
       trace_(trace != nullptr && *trace ? trace : nullptr),
       seen_value_(cells_.size(), Cell::Unknown),
-      seen_round_(cells_.size(), 0) {}
+      seen_round_(cells_.size(), 0),
+      used_(static_cast<std::size_t>(line_count_), 0) {}
+
+void Reasoner::set_enforced(std::vector<std::uint8_t> enforced) {
+    if (enforced.size() != static_cast<std::size_t>(line_count_)) return;
+    if (std::find(enforced.begin(), enforced.end(), 0) == enforced.end()) return;
+    enforced_ = std::move(enforced);
+}
 
 Grid Reasoner::grid() const {
     Grid grid(width_, height_);
@@ -55,6 +62,7 @@ void Reasoner::emit(const Deduction& deduction) const {
 void Reasoner::enqueue(std::int32_t line) {
     std::uint8_t& flag = queued_[static_cast<std::size_t>(line)];
     if (flag) return;
+    if (!enforced_.empty() && enforced_[static_cast<std::size_t>(line)] == 0) return;
     flag = 1;
     queue_[(queue_head_ + queue_size_) % queue_.size()] = line;
     ++queue_size_;
@@ -146,6 +154,7 @@ bool Reasoner::solve_line(std::int32_t line, bool report) {
     deduction.line = line_ref(line);
     if (!line_solver_.solve(clue_of_line(line), cells)) {
         failed_line_ = deduction.line;
+        used_[static_cast<std::size_t>(line)] = 1;
         if (report) {
             deduction.kind = Deduction::Kind::NoArrangement;
             emit(deduction);
@@ -158,6 +167,7 @@ bool Reasoner::solve_line(std::int32_t line, bool report) {
         const auto index = static_cast<std::int32_t>(first + p * step);
         cells_[static_cast<std::size_t>(index)] = cells[p];
         trail_.push_back(index);
+        used_[static_cast<std::size_t>(line)] = 1;
         // The line itself is at its fixpoint: only the crossing line needs another look.
         enqueue(is_row ? height_ + index % width_ : index / width_);
         if (report) deduction.fixed.emplace_back(ref(index), cells[p]);
@@ -177,6 +187,7 @@ bool Reasoner::solve_line(std::int32_t line, bool report) {
 // each "3" covers exactly one odd column (it starts on an even one) and each "1" stands in an
 // even column.
 Progress Reasoner::count(bool& changed) {
+    if (!enforced_.empty()) return Progress::Consistent;
     for (const Axis axis : {Axis::Row, Axis::Column}) {
         const std::int32_t crossing = axis == Axis::Row ? width_ : height_;
         for (const std::int32_t modulus : counting_moduli) {
@@ -216,6 +227,7 @@ bool Reasoner::gather_ranges(Axis axis, CountSums& sums) {
         const std::optional<CountRange> range = line_solver_.count_range(clue_of_line(line), cells, counted_);
         if (!range) {
             failed_line_ = LineRef{axis, l};
+            used_[static_cast<std::size_t>(line)] = 1;
             return false;
         }
         ranges_.push_back(*range);
@@ -230,6 +242,7 @@ Progress Reasoner::count_class(Axis axis, LineClass counted, bool& changed) {
     CountSums sums;
     if (!gather_ranges(axis, sums)) return Progress::Contradiction;
     if (sums.least > total || sums.most < total) {
+        std::fill(used_.begin(), used_.end(), 1);
         Deduction deduction;
         deduction.kind = Deduction::Kind::CountMismatch;
         deduction.line = LineRef{axis, 0};
@@ -269,12 +282,16 @@ bool Reasoner::settle_at_extreme(Deduction deduction, bool& changed) {
     std::size_t step = 1;
     std::span<Cell> cells;
     load_line(line, first, step, cells);
-    if (!line_solver_.solve_at_extreme(clue_of_line(line), cells, counted_, deduction.extreme)) return false;
+    if (!line_solver_.solve_at_extreme(clue_of_line(line), cells, counted_, deduction.extreme)) {
+        std::fill(used_.begin(), used_.end(), 1);
+        return false;
+    }
     for (std::size_t p = 0; p < cells.size(); ++p) {
         if (cells[p] == before_[p]) continue;
         const auto index = static_cast<std::int32_t>(first + p * step);
         assign(index, cells[p]);
         changed = true;
+        std::fill(used_.begin(), used_.end(), 1);
         if (trace_ != nullptr) deduction.fixed.emplace_back(ref(index), cells[p]);
     }
     if (!deduction.fixed.empty()) emit(deduction);

@@ -25,6 +25,13 @@ public:
     /// `stop` and `trace` (either may be null or empty) must outlive the reasoner.
     Reasoner(const Puzzle& puzzle, std::optional<Deadline> deadline, const StopRequest* stop, const TraceHook* trace);
 
+    /// Leaves out the lines with `enforced[line] == 0`: they are never solved, and counting,
+    /// which needs every clue, is skipped. Before `start`; a vector of another size is ignored.
+    void set_enforced(std::vector<std::uint8_t> enforced);
+    /// Lines whose solving fixed a cell or found no arrangement so far (1 each), every line once
+    /// counting has fixed a cell or found the totals at odds: no other line took part.
+    [[nodiscard]] const std::vector<std::uint8_t>& used_lines() const { return used_; }
+
     [[nodiscard]] Grid grid() const;
     /// True when no cell is Unknown (every fixed cell is on the trail).
     [[nodiscard]] bool complete() const { return trail_.size() == cells_.size(); }
@@ -117,6 +124,8 @@ private:
     // Counting: the crossing lines of the class counted, and each line's range on them.
     std::vector<std::uint8_t> counted_;
     std::vector<CountRange> ranges_;
+    std::vector<std::uint8_t> enforced_;  // empty: every line
+    std::vector<std::uint8_t> used_;
 };
 
 }  // namespace nonogram::complete

@@ -4,6 +4,7 @@
 
 #include <cadical.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -83,8 +84,10 @@ struct EncodedLine {
 // The solver and its encoding. It lives on the solver's thread, which creates it, runs every
 // task on it and frees it; the caller sees only the channel.
 struct SatSearch::Impl {
-    Impl(Puzzle puzzle_given, Grid known_cells, std::optional<Deadline> deadline, Channel& channel_given)
+    Impl(Puzzle puzzle_given, Grid known_cells, std::vector<std::uint8_t> enforced_given,
+         std::optional<Deadline> deadline, Channel& channel_given)
         : puzzle(std::move(puzzle_given)),
+          enforced(std::move(enforced_given)),
           width(puzzle.width()),
           height(puzzle.height()),
           known(std::move(known_cells)),
@@ -136,11 +139,13 @@ struct SatSearch::Impl {
     void encode_lines() {
         std::vector<int> cells;
         for (std::int32_t r = 0; r < height && !cut; ++r) {
+            if (!enforced_line(r)) continue;
             cells.clear();
             for (std::int32_t c = 0; c < width; ++c) cells.push_back(variable(r, c));
             encode_line(EncodedLine{puzzle.rows()[static_cast<std::size_t>(r)], cells});
         }
         for (std::int32_t c = 0; c < width && !cut; ++c) {
+            if (!enforced_line(height + c)) continue;
             cells.clear();
             for (std::int32_t r = 0; r < height; ++r) cells.push_back(variable(r, c));
             encode_line(EncodedLine{puzzle.columns()[static_cast<std::size_t>(c)], cells});
@@ -154,6 +159,10 @@ struct SatSearch::Impl {
                 if (cell != Cell::Unknown) add({cell == Cell::Filled ? variable(r, c) : -variable(r, c)});
             }
         }
+    }
+
+    [[nodiscard]] bool enforced_line(std::int32_t line) const {
+        return enforced.empty() || enforced[static_cast<std::size_t>(line)] != 0;
     }
 
     // A line whose cells are all known was checked against its clue by line solving.
@@ -268,6 +277,7 @@ struct SatSearch::Impl {
     }
 
     const Puzzle puzzle;
+    const std::vector<std::uint8_t> enforced;  // empty: every line
     const std::int32_t width;
     const std::int32_t height;
     Grid known;
@@ -310,8 +320,34 @@ void serve(const std::shared_ptr<SatSearch::Channel>& channel, std::unique_ptr<S
 
 }  // namespace
 
-SatSearch::SatSearch(const Puzzle& puzzle, const Grid& known, std::optional<Deadline> deadline,
-                     const StopRequest* stop)
+std::int64_t SatSearch::estimated_clauses(const Puzzle& puzzle, const Grid& known) {
+    std::int64_t clauses = 0;
+    const auto open_line = [&known](std::int32_t line, std::int32_t length, bool row) {
+        for (std::int32_t p = 0; p < length; ++p) {
+            if ((row ? known.at(line, p) : known.at(p, line)) == Cell::Unknown) return true;
+        }
+        return false;
+    };
+    const auto add_line = [&clauses](const Clue& clue, std::int64_t length) {
+        std::int64_t room = length + 1;
+        for (const std::int32_t block : clue) room -= block + 1;
+        const auto blocks = static_cast<std::int64_t>(clue.size());
+        clauses += length + 4 * blocks * std::max<std::int64_t>(room + 1, 1);
+    };
+    const bool sides = known.width() == puzzle.width() && known.height() == puzzle.height();
+    for (std::int32_t r = 0; r < puzzle.height(); ++r) {
+        if (!sides || open_line(r, puzzle.width(), true)) add_line(puzzle.rows()[static_cast<std::size_t>(r)], puzzle.width());
+    }
+    for (std::int32_t c = 0; c < puzzle.width(); ++c) {
+        if (!sides || open_line(c, puzzle.height(), false)) {
+            add_line(puzzle.columns()[static_cast<std::size_t>(c)], puzzle.height());
+        }
+    }
+    return clauses;
+}
+
+SatSearch::SatSearch(const Puzzle& puzzle, const Grid& known, const std::vector<std::uint8_t>& enforced,
+                     std::optional<Deadline> deadline, const StopRequest* stop)
     : channel_(std::make_shared<Channel>()),
       known_(known),
       deadline_(deadline),
@@ -320,7 +356,7 @@ SatSearch::SatSearch(const Puzzle& puzzle, const Grid& known, std::optional<Dead
         abandoned_ = true;
         return;
     }
-    auto impl = std::make_unique<Impl>(puzzle, known, deadline, *channel_);
+    auto impl = std::make_unique<Impl>(puzzle, known, enforced, deadline, *channel_);
     channel_->busy = true;
     try {
         // The solver holds copies of the clues and the known cells: its thread may outlive the caller's.
@@ -329,7 +365,7 @@ SatSearch::SatSearch(const Puzzle& puzzle, const Grid& known, std::optional<Dead
     } catch (const std::exception&) {
         // No thread to spare (`impl` is still here when the thread could not be made): the
         // solver runs on this thread, stopped by the deadline alone.
-        if (!impl) impl = std::make_unique<Impl>(puzzle, known, deadline, *channel_);
+        if (!impl) impl = std::make_unique<Impl>(puzzle, known, enforced, deadline, *channel_);
         inline_ = std::move(impl);
         inline_->encode();
         channel_->busy = false;

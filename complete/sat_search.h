@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "complete/puzzle.h"
 #include "complete/solver.h"
@@ -31,7 +32,14 @@ public:
     /// the calling thread). So every call returns within a few milliseconds of either, even on a
     /// grid where the solver takes seconds to notice; work left running that way finishes on its
     /// thread, and the search is then abandoned. The destructor does not wait for it either.
-    SatSearch(const Puzzle& puzzle, const Grid& known, std::optional<Deadline> deadline, const StopRequest* stop);
+    /// Lines with `enforced[line] == 0` (rows, then columns) are not encoded: any arrangement of
+    /// their cells is allowed; an empty `enforced` encodes every line.
+    SatSearch(const Puzzle& puzzle, const Grid& known, const std::vector<std::uint8_t>& enforced,
+              std::optional<Deadline> deadline, const StopRequest* stop);
+
+    /// About how many clauses the encoding of the puzzle's lines with these cells known adds:
+    /// four times the sum over open lines of blocks times slack, plus their lengths.
+    [[nodiscard]] static std::int64_t estimated_clauses(const Puzzle& puzzle, const Grid& known);
     ~SatSearch();
     SatSearch(const SatSearch&) = delete;
     SatSearch& operator=(const SatSearch&) = delete;

@@ -23,7 +23,7 @@ constexpr std::int64_t least_whole_encoding = 400 * 50 * 100;
 
 TEST(EncodingDeadline, PassedBeforeTheStartEncodesNothing) {
     const Grid open(200, 200);
-    SatSearch late(single_cells(200), open, std::chrono::steady_clock::now() - std::chrono::seconds(1), nullptr);
+    SatSearch late(single_cells(200), open, {}, std::chrono::steady_clock::now() - std::chrono::seconds(1), nullptr);
     EXPECT_TRUE(late.abandoned());
     EXPECT_EQ(late.clauses(), 0);
     Grid solution;
@@ -37,7 +37,7 @@ TEST(EncodingDeadline, PassedBeforeTheStartEncodesNothing) {
 TEST(EncodingDeadline, StopDuringTheEncodingAbandonsIt) {
     int checks = 0;
     const StopRequest stop = [&checks] { return ++checks > 1; };
-    SatSearch stopped(single_cells(200), Grid(200, 200), std::nullopt, &stop);
+    SatSearch stopped(single_cells(200), Grid(200, 200), {}, std::nullopt, &stop);
     EXPECT_TRUE(stopped.abandoned());
     EXPECT_EQ(checks, 2) << "asked once before and once during the encoding";
     EXPECT_LT(stopped.clauses(), least_whole_encoding / 2) << "the encoding went on after the stop";
@@ -53,7 +53,7 @@ TEST(EncodingDeadline, StopDuringTheEncodingAbandonsIt) {
 TEST(EncodingDeadline, SolveStoppedWhileEncodingMakesNoSearchCall) {
     constexpr std::int32_t side = 80;
     const Puzzle puzzle = single_cells(side);
-    const std::int64_t whole = SatSearch(puzzle, Grid(side, side), std::nullopt, nullptr).clauses();
+    const std::int64_t whole = SatSearch(puzzle, Grid(side, side), {}, std::nullopt, nullptr).clauses();
     ASSERT_GT(whole, 500000);
 
     // Line solving asks once per 16 lines solved, counting once per class of lines (12 here),
@@ -62,10 +62,12 @@ TEST(EncodingDeadline, SolveStoppedWhileEncodingMakesNoSearchCall) {
     int checks = 0;
     SearchOptions options;
     options.solution_limit = 2;
+    options.backend = Backend::Cadical;
     options.stop = [&checks, reasoning] { return ++checks > reasoning + 2; };
     const SearchResult result = solve_complete(puzzle, options);
     EXPECT_EQ(result.verdict, Verdict::TimedOut);
     ASSERT_EQ(result.stats.searched_cells, side * side) << "the stop came before the search";
+    EXPECT_EQ(result.stats.backend, Backend::Cadical);
     EXPECT_EQ(result.stats.search_calls, 0);
     EXPECT_LT(result.stats.clauses, whole) << "the encoding went on to its end after the stop";
 }
