@@ -63,6 +63,9 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
     heap_position_.assign(cells, -1);
     phase_.assign(cells, Cell::Empty);
     seen_.assign(cells, 0);
+    explanations_.resize(cells);
+    explained_.assign(cells, 0);
+    assignment_.assign(cells, 0);
     level_seen_.assign(cells + 1, -1);
 
     for (std::size_t i = 0; i < cells; ++i) {
@@ -106,6 +109,7 @@ void BuiltinSearch::assign(std::int32_t cell, Cell value, Reason reason, std::in
     levels_[at] = level();
     reasons_[at] = reason;
     trail_position_[at] = static_cast<std::int32_t>(trail_.size());
+    assignment_[at] = ++assignments_;
     trail_.push_back(cell);
     // The line that fixed the cell is at its fixpoint: only the crossing one needs a look.
     const std::int32_t row = cell / width_;
@@ -237,9 +241,9 @@ void BuiltinSearch::undo_to(std::int32_t target) {
 
 // ---- Learning
 
-// The cells whose values made `cell` take its own: the other cells of its clause, or the cells
-// of its line known when that line was solved.
-void BuiltinSearch::reason_cells(const Reason& reason, std::int32_t cell, std::vector<std::int32_t>& out) const {
+// The cells whose values made `cell` take its own: the other cells of its clause, or those of
+// its line that its clue needed, among the ones known when that line was solved.
+void BuiltinSearch::reason_cells(const Reason& reason, std::int32_t cell, std::vector<std::int32_t>& out) {
     if (reason.kind == Reason::Kind::Clause) {
         for (const Literal other : clauses_[static_cast<std::size_t>(reason.index)].literals) {
             if (cell_of(other) != cell) out.push_back(cell_of(other));
@@ -247,23 +251,51 @@ void BuiltinSearch::reason_cells(const Reason& reason, std::int32_t cell, std::v
         return;
     }
     if (reason.kind != Reason::Kind::Line) return;
-    const std::int32_t length = line_length(reason.index);
-    for (std::int32_t p = 0; p < length; ++p) {
-        const std::int32_t other = cell_of(reason.index, p);
-        const auto at = static_cast<std::size_t>(other);
-        if (values_[at] != Cell::Unknown && trail_position_[at] < reason.before) out.push_back(other);
+    const auto at = static_cast<std::size_t>(cell);
+    if (explained_[at] != assignment_[at]) {
+        explanations_[at].clear();
+        explain_line(reason.index, reason.before, cell, explanations_[at]);
+        explained_[at] = assignment_[at];
     }
+    out.insert(out.end(), explanations_[at].begin(), explanations_[at].end());
 }
 
-void BuiltinSearch::conflict_cells(const Conflict& conflict, std::vector<std::int32_t>& out) const {
+void BuiltinSearch::conflict_cells(const Conflict& conflict, std::vector<std::int32_t>& out) {
     if (conflict.kind == Reason::Kind::Clause) {
         for (const Literal other : clauses_[static_cast<std::size_t>(conflict.index)].literals) out.push_back(cell_of(other));
         return;
     }
-    const std::int32_t length = line_length(conflict.index);
+    explain_line(conflict.index, static_cast<std::int32_t>(trail_.size()), -1, out);
+}
+
+void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out) {
+    const std::int32_t length = line_length(line);
+    line_cells_.assign(static_cast<std::size_t>(length), Cell::Unknown);
+    candidates_.clear();
     for (std::int32_t p = 0; p < length; ++p) {
-        const std::int32_t other = cell_of(conflict.index, p);
-        if (values_[static_cast<std::size_t>(other)] != Cell::Unknown) out.push_back(other);
+        const std::int32_t other = cell_of(line, p);
+        const auto at = static_cast<std::size_t>(other);
+        if (other == cell) {
+            line_cells_[static_cast<std::size_t>(p)] = opposite(values_[at]);
+        } else if (values_[at] != Cell::Unknown && trail_position_[at] < before) {
+            line_cells_[static_cast<std::size_t>(p)] = values_[at];
+            candidates_.push_back(p);
+        }
+    }
+    // The latest first: what stays tends to be older, which makes for clauses that jump further back.
+    std::sort(candidates_.begin(), candidates_.end(), [this, line](std::int32_t a, std::int32_t b) {
+        return trail_position_[static_cast<std::size_t>(cell_of(line, a))] >
+               trail_position_[static_cast<std::size_t>(cell_of(line, b))];
+    });
+    const Clue& clue = clue_of(line);
+    for (const std::int32_t p : candidates_) {
+        Cell& value = line_cells_[static_cast<std::size_t>(p)];
+        const Cell kept = value;
+        value = Cell::Unknown;
+        if (line_solver_.fits(clue, line_cells_)) {
+            value = kept;
+            out.push_back(cell_of(line, p));
+        }
     }
 }
 

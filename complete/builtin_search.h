@@ -113,8 +113,12 @@ private:
     [[nodiscard]] bool out_of_time();
 
     // Learning.
-    void reason_cells(const Reason& reason, std::int32_t cell, std::vector<std::int32_t>& out) const;
-    void conflict_cells(const Conflict& conflict, std::vector<std::int32_t>& out) const;
+    void reason_cells(const Reason& reason, std::int32_t cell, std::vector<std::int32_t>& out);
+    void conflict_cells(const Conflict& conflict, std::vector<std::int32_t>& out);
+    // The cells of `line` known before trail position `before` that its clue needs to force
+    // `cell` (or, for cell -1, to have no arrangement): as few as leaving them out one by one
+    // finds, the latest first.
+    void explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out);
     std::int32_t conflict_level(const Conflict& conflict);
     std::int32_t analyze(const Conflict& conflict);
     void minimize_learnt();
@@ -173,6 +177,13 @@ private:
     std::vector<std::int32_t> heap_;           // cells by activity, the highest first
     std::vector<std::int32_t> heap_position_;  // -1 when not in the heap
     std::vector<Cell> phase_;
+
+    // Explanations of the cells lines fixed, made when first asked and kept while the cell is.
+    std::vector<std::vector<std::int32_t>> explanations_;
+    std::vector<std::uint32_t> explained_;  // the assignment each explanation belongs to
+    std::vector<std::uint32_t> assignment_;  // a number for each cell's present assignment
+    std::uint32_t assignments_ = 0;
+    std::vector<std::int32_t> candidates_;
 
     // Conflict analysis.
     std::vector<std::uint8_t> seen_;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace nonogram::complete {
 namespace {
@@ -24,7 +25,102 @@ bool fits_at_all(std::span<const std::int32_t> clue, std::int64_t length) {
     return true;
 }
 
+// Bit-parallel solving, for lines of at most 63 cells: a 64-bit word holds a set of cells, or
+// of boundaries 0..n between them. The forward table's row j (boundaries i where blocks 0..j-1
+// fit in cells 0..i-1) becomes one word, computed from the row before in a few word operations.
+using Bits = std::uint64_t;
+constexpr std::int64_t bit_limit = 63;
+
+constexpr Bits low_bits(std::int64_t count) { return count >= 64 ? ~Bits{0} : (Bits{1} << count) - 1; }
+
+// The closure of `from` under a step from boundary i to i + 1 wherever bit i of `open` is set:
+// adding `from & open` to `open` carries from each bit of `from` to the end of its run of `open`.
+constexpr Bits spread(Bits from, Bits open) { return from | ((open + (from & open)) ^ open); }
+
+// Starts s of a block of `length` whose cells s..s+length-1 all lie in `cells`.
+Bits block_starts(Bits cells, std::int64_t length, std::int64_t n) {
+    Bits starts = cells;
+    std::int64_t covered = 1;  // starts has every cell of s..s+covered-1
+    while (2 * covered <= length) {
+        starts &= starts >> covered;
+        covered *= 2;
+    }
+    if (covered < length) starts &= starts >> (length - covered);
+    return starts & low_bits(n - length + 1);
+}
+
+// The cells s..s+length-1 of every start s in `starts`.
+Bits block_cells(Bits starts, std::int64_t length) {
+    Bits cells = starts;
+    std::int64_t covered = 1;
+    while (2 * covered <= length) {
+        cells |= cells << covered;
+        covered *= 2;
+    }
+    if (covered < length) cells |= cells << (length - covered);
+    return cells;
+}
+
+// Bits 0..n-1 in the opposite order.
+Bits reversed(Bits bits, std::int64_t n) {
+    bits = ((bits >> 1) & 0x5555555555555555ULL) | ((bits & 0x5555555555555555ULL) << 1);
+    bits = ((bits >> 2) & 0x3333333333333333ULL) | ((bits & 0x3333333333333333ULL) << 2);
+    bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((bits & 0x0F0F0F0F0F0F0F0FULL) << 4);
+    bits = ((bits >> 8) & 0x00FF00FF00FF00FFULL) | ((bits & 0x00FF00FF00FF00FFULL) << 8);
+    bits = ((bits >> 16) & 0x0000FFFF0000FFFFULL) | ((bits & 0x0000FFFF0000FFFFULL) << 16);
+    bits = (bits >> 32) | (bits << 32);
+    return bits >> (64 - n);
+}
+
+// Blocks 0..j-1 before a block starting at s, a gap between them: from forward row j.
+Bits starts_after(Bits row, Bits empty, bool first) { return ((row & empty) << 1) | (first ? 1 : 0); }
+
 }  // namespace
+
+bool LineSolver::forward_bits(std::span<const std::int32_t> clue, Bits empty, Bits filled, std::int64_t n,
+                              std::vector<Bits>& rows) {
+    rows.resize(clue.size() + 1);
+    rows[0] = spread(1, empty);
+    for (std::size_t j = 1; j <= clue.size(); ++j) {
+        const std::int64_t length = clue[j - 1];
+        const Bits starts = starts_after(rows[j - 1], empty, j == 1) & block_starts(filled, length, n);
+        rows[j] = spread(starts << length, empty);
+        if (rows[j] == 0) return false;
+    }
+    return ((rows[clue.size()] >> n) & 1) != 0;
+}
+
+void LineSolver::narrow_bits(std::span<const std::int32_t> clue, Bits empty, Bits filled, std::span<Cell> cells) {
+    const auto n = static_cast<std::int64_t>(cells.size());
+    // The same from the other end: row k - j of the reversed line's table holds the boundaries
+    // n - i where blocks j..k-1 fit in cells i..n-1.
+    reversed_clue_.assign(clue.rbegin(), clue.rend());
+    forward_bits(reversed_clue_, reversed(empty, n), reversed(filled, n), n, bits_backward_);
+    const std::size_t k = clue.size();
+    // after[j], bit p: blocks j..k-1 fit in cells p+1..n-1.
+    bits_after_.resize(k + 1);
+    for (std::size_t j = 0; j <= k; ++j) bits_after_[j] = reversed(bits_backward_[k - j] & low_bits(n), n);
+
+    // A cell can be empty between blocks j-1 and j; it can be filled under a placement of a
+    // block with both its sides fitting.
+    Bits can_empty = 0;
+    for (std::size_t j = 0; j <= k; ++j) can_empty |= bits_forward_[j] & bits_after_[j];
+    can_empty &= empty;
+    Bits can_fill = 0;
+    for (std::size_t j = 0; j < k; ++j) {
+        const std::int64_t length = clue[j];
+        // Ends e where blocks j+1..k-1 fit after a gap at e, or the line ends after the last block.
+        const Bits ends = (empty & bits_after_[j + 1]) | (j + 1 == k ? Bits{1} << n : 0);
+        const Bits starts =
+            starts_after(bits_forward_[j], empty, j == 0) & block_starts(filled, length, n) & (ends >> length);
+        can_fill |= block_cells(starts, length);
+    }
+    for (std::size_t p = 0; p < cells.size(); ++p) {
+        const bool e = ((can_empty >> p) & 1) != 0;
+        const bool f = ((can_fill >> p) & 1) != 0;
+        cells[p] = e && f ? Cell::Unknown : e ? Cell::Empty : Cell::Filled;
+    }
+}
 
 void LineSolver::load(std::span<const std::int32_t> clue, std::span<const Cell> cells,
                       std::span<const std::int32_t> weights) {
@@ -169,7 +265,38 @@ void LineSolver::set_weights(std::span<const std::uint8_t> counted, std::int32_t
     for (std::size_t i = 0; i < counted.size(); ++i) weights_[i] = counted[i] != 0 ? weight : 0;
 }
 
-bool LineSolver::solve(std::span<const std::int32_t> clue, std::span<Cell> cells) { return narrow(clue, cells, {}); }
+namespace {
+
+// Cells that can be empty and cells that can be filled, bit p for cell p.
+std::pair<Bits, Bits> cell_bits(std::span<const Cell> cells) {
+    Bits empty = 0;
+    Bits filled = 0;
+    for (std::size_t p = 0; p < cells.size(); ++p) {
+        if (cells[p] != Cell::Filled) empty |= Bits{1} << p;
+        if (cells[p] != Cell::Empty) filled |= Bits{1} << p;
+    }
+    return {empty, filled};
+}
+
+}  // namespace
+
+bool LineSolver::solve(std::span<const std::int32_t> clue, std::span<Cell> cells) {
+    const auto n = static_cast<std::int64_t>(cells.size());
+    if (n < 1 || n > bit_limit) return narrow(clue, cells, {});
+    if (!fits_at_all(clue, n)) return false;
+    const auto [empty, filled] = cell_bits(cells);
+    if (!forward_bits(clue, empty, filled, n, bits_forward_)) return false;
+    narrow_bits(clue, empty, filled, cells);
+    return true;
+}
+
+bool LineSolver::fits(std::span<const std::int32_t> clue, std::span<const Cell> cells) {
+    const auto n = static_cast<std::int64_t>(cells.size());
+    if (n < 1 || n > bit_limit) return forward(clue, cells, {}).has_value();
+    if (!fits_at_all(clue, n)) return false;
+    const auto [empty, filled] = cell_bits(cells);
+    return forward_bits(clue, empty, filled, n, bits_forward_);
+}
 
 std::optional<CountRange> LineSolver::count_range(std::span<const std::int32_t> clue, std::span<const Cell> cells,
                                                   std::span<const std::uint8_t> counted) {
