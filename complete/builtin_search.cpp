@@ -62,6 +62,7 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
     activity_.assign(cells, 0);
     heap_position_.assign(cells, -1);
     phase_.assign(cells, Cell::Empty);
+    best_phase_.assign(cells, Cell::Unknown);
     seen_.assign(cells, 0);
     explanations_.resize(cells);
     explained_.assign(cells, 0);
@@ -522,6 +523,14 @@ void BuiltinSearch::heap_down(std::size_t position) {
     heap_position_[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(position);
 }
 
+// The longest trail reached so far is the nearest the search has come to a solution: its values
+// steer the decisions after it, across restarts, until a longer one is reached.
+void BuiltinSearch::keep_best_phase() {
+    if (trail_.size() <= best_trail_) return;
+    best_trail_ = trail_.size();
+    for (const std::int32_t cell : trail_) best_phase_[static_cast<std::size_t>(cell)] = values_[static_cast<std::size_t>(cell)];
+}
+
 std::int32_t BuiltinSearch::pick_branch_cell() {
     while (!heap_.empty()) {
         const std::int32_t top = heap_.front();
@@ -581,6 +590,7 @@ BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
         }
         if (state == Propagation::Conflict) {
             ++conflicts_;
+            keep_best_phase();
             // The conflict lies at the level of its latest cell: normally the last one.
             const std::int32_t at = conflict_level(conflict);
             if (at == 0) {
@@ -608,7 +618,8 @@ BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
         if (cell < 0) break;
         ++decisions_;
         level_start_.push_back(static_cast<std::int32_t>(trail_.size()));
-        assign(cell, phase_[static_cast<std::size_t>(cell)], Reason{}, -1);
+        const auto at = static_cast<std::size_t>(cell);
+        assign(cell, best_phase_[at] != Cell::Unknown ? best_phase_[at] : phase_[at], Reason{}, -1);
     }
     solution = Grid(width_, height_);
     solution.cells() = values_;

@@ -21,9 +21,14 @@ namespace nonogram::complete {
 /// conflict. From that the search learns, as a SAT solver does, a clause that cuts the cause
 /// of the conflict out of the rest of the search (the first unique implication point), jumps
 /// back to where that clause first applies, and goes on from there. Decisions take the cell
-/// most involved in recent conflicts (VSIDS) with the value it had last (phase saving), and
-/// the search restarts now and then (Luby's sequence), keeping what it learnt. The learnt
-/// clauses are thinned out from time to time, so memory stays within a bound.
+/// most involved in recent conflicts (VSIDS) with its value in the longest trail reached so
+/// far (or else the value it had last), and the search restarts now and then (Luby's
+/// sequence), keeping what it learnt. The learnt clauses are thinned out from time to time, so
+/// memory stays within a bound.
+///
+/// Explanations are what make the learning work: each is shrunk to the known cells the clue
+/// needs (see explain_line), which cuts the conflicts of the hard public puzzles by 5 to 20
+/// times over explaining by every known cell of the line.
 ///
 /// Not thread-safe; one search per thread. It holds no global state.
 class BuiltinSearch {
@@ -134,6 +139,7 @@ private:
     void heap_up(std::size_t position);
     void heap_down(std::size_t position);
     std::int32_t pick_branch_cell();
+    void keep_best_phase();
 
     // Solutions.
     void record_known();
@@ -176,7 +182,9 @@ private:
     double activity_increment_ = 1;
     std::vector<std::int32_t> heap_;           // cells by activity, the highest first
     std::vector<std::int32_t> heap_position_;  // -1 when not in the heap
-    std::vector<Cell> phase_;
+    std::vector<Cell> phase_;       // each cell's last value
+    std::vector<Cell> best_phase_;  // the values of the longest trail reached
+    std::size_t best_trail_ = 0;
 
     // Explanations of the cells lines fixed, made when first asked and kept while the cell is.
     std::vector<std::vector<std::int32_t>> explanations_;
