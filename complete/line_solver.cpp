@@ -2,6 +2,7 @@
 #include "complete/line_solver.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -25,101 +26,274 @@ bool fits_at_all(std::span<const std::int32_t> clue, std::int64_t length) {
     return true;
 }
 
-// Bit-parallel solving, for lines of at most 63 cells: a 64-bit word holds a set of cells, or
-// of boundaries 0..n between them. The forward table's row j (boundaries i where blocks 0..j-1
-// fit in cells 0..i-1) becomes one word, computed from the row before in a few word operations.
-using Bits = std::uint64_t;
-constexpr std::int64_t bit_limit = 63;
+// Bit-parallel solving. A set of cells, or of boundaries 0..n between them, is a word of
+// 64 * W bits, W = 1 for lines of up to 63 cells; the forward table's row j (the boundaries i
+// where blocks 0..j-1 fit in cells 0..i-1) becomes one such word, computed from the row before
+// in a few word operations, and the backward table is the forward one of the reversed line.
+using Word = std::uint64_t;
 
-constexpr Bits low_bits(std::int64_t count) { return count >= 64 ? ~Bits{0} : (Bits{1} << count) - 1; }
+template <int W>
+struct Bits {
+    std::array<Word, W> word;
+};
 
-// The closure of `from` under a step from boundary i to i + 1 wherever bit i of `open` is set:
-// adding `from & open` to `open` carries from each bit of `from` to the end of its run of `open`.
-constexpr Bits spread(Bits from, Bits open) { return from | ((open + (from & open)) ^ open); }
-
-// Starts s of a block of `length` whose cells s..s+length-1 all lie in `cells`.
-Bits block_starts(Bits cells, std::int64_t length, std::int64_t n) {
-    Bits starts = cells;
-    std::int64_t covered = 1;  // starts has every cell of s..s+covered-1
-    while (2 * covered <= length) {
-        starts &= starts >> covered;
-        covered *= 2;
-    }
-    if (covered < length) starts &= starts >> (length - covered);
-    return starts & low_bits(n - length + 1);
+template <int W>
+Bits<W> zero() {
+    Bits<W> bits;
+    bits.word.fill(0);
+    return bits;
 }
 
-// The cells s..s+length-1 of every start s in `starts`.
-Bits block_cells(Bits starts, std::int64_t length) {
-    Bits cells = starts;
-    std::int64_t covered = 1;
-    while (2 * covered <= length) {
-        cells |= cells << covered;
-        covered *= 2;
-    }
-    if (covered < length) cells |= cells << (length - covered);
-    return cells;
+template <int W>
+Bits<W> bit(std::int64_t at) {
+    Bits<W> bits = zero<W>();
+    bits.word[static_cast<std::size_t>(at / 64)] = Word{1} << (at % 64);
+    return bits;
 }
 
-// Bits 0..n-1 in the opposite order.
-Bits reversed(Bits bits, std::int64_t n) {
+template <int W>
+bool test(const Bits<W>& bits, std::int64_t at) {
+    return ((bits.word[static_cast<std::size_t>(at / 64)] >> (at % 64)) & 1) != 0;
+}
+
+template <int W>
+bool any(const Bits<W>& bits) {
+    for (const Word each : bits.word) {
+        if (each != 0) return true;
+    }
+    return false;
+}
+
+// Bits 0..count-1.
+template <int W>
+Bits<W> low(std::int64_t count) {
+    Bits<W> bits;
+    for (std::size_t i = 0; i < W; ++i) {
+        const std::int64_t here = count - 64 * static_cast<std::int64_t>(i);
+        bits.word[i] = here >= 64 ? ~Word{0} : here <= 0 ? 0 : (Word{1} << here) - 1;
+    }
+    return bits;
+}
+
+template <int W>
+Bits<W> operator&(Bits<W> a, const Bits<W>& b) {
+    for (std::size_t i = 0; i < W; ++i) a.word[i] &= b.word[i];
+    return a;
+}
+
+template <int W>
+Bits<W> operator|(Bits<W> a, const Bits<W>& b) {
+    for (std::size_t i = 0; i < W; ++i) a.word[i] |= b.word[i];
+    return a;
+}
+
+template <int W>
+Bits<W> operator^(Bits<W> a, const Bits<W>& b) {
+    for (std::size_t i = 0; i < W; ++i) a.word[i] ^= b.word[i];
+    return a;
+}
+
+template <int W>
+Bits<W> operator+(Bits<W> a, const Bits<W>& b) {
+    Word carry = 0;
+    for (std::size_t i = 0; i < W; ++i) {
+        const Word with_carry = a.word[i] + carry;
+        const Word sum = with_carry + b.word[i];
+        carry = (with_carry < carry ? 1 : 0) | (sum < with_carry ? 1 : 0);
+        a.word[i] = sum;
+    }
+    return a;
+}
+
+// Each bit moved `by` places up (<<) or down (>>); by >= 0.
+template <int W>
+Bits<W> operator<<(const Bits<W>& a, std::int64_t by) {
+    Bits<W> moved;
+    const std::int64_t words = by / 64;
+    const std::int64_t rest = by % 64;
+    for (std::int64_t i = 0; i < W; ++i) {
+        const std::int64_t from = i - words;
+        const Word high = from >= 0 ? a.word[static_cast<std::size_t>(from)] << rest : 0;
+        const Word low_part = rest != 0 && from >= 1 ? a.word[static_cast<std::size_t>(from - 1)] >> (64 - rest) : 0;
+        moved.word[static_cast<std::size_t>(i)] = high | low_part;
+    }
+    return moved;
+}
+
+template <int W>
+Bits<W> operator>>(const Bits<W>& a, std::int64_t by) {
+    Bits<W> moved;
+    const std::int64_t words = by / 64;
+    const std::int64_t rest = by % 64;
+    for (std::int64_t i = 0; i < W; ++i) {
+        const std::int64_t from = i + words;
+        const Word low_part = from < W ? a.word[static_cast<std::size_t>(from)] >> rest : 0;
+        const Word high = rest != 0 && from + 1 < W ? a.word[static_cast<std::size_t>(from + 1)] << (64 - rest) : 0;
+        moved.word[static_cast<std::size_t>(i)] = low_part | high;
+    }
+    return moved;
+}
+
+Word reversed_word(Word bits) {
     bits = ((bits >> 1) & 0x5555555555555555ULL) | ((bits & 0x5555555555555555ULL) << 1);
     bits = ((bits >> 2) & 0x3333333333333333ULL) | ((bits & 0x3333333333333333ULL) << 2);
     bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((bits & 0x0F0F0F0F0F0F0F0FULL) << 4);
     bits = ((bits >> 8) & 0x00FF00FF00FF00FFULL) | ((bits & 0x00FF00FF00FF00FFULL) << 8);
     bits = ((bits >> 16) & 0x0000FFFF0000FFFFULL) | ((bits & 0x0000FFFF0000FFFFULL) << 16);
-    bits = (bits >> 32) | (bits << 32);
-    return bits >> (64 - n);
+    return (bits >> 32) | (bits << 32);
 }
 
-// Blocks 0..j-1 before a block starting at s, a gap between them: from forward row j.
-Bits starts_after(Bits row, Bits empty, bool first) { return ((row & empty) << 1) | (first ? 1 : 0); }
+// Bits 0..n-1 in the opposite order. Precondition: 1 <= n <= 64 * W.
+template <int W>
+Bits<W> reversed(const Bits<W>& bits, std::int64_t n) {
+    Bits<W> turned;
+    for (std::size_t i = 0; i < W; ++i) turned.word[W - 1 - i] = reversed_word(bits.word[i]);
+    return turned >> (64 * W - n);
+}
 
-}  // namespace
+// The closure of `from` under a step from boundary i to i + 1 wherever bit i of `open` is set:
+// adding `from & open` to `open` carries from each bit of `from` to the end of its run of `open`.
+template <int W>
+Bits<W> spread(const Bits<W>& from, const Bits<W>& open) {
+    return from | ((open + (from & open)) ^ open);
+}
 
-bool LineSolver::forward_bits(std::span<const std::int32_t> clue, Bits empty, Bits filled, std::int64_t n,
-                              std::vector<Bits>& rows) {
-    rows.resize(clue.size() + 1);
-    rows[0] = spread(1, empty);
+// Starts s of a block of `length` whose cells s..s+length-1 all lie in `cells`.
+template <int W>
+Bits<W> block_starts(const Bits<W>& cells, std::int64_t length, std::int64_t n) {
+    Bits<W> starts = cells;
+    std::int64_t covered = 1;  // starts has every cell of s..s+covered-1
+    while (2 * covered <= length) {
+        starts = starts & (starts >> covered);
+        covered *= 2;
+    }
+    if (covered < length) starts = starts & (starts >> (length - covered));
+    return starts & low<W>(n - length + 1);
+}
+
+// The cells s..s+length-1 of every start s in `starts`.
+template <int W>
+Bits<W> block_cells(const Bits<W>& starts, std::int64_t length) {
+    Bits<W> cells = starts;
+    std::int64_t covered = 1;
+    while (2 * covered <= length) {
+        cells = cells | (cells << covered);
+        covered *= 2;
+    }
+    if (covered < length) cells = cells | (cells << (length - covered));
+    return cells;
+}
+
+// The starts s with blocks 0..j-1 before them and a gap between, from forward row j.
+template <int W>
+Bits<W> starts_after(const Bits<W>& row, const Bits<W>& empty, bool first) {
+    const Bits<W> after = (row & empty) << 1;
+    return first ? after | bit<W>(0) : after;
+}
+
+template <int W>
+Bits<W> row_of(const std::vector<Word>& rows, std::size_t j) {
+    Bits<W> bits;
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(j * W), W, bits.word.begin());
+    return bits;
+}
+
+template <int W>
+void set_row(std::vector<Word>& rows, std::size_t j, const Bits<W>& bits) {
+    std::copy(bits.word.begin(), bits.word.end(), rows.begin() + static_cast<std::ptrdiff_t>(j * W));
+}
+
+// The forward table into `rows`; whether the whole clue fits.
+template <int W>
+bool forward_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n,
+                  std::vector<Word>& rows) {
+    rows.resize((clue.size() + 1) * W);
+    Bits<W> row = spread(bit<W>(0), empty);
+    set_row(rows, 0, row);
     for (std::size_t j = 1; j <= clue.size(); ++j) {
         const std::int64_t length = clue[j - 1];
-        const Bits starts = starts_after(rows[j - 1], empty, j == 1) & block_starts(filled, length, n);
-        rows[j] = spread(starts << length, empty);
-        if (rows[j] == 0) return false;
+        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length, n);
+        row = spread(starts << length, empty);
+        if (!any(row)) return false;
+        set_row(rows, j, row);
     }
-    return ((rows[clue.size()] >> n) & 1) != 0;
+    return test(row, n);
 }
 
-void LineSolver::narrow_bits(std::span<const std::int32_t> clue, Bits empty, Bits filled, std::span<Cell> cells) {
+// The tables a word solve keeps between calls.
+struct WordTables {
+    std::vector<Word>& forward;
+    std::vector<Word>& backward;
+    std::vector<std::int32_t>& reversed_clue;
+};
+
+// Narrows `cells` once `tables.forward` holds a fit.
+template <int W>
+void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::span<Cell> cells,
+                 const WordTables& tables) {
     const auto n = static_cast<std::int64_t>(cells.size());
-    // The same from the other end: row k - j of the reversed line's table holds the boundaries
-    // n - i where blocks j..k-1 fit in cells i..n-1.
-    reversed_clue_.assign(clue.rbegin(), clue.rend());
-    forward_bits(reversed_clue_, reversed(empty, n), reversed(filled, n), n, bits_backward_);
     const std::size_t k = clue.size();
-    // after[j], bit p: blocks j..k-1 fit in cells p+1..n-1.
-    bits_after_.resize(k + 1);
-    for (std::size_t j = 0; j <= k; ++j) bits_after_[j] = reversed(bits_backward_[k - j] & low_bits(n), n);
+    tables.reversed_clue.assign(clue.rbegin(), clue.rend());
+    forward_rows(std::span<const std::int32_t>(tables.reversed_clue), reversed(empty, n), reversed(filled, n), n,
+                 tables.backward);
+    // Blocks j..k-1 fit in cells p+1..n-1, bit p: row k - j of the reversed table, turned back.
+    const auto after = [&](std::size_t j) { return reversed(row_of<W>(tables.backward, k - j) & low<W>(n), n); };
 
     // A cell can be empty between blocks j-1 and j; it can be filled under a placement of a
     // block with both its sides fitting.
-    Bits can_empty = 0;
-    for (std::size_t j = 0; j <= k; ++j) can_empty |= bits_forward_[j] & bits_after_[j];
-    can_empty &= empty;
-    Bits can_fill = 0;
-    for (std::size_t j = 0; j < k; ++j) {
+    Bits<W> can_empty = zero<W>();
+    Bits<W> can_fill = zero<W>();
+    Bits<W> after_this = after(0);
+    for (std::size_t j = 0; j <= k; ++j) {
+        const Bits<W> before_this = row_of<W>(tables.forward, j);
+        can_empty = can_empty | (before_this & after_this);
+        if (j == k) break;
+        const Bits<W> after_next = after(j + 1);
         const std::int64_t length = clue[j];
         // Ends e where blocks j+1..k-1 fit after a gap at e, or the line ends after the last block.
-        const Bits ends = (empty & bits_after_[j + 1]) | (j + 1 == k ? Bits{1} << n : 0);
-        const Bits starts =
-            starts_after(bits_forward_[j], empty, j == 0) & block_starts(filled, length, n) & (ends >> length);
-        can_fill |= block_cells(starts, length);
+        const Bits<W> ends = j + 1 == k ? (empty & after_next) | bit<W>(n) : empty & after_next;
+        const Bits<W> starts =
+            starts_after(before_this, empty, j == 0) & block_starts(filled, length, n) & (ends >> length);
+        can_fill = can_fill | block_cells(starts, length);
+        after_this = after_next;
     }
+    can_empty = can_empty & empty;
     for (std::size_t p = 0; p < cells.size(); ++p) {
-        const bool e = ((can_empty >> p) & 1) != 0;
-        const bool f = ((can_fill >> p) & 1) != 0;
+        const bool e = test(can_empty, static_cast<std::int64_t>(p));
+        const bool f = test(can_fill, static_cast<std::int64_t>(p));
         cells[p] = e && f ? Cell::Unknown : e ? Cell::Empty : Cell::Filled;
     }
+}
+
+// Solves (or, without `narrow`, only fits) a line of fewer than 64 * W cells on words.
+template <int W>
+bool solve_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed,
+                 const WordTables& tables) {
+    Bits<W> empty = zero<W>();   // cells that can be empty
+    Bits<W> filled = zero<W>();  // cells that can be filled
+    for (std::size_t p = 0; p < cells.size(); ++p) {
+        if (cells[p] != Cell::Filled) empty.word[p / 64] |= Word{1} << (p % 64);
+        if (cells[p] != Cell::Empty) filled.word[p / 64] |= Word{1} << (p % 64);
+    }
+    const auto n = static_cast<std::int64_t>(cells.size());
+    if (!forward_rows(clue, empty, filled, n, tables.forward)) return false;
+    if (!narrowed.empty()) narrow_rows(clue, empty, filled, narrowed, tables);
+    return true;
+}
+
+// Lines up to this long are solved on words, of 1, 2, 4, 8 or 17 of them.
+constexpr std::int64_t word_limit = 17 * 64 - 1;
+
+}  // namespace
+
+bool LineSolver::solve_on_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed) {
+    const WordTables tables{words_forward_, words_backward_, reversed_clue_};
+    const auto n = static_cast<std::int64_t>(cells.size());
+    if (n < 64) return solve_words<1>(clue, cells, narrowed, tables);
+    if (n < 128) return solve_words<2>(clue, cells, narrowed, tables);
+    if (n < 256) return solve_words<4>(clue, cells, narrowed, tables);
+    if (n < 512) return solve_words<8>(clue, cells, narrowed, tables);
+    return solve_words<17>(clue, cells, narrowed, tables);
 }
 
 void LineSolver::load(std::span<const std::int32_t> clue, std::span<const Cell> cells,
@@ -265,37 +439,18 @@ void LineSolver::set_weights(std::span<const std::uint8_t> counted, std::int32_t
     for (std::size_t i = 0; i < counted.size(); ++i) weights_[i] = counted[i] != 0 ? weight : 0;
 }
 
-namespace {
-
-// Cells that can be empty and cells that can be filled, bit p for cell p.
-std::pair<Bits, Bits> cell_bits(std::span<const Cell> cells) {
-    Bits empty = 0;
-    Bits filled = 0;
-    for (std::size_t p = 0; p < cells.size(); ++p) {
-        if (cells[p] != Cell::Filled) empty |= Bits{1} << p;
-        if (cells[p] != Cell::Empty) filled |= Bits{1} << p;
-    }
-    return {empty, filled};
-}
-
-}  // namespace
-
 bool LineSolver::solve(std::span<const std::int32_t> clue, std::span<Cell> cells) {
     const auto n = static_cast<std::int64_t>(cells.size());
-    if (n < 1 || n > bit_limit) return narrow(clue, cells, {});
+    if (n < 1 || n > word_limit) return narrow(clue, cells, {});
     if (!fits_at_all(clue, n)) return false;
-    const auto [empty, filled] = cell_bits(cells);
-    if (!forward_bits(clue, empty, filled, n, bits_forward_)) return false;
-    narrow_bits(clue, empty, filled, cells);
-    return true;
+    return solve_on_words(clue, cells, cells);
 }
 
 bool LineSolver::fits(std::span<const std::int32_t> clue, std::span<const Cell> cells) {
     const auto n = static_cast<std::int64_t>(cells.size());
-    if (n < 1 || n > bit_limit) return forward(clue, cells, {}).has_value();
+    if (n < 1 || n > word_limit) return forward(clue, cells, {}).has_value();
     if (!fits_at_all(clue, n)) return false;
-    const auto [empty, filled] = cell_bits(cells);
-    return forward_bits(clue, empty, filled, n, bits_forward_);
+    return solve_on_words(clue, cells, {});
 }
 
 std::optional<CountRange> LineSolver::count_range(std::span<const std::int32_t> clue, std::span<const Cell> cells,

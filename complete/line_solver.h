@@ -39,7 +39,7 @@ public:
     [[nodiscard]] bool solve(std::span<const std::int32_t> clue, std::span<Cell> cells);
 
     /// True when some arrangement of `clue` is consistent with `cells`: `solve` without the
-    /// narrowing, a third of its work.
+    /// narrowing, less than half its work.
     [[nodiscard]] bool fits(std::span<const std::int32_t> clue, std::span<const Cell> cells);
 
     /// The range of the number of filled cells at the positions p with `counted[p]` != 0, over
@@ -55,12 +55,10 @@ public:
                                         std::span<const std::uint8_t> counted, Extreme extreme);
 
 private:
-    // Lines of 1 to 63 cells without weights: the same programme on 64-bit words, one word per
-    // row of each table (see line_solver.cpp); `empty` and `filled` hold the cells that can be.
-    bool forward_bits(std::span<const std::int32_t> clue, std::uint64_t empty, std::uint64_t filled, std::int64_t n,
-                      std::vector<std::uint64_t>& rows);
-    // After forward_bits into bits_forward_ found a fit.
-    void narrow_bits(std::span<const std::int32_t> clue, std::uint64_t empty, std::uint64_t filled, std::span<Cell> cells);
+    // Lines of up to 1087 cells without weights: the same programme on words of 64 bits, one
+    // word (or a few) per row of each table (see line_solver.cpp). `narrowed`, empty for a fit
+    // only, gets the narrowed cells. Precondition: the clue fits the length at all.
+    bool solve_on_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed);
 
     // The least total weight of a fitting arrangement, after filling the forward table; nothing
     // when none fits. An empty `weights` weighs every cell 0.
@@ -108,9 +106,8 @@ private:
     std::vector<std::int32_t> cover_;     // difference array of cells some block can cover
     std::vector<std::uint8_t> can_empty_;
     std::vector<std::int32_t> weights_;
-    std::vector<std::uint64_t> bits_forward_;
-    std::vector<std::uint64_t> bits_backward_;
-    std::vector<std::uint64_t> bits_after_;
+    std::vector<std::uint64_t> words_forward_;
+    std::vector<std::uint64_t> words_backward_;
     std::vector<std::int32_t> reversed_clue_;
 };
 

@@ -103,17 +103,23 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LineSolverAgainstEnumeration, ::testing::Values(
                              return "Seed_" + std::to_string(tested.param);
                          });
 
-// Lines of up to 63 cells are solved on 64-bit words, longer ones by the table of weights. Both
-// must agree with the table run with all weights 0 (the narrowing at an extreme of nothing
-// counted), on lines of every length around the word's size, and `fits` with both.
+// Plain solving runs on words of 64 bits (1, 2, 4, 8 or 17 of them, by the length), solving at
+// an extreme on the table of weights. Both must agree when nothing is counted, on lines of every
+// length around each word count's bounds, and `fits` with both.
 class WordAndTableAgree : public ::testing::TestWithParam<std::uint32_t> {};
+
+std::size_t line_length_for(int trial, std::mt19937& random) {
+    // Around each bound of a word count: 63/64, 127/128, 255/256, 511/512, and the longest sides.
+    static constexpr std::size_t bounds[] = {64, 128, 256, 512, 1024};
+    if (trial % 4 == 0) return bounds[static_cast<std::size_t>(trial / 4) % 5] - 3 + random() % 6;
+    return 1 + random() % 90;
+}
 
 TEST_P(WordAndTableAgree, OnLongRandomLines) {
     std::mt19937 random(GetParam());
     LineSolver solver;
     for (int trial = 0; trial < 400; ++trial) {
-        const std::size_t length = trial % 4 == 0 ? 60 + static_cast<std::size_t>(random() % 8)
-                                                  : static_cast<std::size_t>(1 + random() % 90);
+        const std::size_t length = line_length_for(trial, random);
         std::vector<Cell> drawn(length);
         const auto density = static_cast<std::uint32_t>(1 + random() % 9);
         for (Cell& cell : drawn) cell = random() % 10 < density ? Cell::Filled : Cell::Empty;
