@@ -12,9 +12,11 @@ constexpr double clause_decay = 0.999;
 constexpr double rescale_above = 1e100;
 // Conflicts per unit of Luby's sequence between restarts.
 constexpr std::int64_t restart_unit = 64;
-// Learnt clauses kept before the first thinning out, and how many more each time after.
+// Learnt clauses kept before the first thinning out, how many more each time after, and at
+// most: memory stays within the grid's own plus this many clauses.
 constexpr std::int64_t first_reduce = 2000;
 constexpr std::int64_t reduce_step = 500;
+constexpr std::int64_t most_learnt = 50000;
 // Clauses this short, or whose literals span this few decision levels, are always kept.
 constexpr std::size_t kept_size = 2;
 constexpr std::int32_t kept_glue = 2;
@@ -290,6 +292,12 @@ void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::in
     });
     const Clue& clue = clue_of(line);
     for (const std::int32_t p : candidates_) {
+        // Past the deadline every cell left is kept: a longer explanation, still a true one,
+        // and the analysis ends at once.
+        if (stopped_ || ((++line_solves_ & 15) == 0 && out_of_time())) {
+            out.push_back(cell_of(line, p));
+            continue;
+        }
         Cell& value = line_cells_[static_cast<std::size_t>(p)];
         const Cell kept = value;
         value = Cell::Unknown;
@@ -450,13 +458,16 @@ bool BuiltinSearch::locked(std::int32_t clause) const {
            reasons_[cell].index == clause;
 }
 
-// Drops the less active half of the learnt clauses, but never a short one, one of low glue, or
-// one that is the reason of a fixed cell; then the watchers of the dropped ones.
+// Drops the less active half of the learnt clauses, but never one that is the reason of a fixed
+// cell, nor, while there are fewer than most_learnt, a short one or one of low glue; then the
+// watchers of the dropped ones.
 void BuiltinSearch::reduce_learnt() {
+    const bool over = learnt_count_ >= most_learnt;
     std::vector<std::int32_t> candidates;
     for (std::size_t i = 0; i < clauses_.size(); ++i) {
         const Clause& clause = clauses_[i];
-        if (!clause.learnt || clause.literals.size() <= kept_size || clause.glue <= kept_glue) continue;
+        if (!clause.learnt) continue;
+        if (!over && (clause.literals.size() <= kept_size || clause.glue <= kept_glue)) continue;
         if (locked(static_cast<std::int32_t>(i))) continue;
         candidates.push_back(static_cast<std::int32_t>(i));
     }
@@ -577,6 +588,42 @@ bool BuiltinSearch::exclude(const Grid& solution) {
     return true;
 }
 
+// Learns from a conflict and jumps back; an outcome when the search ends here: no solution at
+// all (a conflict before any decision), or the deadline.
+std::optional<BuiltinSearch::Outcome> BuiltinSearch::resolve(const Conflict& conflict) {
+    ++conflicts_;
+    keep_best_phase();
+    // The conflict lies at the level of its latest cell: normally the last one.
+    const std::int32_t at = conflict_level(conflict);
+    if (at == 0) {
+        exhausted_ = true;
+        record_known();
+        return Outcome::NoSolution;
+    }
+    undo_to(at);
+    undo_to(analyze(conflict));
+    learn();
+    if (stopped_) {
+        record_known();
+        return Outcome::TimedOut;
+    }
+    activity_increment_ /= activity_decay;
+    clause_increment_ /= clause_decay;
+    --conflicts_until_restart_;
+    return std::nullopt;
+}
+
+void BuiltinSearch::restart_and_reduce() {
+    if (conflicts_until_restart_ <= 0) {
+        conflicts_until_restart_ = restart_unit * luby(++restart_index_);
+        undo_to(0);
+    }
+    if (learnt_count_ >= next_reduce_) {
+        reduce_learnt();
+        next_reduce_ = std::min(learnt_count_ + first_reduce + reduce_step * restart_index_, most_learnt);
+    }
+}
+
 BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
     if (exhausted_) return Outcome::NoSolution;
     if (stopped_ || out_of_time()) return Outcome::TimedOut;
@@ -589,31 +636,10 @@ BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
             return Outcome::TimedOut;
         }
         if (state == Propagation::Conflict) {
-            ++conflicts_;
-            keep_best_phase();
-            // The conflict lies at the level of its latest cell: normally the last one.
-            const std::int32_t at = conflict_level(conflict);
-            if (at == 0) {
-                exhausted_ = true;
-                record_known();
-                return Outcome::NoSolution;
-            }
-            undo_to(at);
-            undo_to(analyze(conflict));
-            learn();
-            activity_increment_ /= activity_decay;
-            clause_increment_ /= clause_decay;
-            --conflicts_until_restart_;
+            if (const std::optional<Outcome> ended = resolve(conflict)) return *ended;
             continue;
         }
-        if (conflicts_until_restart_ <= 0) {
-            conflicts_until_restart_ = restart_unit * luby(++restart_index_);
-            undo_to(0);
-        }
-        if (learnt_count_ >= next_reduce_) {
-            reduce_learnt();
-            next_reduce_ = learnt_count_ + first_reduce + reduce_step * restart_index_;
-        }
+        restart_and_reduce();
         const std::int32_t cell = pick_branch_cell();
         if (cell < 0) break;
         ++decisions_;
@@ -621,6 +647,7 @@ BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
         const auto at = static_cast<std::size_t>(cell);
         assign(cell, best_phase_[at] != Cell::Unknown ? best_phase_[at] : phase_[at], Reason{}, -1);
     }
+    // Every cell is fixed and every line was solved after its last cell: a solution.
     solution = Grid(width_, height_);
     solution.cells() = values_;
     record_known();

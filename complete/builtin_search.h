@@ -54,6 +54,7 @@ public:
     [[nodiscard]] std::int64_t calls() const { return calls_; }
     [[nodiscard]] std::int64_t conflicts() const { return conflicts_; }
     [[nodiscard]] std::int64_t decisions() const { return decisions_; }
+    /// Lines solved, or checked for a fit while explaining.
     [[nodiscard]] std::int64_t line_solves() const { return line_solves_; }
     /// Learnt clauses kept at present.
     [[nodiscard]] std::int64_t learnt_clauses() const { return learnt_count_; }
@@ -140,6 +141,10 @@ private:
     void heap_down(std::size_t position);
     std::int32_t pick_branch_cell();
     void keep_best_phase();
+
+    // The search's steps.
+    std::optional<Outcome> resolve(const Conflict& conflict);
+    void restart_and_reduce();
 
     // Solutions.
     void record_known();
