@@ -1,5 +1,6 @@
 // Timing of the complete solver on random grids of 30 x 30 to 100 x 100, the app's sizes and the
-// domino family, with each search: .../builtin and, where CaDiCaL is built in, .../cadical.
+// domino family, with each search: .../builtin and, where CaDiCaL is built in, .../cadical. The
+// times are wall times: CaDiCaL runs on a thread of its own.
 //
 // Each solve asks for two solutions (uniqueness), with a deadline so that a hard case reports a
 // time-out instead of running for ever; the counters say what each run found. Line solving alone
@@ -97,7 +98,8 @@ void register_all() {
                 const std::string name = "Random/" + std::to_string(side) + "x" + std::to_string(side) + "/density_" +
                                          std::to_string(density) + "/" + backend_name(backend);
                 benchmark::RegisterBenchmark(name.c_str(), random_puzzle, side, density, backend)
-                    ->Unit(benchmark::kMillisecond);
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
             }
         }
     }
@@ -107,7 +109,8 @@ void register_all() {
                 const std::string name = "AppSizes/" + std::to_string(side) + "x" + std::to_string(side) +
                                          "/density_" + std::to_string(density) + "/50_puzzles/" + backend_name(backend);
                 benchmark::RegisterBenchmark(name.c_str(), app_sizes, side, density, backend)
-                    ->Unit(benchmark::kMillisecond);
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime();
             }
         }
     }
@@ -116,7 +119,7 @@ void register_all() {
             const std::int32_t side = 2 * order + 1;
             const std::string name = "Domino/order_" + std::to_string(order) + "_" + std::to_string(side) + "x" +
                                      std::to_string(side) + "/" + backend_name(backend);
-            benchmark::RegisterBenchmark(name.c_str(), domino, order, backend)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(name.c_str(), domino, order, backend)->Unit(benchmark::kMillisecond)->UseRealTime();
         }
     }
     for (const std::int32_t side : {15, 50, 100}) {

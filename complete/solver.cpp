@@ -184,10 +184,15 @@ std::vector<std::uint8_t> enforced_lines(const Puzzle& puzzle, const std::vector
 // search, whose memory grows with the grid and not with the clues, takes over.
 constexpr std::int64_t cadical_clause_budget = 2'000'000;
 
+// Up to this many open cells the builtin search is the faster (no thread, no encoding: the
+// slowest of 250 random 15 x 15 puzzles 9 ms, against 20 ms on CaDiCaL).
+constexpr std::int64_t builtin_open_cells = 1024;
+
 Backend chosen_backend(Backend asked, [[maybe_unused]] const Puzzle& puzzle, [[maybe_unused]] const Grid& known) {
 #if NONOGRAM_WITH_CADICAL
     if (asked == Backend::Cadical) return Backend::Cadical;
-    if (asked == Backend::Automatic && SatSearch::estimated_clauses(puzzle, known) <= cadical_clause_budget) {
+    if (asked == Backend::Automatic && known.unknown_count() > builtin_open_cells &&
+        SatSearch::estimated_clauses(puzzle, known) <= cadical_clause_budget) {
         return Backend::Cadical;
     }
 #else

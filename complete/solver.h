@@ -96,7 +96,9 @@ struct LineSolveResult {
 
 /// Which search settles the cells that reasoning leaves open.
 enum class Backend {
-    Automatic,  ///< CaDiCaL where it is built in and the grid's encoding is not too large, else Builtin
+    /// Builtin for up to 1024 open cells (it is the faster there) and where CaDiCaL's encoding
+    /// would pass 2 million clauses (about 250 MB); CaDiCaL in between, where it is built in.
+    Automatic,
     Builtin,    ///< the search of our own over the line solver (builtin_search.h); always built in
     Cadical,    ///< the SAT search on CaDiCaL (sat_search.h); Builtin where CaDiCaL is not built in
 };
