@@ -193,9 +193,9 @@ private:
 
     // Explanations of the cells lines fixed, made when first asked and kept while the cell is.
     std::vector<std::vector<std::int32_t>> explanations_;
-    std::vector<std::uint32_t> explained_;  // the assignment each explanation belongs to
-    std::vector<std::uint32_t> assignment_;  // a number for each cell's present assignment
-    std::uint32_t assignments_ = 0;
+    std::vector<std::uint64_t> explained_;   // the assignment each explanation belongs to
+    std::vector<std::uint64_t> assignment_;  // a number for each cell's present assignment, never reused
+    std::uint64_t assignments_ = 0;
     std::vector<std::int32_t> candidates_;
 
     // Conflict analysis.

@@ -47,7 +47,7 @@ struct Deduction {
         CountMismatch,       ///< the lines of `line.axis` cannot put `total` filled cells on `counted` lines
         ProbeContradiction,  ///< `cell` = `value` leaves `line` without an arrangement, so it is the opposite
         ProbeAgreement,      ///< both values of `cell` lead to the cells of `fixed`
-        Search,              ///< one SAT call on the `total` cells left: `value` Filled found a solution, Empty none
+        Search,              ///< one search call on the `total` cells left: `value` Filled found a solution, Empty none
     };
     Kind kind = Kind::Line;
     LineRef line;
@@ -72,8 +72,9 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 /// Asked now and then, as often as the clock, whether to give up early (a cancel button, or a
 /// test that wants to stop at a given point); true stops the solve as a passed deadline does.
-/// Always asked on the thread that called the solve: by the reasoning between its steps, and
-/// about once a millisecond while the SAT search's own thread encodes or solves.
+/// Always asked on the thread that called the solve: by the reasoning and the builtin search
+/// between their steps, and about once a millisecond while the SAT search's own thread encodes
+/// or solves.
 using StopRequest = std::function<bool()>;
 
 /// What line solving alone gives.

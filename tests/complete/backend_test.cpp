@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <thread>
 
 #include "complete/families.h"
@@ -244,6 +245,83 @@ std::vector<SmallCase> small_cases() {
 
 INSTANTIATE_TEST_SUITE_P(Small, BruteForceAgreement, ::testing::ValuesIn(small_cases()),
                          [](const ::testing::TestParamInfo<SmallCase>& tested) { return small_name(tested.param); });
+
+// Given cells (some against the drawn grid) and lines left out, drawn at random: the two
+// searches agree, and every solution keeps the given cells and fits the lines kept.
+class GivenAndDroppedAgreement : public ::testing::TestWithParam<std::uint32_t> {};
+
+bool fits_kept_lines(const Puzzle& puzzle, const Grid& grid, const std::vector<LineRef>& dropped) {
+    for (std::int32_t r = 0; r < puzzle.height(); ++r) {
+        if (std::count(dropped.begin(), dropped.end(), LineRef{Axis::Row, r}) != 0) continue;
+        std::vector<Cell> line;
+        for (std::int32_t c = 0; c < puzzle.width(); ++c) line.push_back(grid.at(r, c));
+        if (clue_of(line) != puzzle.rows()[static_cast<std::size_t>(r)]) return false;
+    }
+    for (std::int32_t c = 0; c < puzzle.width(); ++c) {
+        if (std::count(dropped.begin(), dropped.end(), LineRef{Axis::Column, c}) != 0) continue;
+        std::vector<Cell> line;
+        for (std::int32_t r = 0; r < puzzle.height(); ++r) line.push_back(grid.at(r, c));
+        if (clue_of(line) != puzzle.columns()[static_cast<std::size_t>(c)]) return false;
+    }
+    return true;
+}
+
+TEST_P(GivenAndDroppedAgreement, SameVerdictsAndSolutionsThatKeepThem) {
+    std::mt19937 random(GetParam());
+    int seen[3] = {0, 0, 0};  // none, unique, multiple
+    for (int trial = 0; trial < 40; ++trial) {
+        const auto side = static_cast<std::int32_t>(5 + random() % 6);
+        const double density = 0.35 + 0.05 * static_cast<double>(random() % 6);
+        const Grid drawn = random_grid(side, side, density, random());
+        const Puzzle puzzle = puzzle_of(drawn);
+        // No given cells, some from the drawn grid, or some at random; lines left out in half the trials.
+        Grid given(side, side);
+        for (std::size_t i = 0; i < given.cells().size(); ++i) {
+            if (trial % 3 == 0 || random() % 12 != 0) continue;
+            given.cells()[i] = trial % 3 == 1 ? drawn.cells()[i] : random() % 2 == 0 ? Cell::Filled : Cell::Empty;
+        }
+        std::vector<LineRef> dropped;
+        for (std::int32_t line = 0; line < 2 * side && trial % 2 == 1; ++line) {
+            if (random() % 6 == 0) dropped.push_back(line < side ? LineRef{Axis::Row, line} : LineRef{Axis::Column, line - side});
+        }
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        std::vector<SearchResult> results;
+        for (const Backend backend : tested_backends()) {
+            SearchOptions options;
+            options.solution_limit = 2;
+            options.backend = backend;
+            options.deadline = soon();
+            options.given = given;
+            options.dropped_lines = dropped;
+            results.push_back(solve_complete(puzzle, options));
+            const SearchResult& result = results.back();
+            ASSERT_NE(result.verdict, Verdict::TimedOut);
+            for (const Grid& solution : result.solutions) {
+                EXPECT_TRUE(fits_kept_lines(puzzle, solution, dropped));
+                EXPECT_TRUE(agrees(given, solution));
+                EXPECT_TRUE(agrees(result.known, solution));
+            }
+            if (result.verdict == Verdict::Multiple) {
+                EXPECT_NE(result.solutions[0], result.solutions[1]);
+            }
+        }
+        const Verdict verdict = results[0].verdict;
+        ++seen[verdict == Verdict::None ? 0 : verdict == Verdict::Unique ? 1 : 2];
+        if (results.size() < 2) continue;
+        EXPECT_EQ(results[0].verdict, results[1].verdict);
+        if (results[0].verdict == Verdict::Unique) {
+            EXPECT_EQ(results[0].solutions, results[1].solutions);
+        }
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, GivenAndDroppedAgreement, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& tested) {
+                             return "Seed_" + std::to_string(tested.param);
+                         });
 
 TEST(Backend, CadicalAskedWithoutCadicalRunsTheBuiltinSearch) {
     // The two diagonals leave every cell to the search.
