@@ -2,7 +2,9 @@
 #include "complete/line_solver.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <utility>
 
 namespace nonogram::complete {
 namespace {
@@ -11,114 +13,371 @@ namespace {
 // is ever added to it.
 constexpr std::int32_t unreachable = std::numeric_limits<std::int32_t>::max() / 2;
 
+// The shortest arrangement of `clue` fits in `length` cells and every block is at least 1 long.
+// This also bounds every block by the length, which keeps the index arithmetic of the tables
+// within them.
+bool fits_at_all(std::span<const std::int32_t> clue, std::int64_t length) {
+    std::int64_t needed = clue.empty() ? 0 : static_cast<std::int64_t>(clue.size()) - 1;
+    for (std::int32_t block : clue) {
+        if (block < 1) return false;
+        needed += block;
+        if (needed > length) return false;
+    }
+    return true;
+}
+
+// Bit-parallel solving. A set of cells, or of boundaries 0..n between them, is a word of
+// 64 * W bits, W = 1 for lines of up to 63 cells; the forward table's row j (the boundaries i
+// where blocks 0..j-1 fit in cells 0..i-1) becomes one such word, computed from the row before
+// in a few word operations, and the backward table is the forward one of the reversed line.
+using Word = std::uint64_t;
+
+template <int W>
+struct Bits {
+    std::array<Word, W> word;
+};
+
+template <int W>
+Bits<W> zero() {
+    Bits<W> bits;
+    bits.word.fill(0);
+    return bits;
+}
+
+template <int W>
+Bits<W> bit(std::int64_t at) {
+    Bits<W> bits = zero<W>();
+    bits.word[static_cast<std::size_t>(at / 64)] = Word{1} << (at % 64);
+    return bits;
+}
+
+template <int W>
+bool test(const Bits<W>& bits, std::int64_t at) {
+    return ((bits.word[static_cast<std::size_t>(at / 64)] >> (at % 64)) & 1) != 0;
+}
+
+template <int W>
+bool any(const Bits<W>& bits) {
+    for (const Word each : bits.word) {
+        if (each != 0) return true;
+    }
+    return false;
+}
+
+// Bits 0..count-1.
+template <int W>
+Bits<W> low(std::int64_t count) {
+    Bits<W> bits;
+    for (std::size_t i = 0; i < W; ++i) {
+        const std::int64_t here = count - 64 * static_cast<std::int64_t>(i);
+        bits.word[i] = here >= 64 ? ~Word{0} : here <= 0 ? 0 : (Word{1} << here) - 1;
+    }
+    return bits;
+}
+
+template <int W>
+Bits<W> operator&(Bits<W> a, const Bits<W>& b) {
+    for (std::size_t i = 0; i < W; ++i) a.word[i] &= b.word[i];
+    return a;
+}
+
+template <int W>
+Bits<W> operator|(Bits<W> a, const Bits<W>& b) {
+    for (std::size_t i = 0; i < W; ++i) a.word[i] |= b.word[i];
+    return a;
+}
+
+template <int W>
+Bits<W> operator^(Bits<W> a, const Bits<W>& b) {
+    for (std::size_t i = 0; i < W; ++i) a.word[i] ^= b.word[i];
+    return a;
+}
+
+template <int W>
+Bits<W> operator+(Bits<W> a, const Bits<W>& b) {
+    Word carry = 0;
+    for (std::size_t i = 0; i < W; ++i) {
+        const Word with_carry = a.word[i] + carry;
+        const Word sum = with_carry + b.word[i];
+        carry = (with_carry < carry ? 1 : 0) | (sum < with_carry ? 1 : 0);
+        a.word[i] = sum;
+    }
+    return a;
+}
+
+// Each bit moved `by` places up (<<) or down (>>); by >= 0.
+template <int W>
+Bits<W> operator<<(const Bits<W>& a, std::int64_t by) {
+    Bits<W> moved;
+    const std::int64_t words = by / 64;
+    const std::int64_t rest = by % 64;
+    for (std::int64_t i = 0; i < W; ++i) {
+        const std::int64_t from = i - words;
+        const Word high = from >= 0 ? a.word[static_cast<std::size_t>(from)] << rest : 0;
+        const Word low_part = rest != 0 && from >= 1 ? a.word[static_cast<std::size_t>(from - 1)] >> (64 - rest) : 0;
+        moved.word[static_cast<std::size_t>(i)] = high | low_part;
+    }
+    return moved;
+}
+
+template <int W>
+Bits<W> operator>>(const Bits<W>& a, std::int64_t by) {
+    Bits<W> moved;
+    const std::int64_t words = by / 64;
+    const std::int64_t rest = by % 64;
+    for (std::int64_t i = 0; i < W; ++i) {
+        const std::int64_t from = i + words;
+        const Word low_part = from < W ? a.word[static_cast<std::size_t>(from)] >> rest : 0;
+        const Word high = rest != 0 && from + 1 < W ? a.word[static_cast<std::size_t>(from + 1)] << (64 - rest) : 0;
+        moved.word[static_cast<std::size_t>(i)] = low_part | high;
+    }
+    return moved;
+}
+
+Word reversed_word(Word bits) {
+    bits = ((bits >> 1) & 0x5555555555555555ULL) | ((bits & 0x5555555555555555ULL) << 1);
+    bits = ((bits >> 2) & 0x3333333333333333ULL) | ((bits & 0x3333333333333333ULL) << 2);
+    bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((bits & 0x0F0F0F0F0F0F0F0FULL) << 4);
+    bits = ((bits >> 8) & 0x00FF00FF00FF00FFULL) | ((bits & 0x00FF00FF00FF00FFULL) << 8);
+    bits = ((bits >> 16) & 0x0000FFFF0000FFFFULL) | ((bits & 0x0000FFFF0000FFFFULL) << 16);
+    return (bits >> 32) | (bits << 32);
+}
+
+// Bits 0..n-1 in the opposite order. Precondition: 1 <= n <= 64 * W.
+template <int W>
+Bits<W> reversed(const Bits<W>& bits, std::int64_t n) {
+    Bits<W> turned;
+    for (std::size_t i = 0; i < W; ++i) turned.word[W - 1 - i] = reversed_word(bits.word[i]);
+    return turned >> (static_cast<std::int64_t>(64 * W) - n);
+}
+
+// The closure of `from` under a step from boundary i to i + 1 wherever bit i of `open` is set:
+// adding `from & open` to `open` carries from each bit of `from` to the end of its run of `open`.
+template <int W>
+Bits<W> spread(const Bits<W>& from, const Bits<W>& open) {
+    return from | ((open + (from & open)) ^ open);
+}
+
+// Starts s of a block of `length` whose cells s..s+length-1 all lie in `cells`.
+template <int W>
+Bits<W> block_starts(const Bits<W>& cells, std::int64_t length, std::int64_t n) {
+    Bits<W> starts = cells;
+    std::int64_t covered = 1;  // starts has every cell of s..s+covered-1
+    while (2 * covered <= length) {
+        starts = starts & (starts >> covered);
+        covered *= 2;
+    }
+    if (covered < length) starts = starts & (starts >> (length - covered));
+    return starts & low<W>(n - length + 1);
+}
+
+// The cells s..s+length-1 of every start s in `starts`.
+template <int W>
+Bits<W> block_cells(const Bits<W>& starts, std::int64_t length) {
+    Bits<W> cells = starts;
+    std::int64_t covered = 1;
+    while (2 * covered <= length) {
+        cells = cells | (cells << covered);
+        covered *= 2;
+    }
+    if (covered < length) cells = cells | (cells << (length - covered));
+    return cells;
+}
+
+// The starts s with blocks 0..j-1 before them and a gap between, from forward row j.
+template <int W>
+Bits<W> starts_after(const Bits<W>& row, const Bits<W>& empty, bool first) {
+    const Bits<W> after = (row & empty) << 1;
+    return first ? after | bit<W>(0) : after;
+}
+
+template <int W>
+Bits<W> row_of(const std::vector<Word>& rows, std::size_t j) {
+    Bits<W> bits;
+    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(j * W), W, bits.word.begin());
+    return bits;
+}
+
+template <int W>
+void set_row(std::vector<Word>& rows, std::size_t j, const Bits<W>& bits) {
+    std::copy(bits.word.begin(), bits.word.end(), rows.begin() + static_cast<std::ptrdiff_t>(j * W));
+}
+
+// The forward table into `rows`; whether the whole clue fits.
+template <int W>
+bool forward_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n,
+                  std::vector<Word>& rows) {
+    rows.resize((clue.size() + 1) * W);
+    Bits<W> row = spread(bit<W>(0), empty);
+    set_row(rows, 0, row);
+    for (std::size_t j = 1; j <= clue.size(); ++j) {
+        const std::int64_t length = clue[j - 1];
+        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length, n);
+        row = spread(starts << length, empty);
+        if (!any(row)) return false;
+        set_row(rows, j, row);
+    }
+    return test(row, n);
+}
+
+// The tables a word solve keeps between calls.
+struct WordTables {
+    std::vector<Word>& forward;
+    std::vector<Word>& backward;
+    std::vector<std::int32_t>& reversed_clue;
+};
+
+// Narrows `cells` once `tables.forward` holds a fit.
+template <int W>
+void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::span<Cell> cells,
+                 const WordTables& tables) {
+    const auto n = static_cast<std::int64_t>(cells.size());
+    const std::size_t k = clue.size();
+    tables.reversed_clue.assign(clue.rbegin(), clue.rend());
+    forward_rows(std::span<const std::int32_t>(tables.reversed_clue), reversed(empty, n), reversed(filled, n), n,
+                 tables.backward);
+    // Blocks j..k-1 fit in cells p+1..n-1, bit p: row k - j of the reversed table, turned back.
+    const auto after = [&](std::size_t j) { return reversed(row_of<W>(tables.backward, k - j) & low<W>(n), n); };
+
+    // A cell can be empty between blocks j-1 and j; it can be filled under a placement of a
+    // block with both its sides fitting.
+    Bits<W> can_empty = zero<W>();
+    Bits<W> can_fill = zero<W>();
+    Bits<W> after_this = after(0);
+    for (std::size_t j = 0; j <= k; ++j) {
+        const Bits<W> before_this = row_of<W>(tables.forward, j);
+        can_empty = can_empty | (before_this & after_this);
+        if (j == k) break;
+        const Bits<W> after_next = after(j + 1);
+        const std::int64_t length = clue[j];
+        // Ends e where blocks j+1..k-1 fit after a gap at e, or the line ends after the last block.
+        const Bits<W> ends = j + 1 == k ? (empty & after_next) | bit<W>(n) : empty & after_next;
+        const Bits<W> starts =
+            starts_after(before_this, empty, j == 0) & block_starts(filled, length, n) & (ends >> length);
+        can_fill = can_fill | block_cells(starts, length);
+        after_this = after_next;
+    }
+    can_empty = can_empty & empty;
+    for (std::size_t p = 0; p < cells.size(); ++p) {
+        const bool e = test(can_empty, static_cast<std::int64_t>(p));
+        const bool f = test(can_fill, static_cast<std::int64_t>(p));
+        cells[p] = e && f ? Cell::Unknown : e ? Cell::Empty : Cell::Filled;
+    }
+}
+
+// Solves (or, without `narrow`, only fits) a line of fewer than 64 * W cells on words.
+template <int W>
+bool solve_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed,
+                 const WordTables& tables) {
+    Bits<W> empty = zero<W>();   // cells that can be empty
+    Bits<W> filled = zero<W>();  // cells that can be filled
+    for (std::size_t p = 0; p < cells.size(); ++p) {
+        if (cells[p] != Cell::Filled) empty.word[p / 64] |= Word{1} << (p % 64);
+        if (cells[p] != Cell::Empty) filled.word[p / 64] |= Word{1} << (p % 64);
+    }
+    const auto n = static_cast<std::int64_t>(cells.size());
+    if (!forward_rows(clue, empty, filled, n, tables.forward)) return false;
+    if (!narrowed.empty()) narrow_rows(clue, empty, filled, narrowed, tables);
+    return true;
+}
+
+// Lines up to this long are solved on words, of 1, 2, 4, 8 or 17 of them.
+constexpr std::int64_t word_limit = 17 * 64 - 1;
+
 }  // namespace
 
-std::optional<std::int32_t> LineSolver::forward(std::span<const std::int32_t> clue, std::span<const Cell> cells,
-                                                std::span<const std::int32_t> weights) {
+bool LineSolver::solve_on_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed) {
+    const WordTables tables{words_forward_, words_backward_, reversed_clue_};
     const auto n = static_cast<std::int64_t>(cells.size());
-    const auto k = static_cast<std::int64_t>(clue.size());
+    if (n < 64) return solve_words<1>(clue, cells, narrowed, tables);
+    if (n < 128) return solve_words<2>(clue, cells, narrowed, tables);
+    if (n < 256) return solve_words<4>(clue, cells, narrowed, tables);
+    if (n < 512) return solve_words<8>(clue, cells, narrowed, tables);
+    return solve_words<17>(clue, cells, narrowed, tables);
+}
 
-    // The shortest arrangement must fit; this also bounds every block by n, so the index
-    // arithmetic below stays within the tables.
-    std::int64_t needed = k > 0 ? k - 1 : 0;
-    for (std::int32_t block : clue) {
-        if (block < 1) return std::nullopt;
-        needed += block;
-        if (needed > n) return std::nullopt;
-    }
-
-    const auto width = static_cast<std::size_t>(n + 1);
-    const auto at = [width](std::int64_t j, std::int64_t i) {
-        return static_cast<std::size_t>(j) * width + static_cast<std::size_t>(i);
-    };
-    const auto cell = [&cells](std::int64_t i) { return cells[static_cast<std::size_t>(i)]; };
-
+void LineSolver::load(std::span<const std::int32_t> clue, std::span<const Cell> cells,
+                      std::span<const std::int32_t> weights) {
+    clue_ = clue;
+    cells_ = cells;
+    n_ = static_cast<std::int64_t>(cells.size());
+    k_ = static_cast<std::int64_t>(clue.size());
+    const auto width = static_cast<std::size_t>(n_ + 1);
     empties_.assign(width, 0);
     weight_sum_.assign(width, 0);
-    for (std::int64_t i = 0; i < n; ++i) {
-        const auto here = static_cast<std::size_t>(i);
-        empties_[here + 1] = empties_[here] + (cell(i) == Cell::Empty ? 1 : 0);
-        weight_sum_[here + 1] = weight_sum_[here] + (weights.empty() ? 0 : weights[here]);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        empties_[i + 1] = empties_[i] + (cells[i] == Cell::Empty ? 1 : 0);
+        weight_sum_[i + 1] = weight_sum_[i] + (weights.empty() ? 0 : weights[i]);
     }
+}
 
+std::int32_t LineSolver::before_block(std::int64_t block, std::int64_t start) const {
+    if (start == 0) return block == 0 ? 0 : unreachable;
+    return can_be_empty(start - 1) ? forward_[at(block, start - 1)] : unreachable;
+}
+
+std::int32_t LineSolver::after_block(std::int64_t block, std::int64_t end) const {
+    if (end == n_) return block == k_ - 1 ? 0 : unreachable;
+    return can_be_empty(end) ? backward_[at(block + 1, end + 1)] : unreachable;
+}
+
+std::int32_t LineSolver::placement_weight(std::int64_t block, std::int64_t start) const {
+    const std::int64_t end = start + length_of(block);
+    if (!no_empty(start, end)) return unreachable;
+    const std::int32_t before = before_block(block, start);
+    if (before == unreachable) return unreachable;
+    const std::int32_t after = after_block(block, end);
+    if (after == unreachable) return unreachable;
+    return before + weight_of(start, end) + after;
+}
+
+void LineSolver::fill_forward() {
     // forward_[j][i]: least weight of blocks 0..j-1 in cells 0..i-1, the last possibly ending at i-1.
-    forward_.assign(static_cast<std::size_t>(k + 1) * width, unreachable);
+    forward_.assign(static_cast<std::size_t>(k_ + 1) * static_cast<std::size_t>(n_ + 1), unreachable);
     forward_[at(0, 0)] = 0;
-    for (std::int64_t i = 1; i <= n; ++i) {
-        if (cell(i - 1) == Cell::Filled) break;
-        forward_[at(0, i)] = 0;
-    }
-    for (std::int64_t j = 1; j <= k; ++j) {
-        const std::int64_t length = clue[static_cast<std::size_t>(j - 1)];
-        for (std::int64_t i = length; i <= n; ++i) {
-            std::int32_t best = cell(i - 1) != Cell::Filled ? forward_[at(j, i - 1)] : unreachable;
+    for (std::int64_t i = 1; i <= n_ && can_be_empty(i - 1); ++i) forward_[at(0, i)] = 0;
+    for (std::int64_t j = 1; j <= k_; ++j) {
+        const std::int64_t length = length_of(j - 1);
+        for (std::int64_t i = length; i <= n_; ++i) {
+            // Cell i-1 is left empty, or block j-1 ends there.
+            std::int32_t best = can_be_empty(i - 1) ? forward_[at(j, i - 1)] : unreachable;
             const std::int64_t start = i - length;
-            if (empties_[static_cast<std::size_t>(i)] == empties_[static_cast<std::size_t>(start)]) {
-                const std::int32_t before = start == 0 ? (j == 1 ? 0 : unreachable)
-                                            : cell(start - 1) != Cell::Filled ? forward_[at(j - 1, start - 1)]
-                                                                              : unreachable;
-                if (before != unreachable) {
-                    const std::int32_t block_weight =
-                        weight_sum_[static_cast<std::size_t>(i)] - weight_sum_[static_cast<std::size_t>(start)];
-                    best = std::min(best, before + block_weight);
-                }
+            if (no_empty(start, i)) {
+                const std::int32_t before = before_block(j - 1, start);
+                if (before != unreachable) best = std::min(best, before + weight_of(start, i));
             }
             forward_[at(j, i)] = best;
         }
     }
-    const std::int32_t least = forward_[at(k, n)];
-    if (least == unreachable) return std::nullopt;
-    return least;
 }
 
-bool LineSolver::narrow(std::span<const std::int32_t> clue, std::span<Cell> cells,
-                        std::span<const std::int32_t> weights) {
-    const std::optional<std::int32_t> found = forward(clue, cells, weights);
-    if (!found) return false;
-    const std::int32_t least = *found;
-
-    const auto n = static_cast<std::int64_t>(cells.size());
-    const auto k = static_cast<std::int64_t>(clue.size());
-    const auto width = static_cast<std::size_t>(n + 1);
-    const auto at = [width](std::int64_t j, std::int64_t i) {
-        return static_cast<std::size_t>(j) * width + static_cast<std::size_t>(i);
-    };
-    const auto cell = [&cells](std::int64_t i) { return cells[static_cast<std::size_t>(i)]; };
-    const auto weight_of = [this](std::int64_t from, std::int64_t to) {
-        return weight_sum_[static_cast<std::size_t>(to)] - weight_sum_[static_cast<std::size_t>(from)];
-    };
-    const auto no_empty = [this](std::int64_t from, std::int64_t to) {
-        return empties_[static_cast<std::size_t>(to)] == empties_[static_cast<std::size_t>(from)];
-    };
-
+void LineSolver::fill_backward() {
     // backward_[j][i]: least weight of blocks j..k-1 in cells i..n-1, the first possibly starting at i.
-    backward_.assign(static_cast<std::size_t>(k + 1) * width, unreachable);
-    backward_[at(k, n)] = 0;
-    for (std::int64_t i = n - 1; i >= 0; --i) {
-        if (cell(i) == Cell::Filled) break;
-        backward_[at(k, i)] = 0;
-    }
-    for (std::int64_t j = k - 1; j >= 0; --j) {
-        const std::int64_t length = clue[static_cast<std::size_t>(j)];
-        for (std::int64_t i = n - length; i >= 0; --i) {
-            std::int32_t best = cell(i) != Cell::Filled ? backward_[at(j, i + 1)] : unreachable;
+    backward_.assign(static_cast<std::size_t>(k_ + 1) * static_cast<std::size_t>(n_ + 1), unreachable);
+    backward_[at(k_, n_)] = 0;
+    for (std::int64_t i = n_ - 1; i >= 0 && can_be_empty(i); --i) backward_[at(k_, i)] = 0;
+    for (std::int64_t j = k_ - 1; j >= 0; --j) {
+        const std::int64_t length = length_of(j);
+        for (std::int64_t i = n_ - length; i >= 0; --i) {
+            // Cell i is left empty, or block j starts there.
+            std::int32_t best = can_be_empty(i) ? backward_[at(j, i + 1)] : unreachable;
             const std::int64_t end = i + length;
             if (no_empty(i, end)) {
-                const std::int32_t after = end == n ? (j == k - 1 ? 0 : unreachable)
-                                           : cell(end) != Cell::Filled ? backward_[at(j + 1, end + 1)]
-                                                                       : unreachable;
+                const std::int32_t after = after_block(j, end);
                 if (after != unreachable) best = std::min(best, weight_of(i, end) + after);
             }
             backward_[at(j, i)] = best;
         }
     }
+}
 
+void LineSolver::mark_empty_cells(std::int32_t least) {
     // A cell can be empty when, for some j, blocks 0..j-1 fit on its left and the rest on its
     // right with the least weight in all.
-    can_empty_.assign(static_cast<std::size_t>(n), 0);
-    for (std::int64_t i = 0; i < n; ++i) {
-        if (cell(i) == Cell::Filled) continue;
-        for (std::int64_t j = 0; j <= k; ++j) {
+    can_empty_.assign(static_cast<std::size_t>(n_), 0);
+    for (std::int64_t i = 0; i < n_; ++i) {
+        if (!can_be_empty(i)) continue;
+        for (std::int64_t j = 0; j <= k_; ++j) {
             const std::int32_t left = forward_[at(j, i)];
             const std::int32_t right = backward_[at(j, i + 1)];
             if (left != unreachable && right != unreachable && left + right == least) {
@@ -127,36 +386,51 @@ bool LineSolver::narrow(std::span<const std::int32_t> clue, std::span<Cell> cell
             }
         }
     }
+}
 
+void LineSolver::mark_covered_cells(std::int32_t least) {
     // A cell can be filled when some block can lie over it with both its sides fitting, again
-    // with the least weight in all.
-    cover_.assign(width, 0);
-    for (std::int64_t j = 0; j < k; ++j) {
-        const std::int64_t length = clue[static_cast<std::size_t>(j)];
-        for (std::int64_t start = 0; start + length <= n; ++start) {
-            const std::int64_t end = start + length;
-            if (!no_empty(start, end)) continue;
-            const std::int32_t before = start == 0 ? (j == 0 ? 0 : unreachable)
-                                        : cell(start - 1) != Cell::Filled ? forward_[at(j, start - 1)]
-                                                                          : unreachable;
-            if (before == unreachable) continue;
-            const std::int32_t after = end == n ? (j == k - 1 ? 0 : unreachable)
-                                       : cell(end) != Cell::Filled ? backward_[at(j + 1, end + 1)]
-                                                                   : unreachable;
-            if (after == unreachable || before + weight_of(start, end) + after != least) continue;
+    // with the least weight in all. cover_ is a difference array of such placements.
+    cover_.assign(static_cast<std::size_t>(n_ + 1), 0);
+    for (std::int64_t j = 0; j < k_; ++j) {
+        const std::int64_t length = length_of(j);
+        for (std::int64_t start = 0; start + length <= n_; ++start) {
+            if (placement_weight(j, start) != least) continue;
             ++cover_[static_cast<std::size_t>(start)];
-            --cover_[static_cast<std::size_t>(end)];
+            --cover_[static_cast<std::size_t>(start + length)];
         }
     }
+}
 
+void LineSolver::write_narrowed(std::span<Cell> cells) const {
     std::int32_t covering = 0;
-    for (std::int64_t i = 0; i < n; ++i) {
-        covering += cover_[static_cast<std::size_t>(i)];
-        const bool empty = can_empty_[static_cast<std::size_t>(i)] != 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        covering += cover_[i];
+        const bool empty = can_empty_[i] != 0;
         const bool filled = covering > 0;
         // An arrangement of least weight exists, so every cell keeps at least one state.
-        cells[static_cast<std::size_t>(i)] = empty && filled ? Cell::Unknown : empty ? Cell::Empty : Cell::Filled;
+        cells[i] = empty && filled ? Cell::Unknown : empty ? Cell::Empty : Cell::Filled;
     }
+}
+
+std::optional<std::int32_t> LineSolver::forward(std::span<const std::int32_t> clue, std::span<const Cell> cells,
+                                                std::span<const std::int32_t> weights) {
+    if (!fits_at_all(clue, static_cast<std::int64_t>(cells.size()))) return std::nullopt;
+    load(clue, cells, weights);
+    fill_forward();
+    const std::int32_t least = forward_[at(k_, n_)];
+    if (least == unreachable) return std::nullopt;
+    return least;
+}
+
+bool LineSolver::narrow(std::span<const std::int32_t> clue, std::span<Cell> cells,
+                        std::span<const std::int32_t> weights) {
+    const std::optional<std::int32_t> least = forward(clue, cells, weights);
+    if (!least) return false;
+    fill_backward();
+    mark_empty_cells(*least);
+    mark_covered_cells(*least);
+    write_narrowed(cells);
     return true;
 }
 
@@ -165,7 +439,19 @@ void LineSolver::set_weights(std::span<const std::uint8_t> counted, std::int32_t
     for (std::size_t i = 0; i < counted.size(); ++i) weights_[i] = counted[i] != 0 ? weight : 0;
 }
 
-bool LineSolver::solve(std::span<const std::int32_t> clue, std::span<Cell> cells) { return narrow(clue, cells, {}); }
+bool LineSolver::solve(std::span<const std::int32_t> clue, std::span<Cell> cells) {
+    const auto n = static_cast<std::int64_t>(cells.size());
+    if (n < 1 || n > word_limit) return narrow(clue, cells, {});
+    if (!fits_at_all(clue, n)) return false;
+    return solve_on_words(clue, cells, cells);
+}
+
+bool LineSolver::fits(std::span<const std::int32_t> clue, std::span<const Cell> cells) {
+    const auto n = static_cast<std::int64_t>(cells.size());
+    if (n < 1 || n > word_limit) return forward(clue, cells, {}).has_value();
+    if (!fits_at_all(clue, n)) return false;
+    return solve_on_words(clue, cells, {});
+}
 
 std::optional<CountRange> LineSolver::count_range(std::span<const std::int32_t> clue, std::span<const Cell> cells,
                                                   std::span<const std::uint8_t> counted) {

@@ -38,6 +38,10 @@ public:
     /// safe; one below 1 fits nowhere.
     [[nodiscard]] bool solve(std::span<const std::int32_t> clue, std::span<Cell> cells);
 
+    /// True when some arrangement of `clue` is consistent with `cells`: `solve` without the
+    /// narrowing, less than half its work.
+    [[nodiscard]] bool fits(std::span<const std::int32_t> clue, std::span<const Cell> cells);
+
     /// The range of the number of filled cells at the positions p with `counted[p]` != 0, over
     /// the arrangements consistent with `cells`; nothing when none fits.
     /// Precondition: `counted` is as long as `cells`.
@@ -51,6 +55,11 @@ public:
                                         std::span<const std::uint8_t> counted, Extreme extreme);
 
 private:
+    // Lines of up to 1087 cells without weights: the same programme on words of 64 bits, one
+    // word (or a few) per row of each table (see line_solver.cpp). `narrowed`, empty for a fit
+    // only, gets the narrowed cells. Precondition: the clue fits the length at all.
+    bool solve_on_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed);
+
     // The least total weight of a fitting arrangement, after filling the forward table; nothing
     // when none fits. An empty `weights` weighs every cell 0.
     std::optional<std::int32_t> forward(std::span<const std::int32_t> clue, std::span<const Cell> cells,
@@ -59,6 +68,37 @@ private:
     bool narrow(std::span<const std::int32_t> clue, std::span<Cell> cells, std::span<const std::int32_t> weights);
     void set_weights(std::span<const std::uint8_t> counted, std::int32_t weight);
 
+    // The steps of one solve, on the line given to `load`.
+    void load(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<const std::int32_t> weights);
+    void fill_forward();
+    void fill_backward();
+    void mark_empty_cells(std::int32_t least);
+    void mark_covered_cells(std::int32_t least);
+    void write_narrowed(std::span<Cell> cells) const;
+    // Least weight of blocks 0..block-1 before a block starting at `start`, a gap between them.
+    [[nodiscard]] std::int32_t before_block(std::int64_t block, std::int64_t start) const;
+    // Least weight of blocks block+1..k-1 after a block ending before `end`, a gap between them.
+    [[nodiscard]] std::int32_t after_block(std::int64_t block, std::int64_t end) const;
+    // Least weight of a whole arrangement with `block` at `start`.
+    [[nodiscard]] std::int32_t placement_weight(std::int64_t block, std::int64_t start) const;
+
+    [[nodiscard]] std::size_t at(std::int64_t j, std::int64_t i) const {
+        return static_cast<std::size_t>(j) * static_cast<std::size_t>(n_ + 1) + static_cast<std::size_t>(i);
+    }
+    [[nodiscard]] bool can_be_empty(std::int64_t i) const { return cells_[static_cast<std::size_t>(i)] != Cell::Filled; }
+    [[nodiscard]] std::int64_t length_of(std::int64_t block) const { return clue_[static_cast<std::size_t>(block)]; }
+    // Weight of cells from..to-1, and whether none of them is Empty.
+    [[nodiscard]] std::int32_t weight_of(std::int64_t from, std::int64_t to) const {
+        return weight_sum_[static_cast<std::size_t>(to)] - weight_sum_[static_cast<std::size_t>(from)];
+    }
+    [[nodiscard]] bool no_empty(std::int64_t from, std::int64_t to) const {
+        return empties_[static_cast<std::size_t>(to)] == empties_[static_cast<std::size_t>(from)];
+    }
+
+    std::span<const std::int32_t> clue_;
+    std::span<const Cell> cells_;
+    std::int64_t n_ = 0;  // cells
+    std::int64_t k_ = 0;  // blocks
     std::vector<std::int32_t> empties_;   // empties_[i]: Empty cells among 0..i-1
     std::vector<std::int32_t> weight_sum_;  // weight_sum_[i]: weight of cells 0..i-1
     std::vector<std::int32_t> forward_;   // (k + 1) x (n + 1) least weights
@@ -66,6 +106,9 @@ private:
     std::vector<std::int32_t> cover_;     // difference array of cells some block can cover
     std::vector<std::uint8_t> can_empty_;
     std::vector<std::int32_t> weights_;
+    std::vector<std::uint64_t> words_forward_;
+    std::vector<std::uint64_t> words_backward_;
+    std::vector<std::int32_t> reversed_clue_;
 };
 
 }  // namespace nonogram::complete

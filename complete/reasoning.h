@@ -25,6 +25,13 @@ public:
     /// `stop` and `trace` (either may be null or empty) must outlive the reasoner.
     Reasoner(const Puzzle& puzzle, std::optional<Deadline> deadline, const StopRequest* stop, const TraceHook* trace);
 
+    /// Leaves out the lines with `enforced[line] == 0`: they are never solved, and counting,
+    /// which needs every clue, is skipped. Before `start`; a vector of another size is ignored.
+    void set_enforced(std::vector<std::uint8_t> enforced);
+    /// Lines whose solving fixed a cell or found no arrangement so far (1 each), every line once
+    /// counting has fixed a cell or found the totals at odds: no other line took part.
+    [[nodiscard]] const std::vector<std::uint8_t>& used_lines() const { return used_; }
+
     [[nodiscard]] Grid grid() const;
     /// True when no cell is Unknown (every fixed cell is on the trail).
     [[nodiscard]] bool complete() const { return trail_.size() == cells_.size(); }
@@ -49,13 +56,45 @@ public:
     Progress probe(bool& changed, std::int64_t& probes);
 
 private:
+    // The sums over one class's lines of the fewest and the most filled cells each can put there.
+    struct CountSums {
+        std::int64_t least = 0;
+        std::int64_t most = 0;
+    };
+    // How one value of a probed cell ended, and the line without arrangement if it failed.
+    struct Branch {
+        Progress progress = Progress::Consistent;
+        std::optional<LineRef> failure;
+    };
+
     Progress propagate_lines(bool report);
+    // Solves one line and writes back what it fixed; false when it has no arrangement.
+    bool solve_line(std::int32_t line, bool report);
+
+    // Counting over the crossing lines of `counted` seen from the lines of `axis`.
+    Progress count_class(Axis axis, LineClass counted, bool& changed);
+    // Marks the class's crossing lines in `counted_`; returns the filled cells they hold.
+    std::int64_t mark_class(Axis axis, LineClass counted);
+    // Each line's range on the marked lines into `ranges_`; false when a line has no arrangement.
+    bool gather_ranges(Axis axis, CountSums& sums);
+    // Narrows the deduction's line to its arrangements at the deduction's extreme and fixes the cells.
+    bool settle_at_extreme(Deduction deduction, bool& changed);
+
+    Progress probe_cell(std::int32_t cell, bool& fixed);
+    Branch try_value(std::int32_t cell, Cell value);
+    // Notes the cells fixed since `mark` as seen in this round.
+    void remember_branch(std::size_t mark);
+    Progress settle_contradiction(std::int32_t cell, Cell wrong, std::optional<LineRef> failure, bool& fixed);
+    Progress settle_agreement(std::int32_t cell, std::size_t mark, bool& fixed);
+
     bool assign(std::int32_t index, Cell value);
     void undo(std::size_t mark);
     void enqueue(std::int32_t line);
     void clear_queue();
     void emit(const Deduction& deduction) const;
     [[nodiscard]] CellRef ref(std::int32_t index) const { return CellRef{index / width_, index % width_}; }
+    [[nodiscard]] const Clue& clue_of_line(std::int32_t line) const;
+    [[nodiscard]] LineRef line_ref(std::int32_t line) const;
     // Copies line `line` of the grid into `line_` and returns its first index and step in the grid.
     void load_line(std::int32_t line, std::size_t& first, std::size_t& step, std::span<Cell>& cells);
 
@@ -81,6 +120,12 @@ private:
     std::vector<Cell> seen_value_;
     std::vector<std::uint32_t> seen_round_;
     std::uint32_t round_ = 0;
+    std::vector<std::pair<std::int32_t, Cell>> agreed_;
+    // Counting: the crossing lines of the class counted, and each line's range on them.
+    std::vector<std::uint8_t> counted_;
+    std::vector<CountRange> ranges_;
+    std::vector<std::uint8_t> enforced_;  // empty: every line
+    std::vector<std::uint8_t> used_;
 };
 
 }  // namespace nonogram::complete

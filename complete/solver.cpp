@@ -3,8 +3,11 @@
 
 #include <algorithm>
 
+#include "complete/builtin_search.h"
 #include "complete/reasoning.h"
+#if NONOGRAM_WITH_CADICAL
 #include "complete/sat_search.h"
+#endif
 
 namespace nonogram::complete {
 namespace {
@@ -155,12 +158,75 @@ LineSolveResult solve_by_lines(const Puzzle& puzzle, std::optional<Deadline> dea
     return result;
 }
 
-SearchResult solve_complete(const Puzzle& puzzle, const SearchOptions& options) {
-    const std::size_t limit = static_cast<std::size_t>(std::max(options.solution_limit, 1));
-    Reasoner reasoner(puzzle, options.deadline, &options.stop, &options.trace);
-    SearchResult result;
+namespace {
 
-    // Reasoning first: lines, then counting and probing whenever the lines are at their fixpoint.
+// 1 for each line whose clue holds, rows first; empty when every line's does.
+std::vector<std::uint8_t> enforced_lines(const Puzzle& puzzle, const std::vector<LineRef>& dropped) {
+    if (dropped.empty()) return {};
+    std::vector<std::uint8_t> enforced(static_cast<std::size_t>(puzzle.height() + puzzle.width()), 1);
+    bool any = false;
+    for (const LineRef line : dropped) {
+        const bool row = line.axis == Axis::Row;
+        if (line.index < 0 || line.index >= (row ? puzzle.height() : puzzle.width())) continue;
+        enforced[static_cast<std::size_t>(row ? line.index : puzzle.height() + line.index)] = 0;
+        any = true;
+    }
+    if (!any) return {};
+    return enforced;
+}
+
+// The encoding of this many clauses takes CaDiCaL about 0.4 s and 250 MB; beyond it the builtin
+// search, whose memory grows with the grid and not with the clues, takes over.
+constexpr std::int64_t cadical_clause_budget = 2'000'000;
+
+// Up to this many open cells the builtin search is the faster (no thread, no encoding: the
+// slowest of 250 random 15 x 15 puzzles 9 ms, against 20 ms on CaDiCaL).
+constexpr std::int64_t builtin_open_cells = 1024;
+
+Backend chosen_backend(Backend asked, [[maybe_unused]] const Puzzle& puzzle, [[maybe_unused]] const Grid& known) {
+#if NONOGRAM_WITH_CADICAL
+    if (asked == Backend::Cadical) return Backend::Cadical;
+    if (asked == Backend::Automatic && known.unknown_count() > builtin_open_cells &&
+        SatSearch::estimated_clauses(puzzle, known) <= cadical_clause_budget) {
+        return Backend::Cadical;
+    }
+#else
+    (void)asked;
+#endif
+    return Backend::Builtin;
+}
+
+// What reasoning leaves to a search: solutions asked one by one until the limit or none left.
+template <typename Search>
+void run_search(Search& search, std::size_t limit, std::int64_t left, const TraceHook& trace, SearchResult& result) {
+    bool timed_out = false;
+    bool exhausted = false;
+    while (result.solutions.size() < limit) {
+        Grid solution;
+        const typename Search::Outcome outcome = search.next(solution);
+        if (outcome == Search::Outcome::TimedOut) {
+            timed_out = true;
+            break;
+        }
+        Deduction deduction;
+        deduction.kind = Deduction::Kind::Search;
+        deduction.total = left;
+        deduction.value = outcome == Search::Outcome::Solution ? Cell::Filled : Cell::Empty;
+        if (trace) trace(deduction);
+        if (outcome == Search::Outcome::NoSolution) {
+            exhausted = true;
+            break;
+        }
+        result.solutions.push_back(std::move(solution));
+    }
+    result.stats.search_calls = search.calls();
+    result.known = search.known();
+    result.verdict = verdict_of(timed_out, exhausted, result.solutions.size());
+    if (result.verdict == SearchResult::Verdict::Unique) result.known = result.solutions.front();
+}
+
+// Lines and counting, then probing if asked, to their common fixpoint.
+Progress reason_to_fixpoint(Reasoner& reasoner, const SearchOptions& options, SearchStats& stats) {
     // The given cells count as known even when there is no time to reason from them.
     Progress progress = reasoner.start(options.given ? &*options.given : nullptr);
     if (progress == Progress::Consistent && reasoner.past_deadline()) progress = Progress::TimedOut;
@@ -168,14 +234,27 @@ SearchResult solve_complete(const Puzzle& puzzle, const SearchOptions& options) 
         progress = reasoner.propagate();
         if (progress != Progress::Consistent || reasoner.complete()) break;
         bool changed = false;
-        ++result.stats.count_rounds;
+        ++stats.count_rounds;
         progress = reasoner.count(changed);
         if (progress != Progress::Consistent || changed) continue;
-        if (options.probe) progress = reasoner.probe(changed, result.stats.probes);
+        if (options.probe) progress = reasoner.probe(changed, stats.probes);
         if (progress != Progress::Consistent || !changed) break;
     }
+    return progress;
+}
+
+// The whole solve over the lines of `enforced` (empty: all). `used` gets the lines that took
+// part: those whose solving fixed a cell or failed, or every enforced line after CaDiCaL.
+SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, const std::vector<std::uint8_t>& enforced,
+                            std::vector<std::uint8_t>& used) {
+    const std::size_t limit = static_cast<std::size_t>(std::max(options.solution_limit, 1));
+    Reasoner reasoner(puzzle, options.deadline, &options.stop, &options.trace);
+    reasoner.set_enforced(enforced);
+    SearchResult result;
+    const Progress progress = reason_to_fixpoint(reasoner, options, result.stats);
     result.stats.line_solves = reasoner.line_solves();
     result.known = reasoner.grid();
+    used = reasoner.used_lines();
     if (progress != Progress::Consistent) {
         result.verdict = verdict_of(progress == Progress::TimedOut, true, 0);
         return result;
@@ -189,32 +268,105 @@ SearchResult solve_complete(const Puzzle& puzzle, const SearchOptions& options) 
     }
 
     result.stats.searched_cells = left;
-    SatSearch search(puzzle, result.known, options.deadline, &options.stop);
-    bool timed_out = false;
-    bool exhausted = false;
-    while (result.solutions.size() < limit) {
-        Grid solution;
-        const SatSearch::Outcome outcome = search.next(solution);
-        if (outcome == SatSearch::Outcome::TimedOut) {
-            timed_out = true;
-            break;
-        }
-        Deduction deduction;
-        deduction.kind = Deduction::Kind::Search;
-        deduction.total = left;
-        deduction.value = outcome == SatSearch::Outcome::Solution ? Cell::Filled : Cell::Empty;
-        if (options.trace) options.trace(deduction);
-        if (outcome == SatSearch::Outcome::NoSolution) {
-            exhausted = true;
-            break;
-        }
-        result.solutions.push_back(std::move(solution));
+    result.stats.backend = chosen_backend(options.backend, puzzle, result.known);
+#if NONOGRAM_WITH_CADICAL
+    if (result.stats.backend == Backend::Cadical) {
+        SatSearch search(puzzle, result.known, enforced, options.deadline, &options.stop);
+        run_search(search, limit, left, options.trace, result);
+        result.stats.clauses = search.clauses();
+        for (std::size_t line = 0; line < used.size(); ++line) used[line] = enforced.empty() || enforced[line] != 0;
+        return result;
     }
-    result.stats.search_calls = search.calls();
-    result.known = search.known();
-    result.verdict = verdict_of(timed_out, exhausted, result.solutions.size());
-    if (result.verdict == SearchResult::Verdict::Unique) result.known = result.solutions.front();
+#endif
+    BuiltinSearch search(puzzle, result.known, enforced, options.deadline, &options.stop);
+    run_search(search, limit, left, options.trace, result);
+    result.stats.line_solves += search.line_solves();
+    result.stats.conflicts = search.conflicts();
+    result.stats.decisions = search.decisions();
+    for (std::size_t line = 0; line < used.size(); ++line) used[line] |= search.used_lines()[line];
     return result;
+}
+
+std::vector<LineRef> line_refs(const Puzzle& puzzle, const std::vector<std::uint8_t>& chosen) {
+    std::vector<LineRef> lines;
+    for (std::size_t line = 0; line < chosen.size(); ++line) {
+        if (chosen[line] == 0) continue;
+        const auto index = static_cast<std::int32_t>(line);
+        lines.push_back(index < puzzle.height() ? LineRef{Axis::Row, index} : LineRef{Axis::Column, index - puzzle.height()});
+    }
+    return lines;
+}
+
+}  // namespace
+
+bool cadical_available() { return NONOGRAM_WITH_CADICAL != 0; }
+
+std::string backend_name(Backend backend) {
+    switch (backend) {
+        case Backend::Automatic: return "automatic";
+        case Backend::Builtin: return "builtin";
+        case Backend::Cadical: return "cadical";
+    }
+    return {};
+}
+
+SearchResult solve_complete(const Puzzle& puzzle, const SearchOptions& options) {
+    std::vector<std::uint8_t> used;
+    return solve_enforced(puzzle, options, enforced_lines(puzzle, options.dropped_lines), used);
+}
+
+// Deletion. The set starts as every line, proved to have no solution, and shrinks to the lines
+// its refutation used, each smaller set proved again by a solve of its own. Then each line in
+// turn is left out, and stays out when the rest still has no solution (shrunk again the same
+// way). A line needed by a set is needed by every smaller one, so one pass makes the set minimal.
+ContradictoryLines contradictory_lines(const Puzzle& puzzle, const SearchOptions& options) {
+    using Verdict = SearchResult::Verdict;
+    SearchOptions trial;
+    trial.deadline = options.deadline;
+    trial.stop = options.stop;
+    trial.given = options.given;
+    trial.backend = options.backend == Backend::Automatic ? Backend::Builtin : options.backend;
+    ContradictoryLines found;
+    const auto line_count = static_cast<std::size_t>(puzzle.height()) + static_cast<std::size_t>(puzzle.width());
+    std::vector<std::uint8_t> proved;  // the smallest set proved so far
+    std::vector<std::uint8_t> used;
+    bool out_of_time = false;
+    const auto solve = [&](const std::vector<std::uint8_t>& lines) {
+        ++found.solves;
+        const Verdict verdict = solve_enforced(puzzle, trial, lines, used).verdict;
+        if (verdict == Verdict::TimedOut) out_of_time = true;
+        return verdict;
+    };
+    // None when `lines` alone have no solution: `proved` is then them or fewer.
+    const auto prove = [&](const std::vector<std::uint8_t>& lines) {
+        const Verdict verdict = solve(lines);
+        if (verdict != Verdict::None) return verdict;
+        proved = lines;
+        for (;;) {
+            std::vector<std::uint8_t> shrunk = proved;
+            for (std::size_t line = 0; line < line_count; ++line) shrunk[line] = shrunk[line] != 0 && used[line] != 0;
+            if (shrunk == proved || solve(shrunk) != Verdict::None) break;
+            proved = std::move(shrunk);
+        }
+        return Verdict::None;
+    };
+
+    const Verdict whole = prove(std::vector<std::uint8_t>(line_count, 1));
+    if (whole != Verdict::None) {
+        found.status = whole == Verdict::TimedOut ? ContradictoryLines::Status::TimedOut
+                                                  : ContradictoryLines::Status::Solvable;
+        return found;
+    }
+    for (std::size_t line = 0; line < line_count && !out_of_time; ++line) {
+        if (proved[line] == 0) continue;
+        std::vector<std::uint8_t> fewer = proved;
+        fewer[line] = 0;
+        prove(fewer);
+    }
+    found.status = ContradictoryLines::Status::Found;
+    found.lines = line_refs(puzzle, proved);
+    found.minimal = !out_of_time;
+    return found;
 }
 
 }  // namespace nonogram::complete

@@ -47,7 +47,7 @@ struct Deduction {
         CountMismatch,       ///< the lines of `line.axis` cannot put `total` filled cells on `counted` lines
         ProbeContradiction,  ///< `cell` = `value` leaves `line` without an arrangement, so it is the opposite
         ProbeAgreement,      ///< both values of `cell` lead to the cells of `fixed`
-        Search,              ///< one SAT call on the `total` cells left: `value` Filled found a solution, Empty none
+        Search,              ///< one search call on the `total` cells left: `value` Filled found a solution, Empty none
     };
     Kind kind = Kind::Line;
     LineRef line;
@@ -72,6 +72,9 @@ using Deadline = std::chrono::steady_clock::time_point;
 
 /// Asked now and then, as often as the clock, whether to give up early (a cancel button, or a
 /// test that wants to stop at a given point); true stops the solve as a passed deadline does.
+/// Always asked on the thread that called the solve: by the reasoning and the builtin search
+/// between their steps, and about once a millisecond while the SAT search's own thread encodes
+/// or solves.
 using StopRequest = std::function<bool()>;
 
 /// What line solving alone gives.
@@ -92,6 +95,21 @@ struct LineSolveResult {
 [[nodiscard]] LineSolveResult solve_by_lines(const Puzzle& puzzle, std::optional<Deadline> deadline = std::nullopt,
                                              const TraceHook& trace = {});
 
+/// Which search settles the cells that reasoning leaves open.
+enum class Backend {
+    /// Builtin for up to 1024 open cells (it is the faster there) and where CaDiCaL's encoding
+    /// would pass 2 million clauses (about 250 MB); CaDiCaL in between, where it is built in.
+    Automatic,
+    Builtin,    ///< the search of our own over the line solver (builtin_search.h); always built in
+    Cadical,    ///< the SAT search on CaDiCaL (sat_search.h); Builtin where CaDiCaL is not built in
+};
+
+/// True when this build has the CaDiCaL search (the CMake option NONOGRAM_CADICAL).
+[[nodiscard]] bool cadical_available();
+
+/// The name of a backend, for people: "automatic", "builtin", "cadical".
+[[nodiscard]] std::string backend_name(Backend backend);
+
 struct SearchOptions {
     /// The search stops once it has found this many solutions; 2 tells a unique puzzle from one
     /// with several. Values below 1 count as 1.
@@ -105,14 +123,23 @@ struct SearchOptions {
     /// Cells known before the solve starts; Unknown ones are to be found. Used only when it has
     /// the puzzle's sides.
     std::optional<Grid> given;
+    Backend backend = Backend::Automatic;
+    /// Lines whose clues are left out: any arrangement of their cells is allowed (and counting,
+    /// which needs every clue, is not used). Lines outside the grid are ignored.
+    std::vector<LineRef> dropped_lines;
 };
 
 struct SearchStats {
     std::int64_t line_solves = 0;
     std::int64_t count_rounds = 0;  ///< passes of counting over every class of lines
     std::int64_t probes = 0;        ///< cells tried both ways
-    std::int64_t searched_cells = 0;  ///< cells still Unknown when the SAT search started; 0 if it did not
-    std::int64_t search_calls = 0;  ///< calls of the SAT solver
+    std::int64_t searched_cells = 0;  ///< cells still Unknown when the search started; 0 if it did not
+    std::int64_t search_calls = 0;  ///< calls of the search, one per solution asked
+    std::int64_t clauses = 0;       ///< clauses given to the SAT solver (fewer when its encoding was cut short)
+    std::int64_t conflicts = 0;     ///< conflicts of the builtin search
+    std::int64_t decisions = 0;     ///< decisions of the builtin search
+    /// The search that ran, Builtin or Cadical; Automatic when reasoning alone settled the puzzle.
+    Backend backend = Backend::Automatic;
 };
 
 struct SearchResult {
@@ -133,9 +160,34 @@ struct SearchResult {
 
 /// Solves the puzzle completely. First line solving and counting run to a common fixpoint
 /// (and probing, if asked); they solve most puzzles outright. Whatever stays Unknown goes to
-/// a SAT search (CaDiCaL) over an encoding of every line's clue, asked again with the solutions
-/// found so far excluded until the limit is reached or none is left. Never throws for a want
-/// of solutions or time: the verdict says.
+/// the search chosen by `options.backend`, asked again with the solutions found so far
+/// excluded until the limit is reached or none is left. Never throws for a want of solutions or
+/// time: the verdict says.
 [[nodiscard]] SearchResult solve_complete(const Puzzle& puzzle, const SearchOptions& options = {});
+
+/// Lines of a puzzle without solution that cannot all hold together: with every other line's
+/// clue left out, these alone admit no solution.
+struct ContradictoryLines {
+    enum class Status {
+        Found,     ///< `lines` cannot hold together; a solve of them alone has proved it
+        Solvable,  ///< the puzzle has a solution: there is nothing to find
+        TimedOut,  ///< the deadline passed before the puzzle was shown to have no solution
+    };
+    Status status = Status::TimedOut;
+    /// Found: rows first, then columns, each in order.
+    std::vector<LineRef> lines;
+    /// Found: leaving out any one of `lines` makes them solvable (each was tried). False when
+    /// the deadline cut the trials short; `lines` still cannot hold together.
+    bool minimal = false;
+    std::int64_t solves = 0;  ///< solves run to find and check them
+};
+
+/// Finds a small set of lines that cannot hold together, for a puzzle without solution: lines
+/// are left out one by one while what remains still has no solution, each step checked by a
+/// solve of the remaining lines alone. The solves use `options.deadline`, `stop`, `given` and
+/// `backend` (Automatic means Builtin here: it tells which lines took part, which shortens the
+/// trials); the other options are ignored. The lines found are never wrong: when the deadline
+/// comes first, they are the last set proved, not minimal.
+[[nodiscard]] ContradictoryLines contradictory_lines(const Puzzle& puzzle, const SearchOptions& options = {});
 
 }  // namespace nonogram::complete

@@ -38,8 +38,11 @@ struct SearchBackend {
     void (*choose)(complete::SearchOptions& options);
 };
 
-constexpr std::array<SearchBackend, 1> search_backends{{
-    {"CaDiCaL", [](complete::SearchOptions&) {}},
+// Where CaDiCaL is not built in, its entry runs the builtin search again.
+constexpr std::array<SearchBackend, 3> search_backends{{
+    {"automatic", [](complete::SearchOptions& options) { options.backend = complete::Backend::Automatic; }},
+    {"builtin", [](complete::SearchOptions& options) { options.backend = complete::Backend::Builtin; }},
+    {"CaDiCaL", [](complete::SearchOptions& options) { options.backend = complete::Backend::Cadical; }},
 }};
 
 const char* verdict_name(Verdict verdict) {

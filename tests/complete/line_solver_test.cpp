@@ -103,6 +103,53 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LineSolverAgainstEnumeration, ::testing::Values(
                              return "Seed_" + std::to_string(tested.param);
                          });
 
+// Plain solving runs on words of 64 bits (1, 2, 4, 8 or 17 of them, by the length), solving at
+// an extreme on the table of weights. Both must agree when nothing is counted, on lines of every
+// length around each word count's bounds, and `fits` with both.
+class WordAndTableAgree : public ::testing::TestWithParam<std::uint32_t> {};
+
+std::size_t line_length_for(int trial, std::mt19937& random) {
+    // Around each bound of a word count: 63/64, 127/128, 255/256, 511/512, and the longest sides.
+    static constexpr std::size_t bounds[] = {64, 128, 256, 512, 1024};
+    if (trial % 4 == 0) return bounds[static_cast<std::size_t>(trial / 4) % 5] - 3 + random() % 6;
+    return 1 + random() % 90;
+}
+
+TEST_P(WordAndTableAgree, OnLongRandomLines) {
+    std::mt19937 random(GetParam());
+    LineSolver solver;
+    for (int trial = 0; trial < 400; ++trial) {
+        const std::size_t length = line_length_for(trial, random);
+        std::vector<Cell> drawn(length);
+        const auto density = static_cast<std::uint32_t>(1 + random() % 9);
+        for (Cell& cell : drawn) cell = random() % 10 < density ? Cell::Filled : Cell::Empty;
+        Clue clue = clue_of(drawn);
+        if (random() % 6 == 0 && !clue.empty()) clue.front() += 1;
+        std::vector<Cell> known(length, Cell::Unknown);
+        const auto shown = static_cast<std::uint32_t>(random() % 5);
+        for (std::size_t p = 0; p < length; ++p) {
+            if (random() % 10 < shown) known[p] = random() % 8 == 0 ? opposite(drawn[p]) : drawn[p];
+        }
+        SCOPED_TRACE("trial " + std::to_string(trial) + ", line " + text_of(known));
+        std::vector<Cell> by_words = known;
+        const bool fits = solver.solve(clue, by_words);
+        std::vector<Cell> by_table = known;
+        const std::vector<std::uint8_t> nothing_counted(length, 0);
+        ASSERT_EQ(solver.solve_at_extreme(clue, by_table, nothing_counted, Extreme::Least), fits);
+        EXPECT_EQ(solver.fits(clue, known), fits);
+        if (fits) {
+            EXPECT_EQ(text_of(by_words), text_of(by_table));
+        } else {
+            EXPECT_EQ(text_of(by_words), text_of(known));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WordAndTableAgree, ::testing::Values(1u, 2u, 3u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& tested) {
+                             return "Seed_" + std::to_string(tested.param);
+                         });
+
 // The counting forms: ranges and the narrowing to the fewest or most counted filled cells,
 // against the same enumeration restricted by hand.
 TEST(LineSolverCounting, RangesAndExtremesMatchEnumeration) {

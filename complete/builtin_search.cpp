@@ -1,0 +1,658 @@
+// Conflict learning over the line solver: propagation, analysis, decisions, restarts, solutions.
+#include "complete/builtin_search.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace nonogram::complete {
+namespace {
+
+constexpr double activity_decay = 0.95;
+constexpr double clause_decay = 0.999;
+constexpr double rescale_above = 1e100;
+// Conflicts per unit of Luby's sequence between restarts.
+constexpr std::int64_t restart_unit = 64;
+// Learnt clauses kept before the first thinning out, how many more each time after, and at
+// most: memory stays within the grid's own plus this many clauses.
+constexpr std::int64_t first_reduce = 2000;
+constexpr std::int64_t reduce_step = 500;
+constexpr std::int64_t most_learnt = 50000;
+// Clauses this short, or whose literals span this few decision levels, are always kept.
+constexpr std::size_t kept_size = 2;
+constexpr std::int32_t kept_glue = 2;
+
+// Luby's sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ..., the x-th term from 0.
+std::int64_t luby(std::int64_t x) {
+    std::int64_t size = 1;
+    std::int64_t power = 0;
+    while (size < x + 1) {
+        ++power;
+        size = 2 * size + 1;
+    }
+    while (size - 1 != x) {
+        size = (size - 1) / 2;
+        --power;
+        x %= size;
+    }
+    return std::int64_t{1} << power;
+}
+
+}  // namespace
+
+BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vector<std::uint8_t> enforced,
+                             std::optional<Deadline> deadline, const StopRequest* stop)
+    : puzzle_(puzzle),
+      width_(puzzle.width()),
+      height_(puzzle.height()),
+      line_count_(width_ + height_),
+      enforced_(std::move(enforced)),
+      deadline_(deadline),
+      stop_(stop != nullptr && *stop ? stop : nullptr),
+      known_(known) {
+    const auto cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    if (enforced_.size() != static_cast<std::size_t>(line_count_)) enforced_.assign(static_cast<std::size_t>(line_count_), 1);
+    used_.assign(static_cast<std::size_t>(line_count_), 0);
+    if (known_.width() != width_ || known_.height() != height_) known_ = Grid(width_, height_);
+    values_.assign(cells, Cell::Unknown);
+    levels_.assign(cells, 0);
+    reasons_.assign(cells, Reason{});
+    trail_position_.assign(cells, 0);
+    trail_.reserve(cells);
+    queue_.assign(static_cast<std::size_t>(line_count_), 0);
+    queued_.assign(static_cast<std::size_t>(line_count_), 0);
+    watchers_.resize(2 * cells);
+    activity_.assign(cells, 0);
+    heap_position_.assign(cells, -1);
+    phase_.assign(cells, Cell::Empty);
+    best_phase_.assign(cells, Cell::Unknown);
+    seen_.assign(cells, 0);
+    explanations_.resize(cells);
+    explained_.assign(cells, 0);
+    assignment_.assign(cells, 0);
+    level_seen_.assign(cells + 1, -1);
+
+    for (std::size_t i = 0; i < cells; ++i) {
+        const auto cell = static_cast<std::int32_t>(i);
+        const Cell value = known_.cells()[i];
+        if (value == Cell::Filled || value == Cell::Empty) {
+            assign(cell, value, Reason{}, -1);
+        } else {
+            open_cells_.push_back(cell);
+            heap_insert(cell);
+        }
+    }
+    for (std::int32_t line = 0; line < line_count_; ++line) enqueue(line);
+    conflicts_until_restart_ = restart_unit;
+    next_reduce_ = first_reduce;
+}
+
+const Clue& BuiltinSearch::clue_of(std::int32_t line) const {
+    return line < height_ ? puzzle_.rows()[static_cast<std::size_t>(line)]
+                          : puzzle_.columns()[static_cast<std::size_t>(line - height_)];
+}
+
+int BuiltinSearch::truth(Literal literal) const {
+    const Cell value = values_[static_cast<std::size_t>(cell_of(literal))];
+    if (value == Cell::Unknown) return 0;
+    return value == value_of(literal) ? 1 : -1;
+}
+
+bool BuiltinSearch::out_of_time() {
+    if ((deadline_ && std::chrono::steady_clock::now() >= *deadline_) || (stop_ != nullptr && (*stop_)())) {
+        stopped_ = true;
+    }
+    return stopped_;
+}
+
+// ---- Assignment and propagation
+
+void BuiltinSearch::assign(std::int32_t cell, Cell value, Reason reason, std::int32_t solved_line) {
+    const auto at = static_cast<std::size_t>(cell);
+    values_[at] = value;
+    levels_[at] = level();
+    reasons_[at] = reason;
+    trail_position_[at] = static_cast<std::int32_t>(trail_.size());
+    assignment_[at] = ++assignments_;
+    trail_.push_back(cell);
+    // The line that fixed the cell is at its fixpoint: only the crossing one needs a look.
+    const std::int32_t row = cell / width_;
+    const std::int32_t column = height_ + cell % width_;
+    if (row != solved_line) enqueue(row);
+    if (column != solved_line) enqueue(column);
+}
+
+void BuiltinSearch::enqueue(std::int32_t line) {
+    const auto at = static_cast<std::size_t>(line);
+    if (queued_[at] != 0 || enforced_[at] == 0) return;
+    queued_[at] = 1;
+    queue_[(queue_head_ + queue_size_) % queue_.size()] = line;
+    ++queue_size_;
+}
+
+void BuiltinSearch::clear_queue() {
+    for (std::size_t i = 0; i < queue_size_; ++i) {
+        queued_[static_cast<std::size_t>(queue_[(queue_head_ + i) % queue_.size()])] = 0;
+    }
+    queue_head_ = 0;
+    queue_size_ = 0;
+}
+
+BuiltinSearch::Propagation BuiltinSearch::propagate(Conflict& conflict) {
+    for (;;) {
+        // Clauses first: they are cheap, and each cell they fix queues its lines.
+        while (clause_head_ < trail_.size()) {
+            const std::int32_t cell = trail_[clause_head_++];
+            if (!propagate_clauses(literal(cell, values_[static_cast<std::size_t>(cell)]), conflict)) {
+                clear_queue();
+                return Propagation::Conflict;
+            }
+        }
+        if (queue_size_ == 0) return Propagation::Fixpoint;
+        const std::int32_t line = queue_[queue_head_];
+        queue_head_ = (queue_head_ + 1) % queue_.size();
+        --queue_size_;
+        queued_[static_cast<std::size_t>(line)] = 0;
+        if ((++line_solves_ & 15) == 0 && out_of_time()) {
+            clear_queue();
+            return Propagation::Stopped;
+        }
+        if (!solve_line(line)) {
+            conflict = Conflict{Reason::Kind::Line, line};
+            clear_queue();
+            return Propagation::Conflict;
+        }
+    }
+}
+
+// Visits the clauses that watch the literal just made false, the opposite of `now_true`: each
+// finds another literal to watch, or is unit and fixes its first, or is the conflict.
+bool BuiltinSearch::propagate_clauses(Literal now_true, Conflict& conflict) {
+    std::vector<Watcher>& watchers = watchers_[static_cast<std::size_t>(now_true)];
+    const Literal now_false = now_true ^ 1;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < watchers.size(); ++i) {
+        const Watcher watcher = watchers[i];
+        if (truth(watcher.blocker) == 1) {
+            watchers[kept++] = watcher;
+            continue;
+        }
+        std::vector<Literal>& literals = clauses_[static_cast<std::size_t>(watcher.clause)].literals;
+        if (literals[0] == now_false) std::swap(literals[0], literals[1]);
+        const Literal first = literals[0];
+        if (first != watcher.blocker && truth(first) == 1) {
+            watchers[kept++] = Watcher{watcher.clause, first};
+            continue;
+        }
+        bool moved = false;
+        for (std::size_t k = 2; k < literals.size(); ++k) {
+            if (truth(literals[k]) == -1) continue;
+            literals[1] = literals[k];
+            literals[k] = now_false;
+            watchers_[static_cast<std::size_t>(literals[1] ^ 1)].push_back(Watcher{watcher.clause, first});
+            moved = true;
+            break;
+        }
+        if (moved) continue;
+        watchers[kept++] = watcher;
+        if (truth(first) == -1) {
+            for (std::size_t rest = i + 1; rest < watchers.size(); ++rest) watchers[kept++] = watchers[rest];
+            watchers.resize(kept);
+            conflict = Conflict{Reason::Kind::Clause, watcher.clause};
+            return false;
+        }
+        assign(cell_of(first), value_of(first), Reason{Reason::Kind::Clause, watcher.clause, 0}, -1);
+    }
+    watchers.resize(kept);
+    return true;
+}
+
+bool BuiltinSearch::solve_line(std::int32_t line) {
+    const std::int32_t length = line_length(line);
+    line_cells_.resize(static_cast<std::size_t>(length));
+    for (std::int32_t p = 0; p < length; ++p) {
+        line_cells_[static_cast<std::size_t>(p)] = values_[static_cast<std::size_t>(cell_of(line, p))];
+    }
+    if (!line_solver_.solve(clue_of(line), line_cells_)) {
+        used_[static_cast<std::size_t>(line)] = 1;
+        return false;
+    }
+    const Reason reason{Reason::Kind::Line, line, static_cast<std::int32_t>(trail_.size())};
+    for (std::int32_t p = 0; p < length; ++p) {
+        const std::int32_t cell = cell_of(line, p);
+        const Cell value = line_cells_[static_cast<std::size_t>(p)];
+        if (value == values_[static_cast<std::size_t>(cell)]) continue;
+        assign(cell, value, reason, line);
+        used_[static_cast<std::size_t>(line)] = 1;
+    }
+    return true;
+}
+
+void BuiltinSearch::undo_to(std::int32_t target) {
+    if (level() <= target) return;
+    const auto mark = static_cast<std::size_t>(level_start_[static_cast<std::size_t>(target)]);
+    while (trail_.size() > mark) {
+        const std::int32_t cell = trail_.back();
+        trail_.pop_back();
+        const auto at = static_cast<std::size_t>(cell);
+        phase_[at] = values_[at];
+        values_[at] = Cell::Unknown;
+        if (heap_position_[at] < 0) heap_insert(cell);
+    }
+    level_start_.resize(static_cast<std::size_t>(target));
+    clause_head_ = std::min(clause_head_, trail_.size());
+}
+
+// ---- Learning
+
+// The cells whose values made `cell` take its own: the other cells of its clause, or those of
+// its line that its clue needed, among the ones known when that line was solved.
+void BuiltinSearch::reason_cells(const Reason& reason, std::int32_t cell, std::vector<std::int32_t>& out) {
+    if (reason.kind == Reason::Kind::Clause) {
+        for (const Literal other : clauses_[static_cast<std::size_t>(reason.index)].literals) {
+            if (cell_of(other) != cell) out.push_back(cell_of(other));
+        }
+        return;
+    }
+    if (reason.kind != Reason::Kind::Line) return;
+    const auto at = static_cast<std::size_t>(cell);
+    if (explained_[at] != assignment_[at]) {
+        explanations_[at].clear();
+        explain_line(reason.index, reason.before, cell, explanations_[at]);
+        explained_[at] = assignment_[at];
+    }
+    out.insert(out.end(), explanations_[at].begin(), explanations_[at].end());
+}
+
+void BuiltinSearch::conflict_cells(const Conflict& conflict, std::vector<std::int32_t>& out) {
+    if (conflict.kind == Reason::Kind::Clause) {
+        for (const Literal other : clauses_[static_cast<std::size_t>(conflict.index)].literals) out.push_back(cell_of(other));
+        return;
+    }
+    explain_line(conflict.index, static_cast<std::int32_t>(trail_.size()), -1, out);
+}
+
+void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out) {
+    const std::int32_t length = line_length(line);
+    line_cells_.assign(static_cast<std::size_t>(length), Cell::Unknown);
+    candidates_.clear();
+    for (std::int32_t p = 0; p < length; ++p) {
+        const std::int32_t other = cell_of(line, p);
+        const auto at = static_cast<std::size_t>(other);
+        if (other == cell) {
+            line_cells_[static_cast<std::size_t>(p)] = opposite(values_[at]);
+        } else if (values_[at] != Cell::Unknown && trail_position_[at] < before) {
+            line_cells_[static_cast<std::size_t>(p)] = values_[at];
+            candidates_.push_back(p);
+        }
+    }
+    // The latest first: what stays tends to be older, which makes for clauses that jump further back.
+    std::sort(candidates_.begin(), candidates_.end(), [this, line](std::int32_t a, std::int32_t b) {
+        return trail_position_[static_cast<std::size_t>(cell_of(line, a))] >
+               trail_position_[static_cast<std::size_t>(cell_of(line, b))];
+    });
+    const Clue& clue = clue_of(line);
+    for (const std::int32_t p : candidates_) {
+        // Past the deadline every cell left is kept: a longer explanation, still a true one,
+        // and the analysis ends at once.
+        if (stopped_ || ((++line_solves_ & 15) == 0 && out_of_time())) {
+            out.push_back(cell_of(line, p));
+            continue;
+        }
+        Cell& value = line_cells_[static_cast<std::size_t>(p)];
+        const Cell kept = value;
+        value = Cell::Unknown;
+        if (line_solver_.fits(clue, line_cells_)) {
+            value = kept;
+            out.push_back(cell_of(line, p));
+        }
+    }
+}
+
+std::int32_t BuiltinSearch::conflict_level(const Conflict& conflict) {
+    cells_.clear();
+    conflict_cells(conflict, cells_);
+    std::int32_t highest = 0;
+    for (const std::int32_t cell : cells_) highest = std::max(highest, levels_[static_cast<std::size_t>(cell)]);
+    return highest;
+}
+
+// Walks the trail back from the conflict until one cell of the last decision level stands for
+// all of it (the first unique implication point). `learnt_` then holds the clause: the opposite
+// of that cell's value first, then the opposites of the earlier levels' cells involved. Returns
+// the level to jump back to: the highest among those earlier cells.
+std::int32_t BuiltinSearch::analyze(const Conflict& conflict) {
+    learnt_.assign(1, 0);
+    cells_.clear();
+    conflict_cells(conflict, cells_);
+    if (conflict.kind == Reason::Kind::Clause) bump_clause(clauses_[static_cast<std::size_t>(conflict.index)]);
+    std::int32_t pending = 0;  // cells of the last level seen and not yet walked past
+    std::size_t index = trail_.size();
+    std::int32_t point = -1;
+    for (;;) {
+        for (const std::int32_t cell : cells_) {
+            const auto at = static_cast<std::size_t>(cell);
+            if (seen_[at] != 0 || levels_[at] == 0) continue;
+            seen_[at] = 1;
+            bump_cell(cell);
+            if (levels_[at] == level()) {
+                ++pending;
+            } else {
+                learnt_.push_back(literal(cell, values_[at]) ^ 1);
+            }
+        }
+        do {
+            --index;
+        } while (seen_[static_cast<std::size_t>(trail_[index])] == 0);
+        point = trail_[index];
+        seen_[static_cast<std::size_t>(point)] = 0;
+        if (--pending == 0) break;
+        const Reason& reason = reasons_[static_cast<std::size_t>(point)];
+        if (reason.kind == Reason::Kind::Clause) bump_clause(clauses_[static_cast<std::size_t>(reason.index)]);
+        cells_.clear();
+        reason_cells(reason, point, cells_);
+    }
+    learnt_[0] = literal(point, values_[static_cast<std::size_t>(point)]) ^ 1;
+    minimize_learnt();
+
+    // The literal of the highest earlier level goes second, to be watched.
+    std::int32_t back = 0;
+    for (std::size_t i = 1; i < learnt_.size(); ++i) {
+        const std::int32_t at_level = levels_[static_cast<std::size_t>(cell_of(learnt_[i]))];
+        if (at_level > back) {
+            back = at_level;
+            std::swap(learnt_[1], learnt_[i]);
+        }
+    }
+    return back;
+}
+
+// Leaves out each earlier cell whose own reason lies wholly within the clause (or at level 0):
+// the others imply it. Clears the marks the analysis left.
+void BuiltinSearch::minimize_learnt() {
+    marked_.assign(learnt_.begin() + 1, learnt_.end());
+    std::size_t kept = 1;
+    for (std::size_t i = 1; i < learnt_.size(); ++i) {
+        const std::int32_t cell = cell_of(learnt_[i]);
+        const Reason& reason = reasons_[static_cast<std::size_t>(cell)];
+        bool implied = reason.kind != Reason::Kind::None;
+        if (implied) {
+            cells_.clear();
+            reason_cells(reason, cell, cells_);
+            for (const std::int32_t other : cells_) {
+                const auto at = static_cast<std::size_t>(other);
+                if (seen_[at] == 0 && levels_[at] != 0) {
+                    implied = false;
+                    break;
+                }
+            }
+        }
+        if (!implied) learnt_[kept++] = learnt_[i];
+    }
+    for (const Literal each : marked_) seen_[static_cast<std::size_t>(cell_of(each))] = 0;
+    learnt_.resize(kept);
+}
+
+void BuiltinSearch::learn() {
+    const Literal asserted = learnt_[0];
+    if (learnt_.size() == 1) {
+        assign(cell_of(asserted), value_of(asserted), Reason{}, -1);
+        return;
+    }
+    std::int32_t glue = 0;
+    for (const Literal each : learnt_) {
+        const std::int32_t at_level = levels_[static_cast<std::size_t>(cell_of(each))];
+        if (level_seen_[static_cast<std::size_t>(at_level)] == static_cast<std::int32_t>(conflicts_ & 0x3fffffff)) continue;
+        level_seen_[static_cast<std::size_t>(at_level)] = static_cast<std::int32_t>(conflicts_ & 0x3fffffff);
+        ++glue;
+    }
+    const std::int32_t clause = add_clause(learnt_, true, glue);
+    assign(cell_of(asserted), value_of(asserted), Reason{Reason::Kind::Clause, clause, 0}, -1);
+}
+
+std::int32_t BuiltinSearch::add_clause(std::vector<Literal> literals, bool learnt, std::int32_t glue) {
+    std::int32_t index = 0;
+    if (free_clauses_.empty()) {
+        index = static_cast<std::int32_t>(clauses_.size());
+        clauses_.emplace_back();
+    } else {
+        index = free_clauses_.back();
+        free_clauses_.pop_back();
+    }
+    Clause& clause = clauses_[static_cast<std::size_t>(index)];
+    clause.literals = std::move(literals);
+    clause.activity = 0;
+    clause.glue = glue;
+    clause.learnt = learnt;
+    if (learnt) {
+        ++learnt_count_;
+        bump_clause(clause);
+    }
+    watchers_[static_cast<std::size_t>(clause.literals[0] ^ 1)].push_back(Watcher{index, clause.literals[1]});
+    watchers_[static_cast<std::size_t>(clause.literals[1] ^ 1)].push_back(Watcher{index, clause.literals[0]});
+    return index;
+}
+
+void BuiltinSearch::bump_cell(std::int32_t cell) {
+    const auto at = static_cast<std::size_t>(cell);
+    activity_[at] += activity_increment_;
+    if (activity_[at] > rescale_above) {
+        for (double& each : activity_) each /= rescale_above;
+        activity_increment_ /= rescale_above;
+    }
+    if (heap_position_[at] >= 0) heap_up(static_cast<std::size_t>(heap_position_[at]));
+}
+
+void BuiltinSearch::bump_clause(Clause& clause) {
+    if (!clause.learnt) return;
+    clause.activity += clause_increment_;
+    if (clause.activity > rescale_above) {
+        for (Clause& each : clauses_) each.activity /= rescale_above;
+        clause_increment_ /= rescale_above;
+    }
+}
+
+bool BuiltinSearch::locked(std::int32_t clause) const {
+    const std::vector<Literal>& literals = clauses_[static_cast<std::size_t>(clause)].literals;
+    const auto cell = static_cast<std::size_t>(cell_of(literals[0]));
+    return values_[cell] != Cell::Unknown && reasons_[cell].kind == Reason::Kind::Clause &&
+           reasons_[cell].index == clause;
+}
+
+// Drops the less active half of the learnt clauses, but never one that is the reason of a fixed
+// cell, nor, while there are fewer than most_learnt, a short one or one of low glue; then the
+// watchers of the dropped ones.
+void BuiltinSearch::reduce_learnt() {
+    const bool over = learnt_count_ >= most_learnt;
+    std::vector<std::int32_t> candidates;
+    for (std::size_t i = 0; i < clauses_.size(); ++i) {
+        const Clause& clause = clauses_[i];
+        if (!clause.learnt) continue;
+        if (!over && (clause.literals.size() <= kept_size || clause.glue <= kept_glue)) continue;
+        if (locked(static_cast<std::int32_t>(i))) continue;
+        candidates.push_back(static_cast<std::int32_t>(i));
+    }
+    std::sort(candidates.begin(), candidates.end(), [this](std::int32_t a, std::int32_t b) {
+        return clauses_[static_cast<std::size_t>(a)].activity < clauses_[static_cast<std::size_t>(b)].activity;
+    });
+    candidates.resize(candidates.size() / 2);
+    if (candidates.empty()) return;
+    for (const std::int32_t index : candidates) {
+        Clause& clause = clauses_[static_cast<std::size_t>(index)];
+        clause.literals.clear();
+        clause.literals.shrink_to_fit();
+        clause.learnt = false;
+        free_clauses_.push_back(index);
+        --learnt_count_;
+    }
+    for (std::vector<Watcher>& watchers : watchers_) {
+        watchers.erase(std::remove_if(watchers.begin(), watchers.end(),
+                                      [this](const Watcher& watcher) {
+                                          return clauses_[static_cast<std::size_t>(watcher.clause)].literals.empty();
+                                      }),
+                       watchers.end());
+    }
+}
+
+// ---- Decisions
+
+void BuiltinSearch::heap_insert(std::int32_t cell) {
+    heap_position_[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(heap_.size());
+    heap_.push_back(cell);
+    heap_up(heap_.size() - 1);
+}
+
+void BuiltinSearch::heap_up(std::size_t position) {
+    const std::int32_t cell = heap_[position];
+    const double activity = activity_[static_cast<std::size_t>(cell)];
+    while (position > 0) {
+        const std::size_t parent = (position - 1) / 2;
+        if (activity_[static_cast<std::size_t>(heap_[parent])] >= activity) break;
+        heap_[position] = heap_[parent];
+        heap_position_[static_cast<std::size_t>(heap_[position])] = static_cast<std::int32_t>(position);
+        position = parent;
+    }
+    heap_[position] = cell;
+    heap_position_[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(position);
+}
+
+void BuiltinSearch::heap_down(std::size_t position) {
+    const std::int32_t cell = heap_[position];
+    const double activity = activity_[static_cast<std::size_t>(cell)];
+    for (;;) {
+        std::size_t child = 2 * position + 1;
+        if (child >= heap_.size()) break;
+        if (child + 1 < heap_.size() &&
+            activity_[static_cast<std::size_t>(heap_[child + 1])] > activity_[static_cast<std::size_t>(heap_[child])]) {
+            ++child;
+        }
+        if (activity_[static_cast<std::size_t>(heap_[child])] <= activity) break;
+        heap_[position] = heap_[child];
+        heap_position_[static_cast<std::size_t>(heap_[position])] = static_cast<std::int32_t>(position);
+        position = child;
+    }
+    heap_[position] = cell;
+    heap_position_[static_cast<std::size_t>(cell)] = static_cast<std::int32_t>(position);
+}
+
+// The longest trail reached so far is the nearest the search has come to a solution: its values
+// steer the decisions after it, across restarts, until a longer one is reached.
+void BuiltinSearch::keep_best_phase() {
+    if (trail_.size() <= best_trail_) return;
+    best_trail_ = trail_.size();
+    for (const std::int32_t cell : trail_) best_phase_[static_cast<std::size_t>(cell)] = values_[static_cast<std::size_t>(cell)];
+}
+
+std::int32_t BuiltinSearch::pick_branch_cell() {
+    while (!heap_.empty()) {
+        const std::int32_t top = heap_.front();
+        heap_position_[static_cast<std::size_t>(top)] = -1;
+        const std::int32_t last = heap_.back();
+        heap_.pop_back();
+        if (!heap_.empty()) {
+            heap_[0] = last;
+            heap_position_[static_cast<std::size_t>(last)] = 0;
+            heap_down(0);
+        }
+        if (values_[static_cast<std::size_t>(top)] == Cell::Unknown) return top;
+    }
+    return -1;
+}
+
+// ---- Solutions
+
+void BuiltinSearch::record_known() {
+    if (excluded_any_) return;
+    for (const std::int32_t cell : open_cells_) {
+        const auto at = static_cast<std::size_t>(cell);
+        if (values_[at] != Cell::Unknown && levels_[at] == 0) known_.cells()[at] = values_[at];
+    }
+}
+
+// Adds the clause that every later solution differs from `solution` in some open cell; false
+// when no open cell can differ any more.
+bool BuiltinSearch::exclude(const Grid& solution) {
+    undo_to(0);
+    excluded_any_ = true;
+    std::vector<Literal> literals;
+    for (const std::int32_t cell : open_cells_) {
+        const auto at = static_cast<std::size_t>(cell);
+        if (values_[at] != Cell::Unknown) continue;  // fixed at level 0: the same in every solution left
+        literals.push_back(literal(cell, solution.cells()[at]) ^ 1);
+    }
+    if (literals.empty()) return false;
+    if (literals.size() == 1) {
+        assign(cell_of(literals[0]), value_of(literals[0]), Reason{}, -1);
+        return true;
+    }
+    add_clause(std::move(literals), false, 0);
+    return true;
+}
+
+// Learns from a conflict and jumps back; an outcome when the search ends here: no solution at
+// all (a conflict before any decision), or the deadline.
+std::optional<BuiltinSearch::Outcome> BuiltinSearch::resolve(const Conflict& conflict) {
+    ++conflicts_;
+    keep_best_phase();
+    // The conflict lies at the level of its latest cell: normally the last one.
+    const std::int32_t at = conflict_level(conflict);
+    if (at == 0) {
+        exhausted_ = true;
+        record_known();
+        return Outcome::NoSolution;
+    }
+    undo_to(at);
+    undo_to(analyze(conflict));
+    learn();
+    if (stopped_) {
+        record_known();
+        return Outcome::TimedOut;
+    }
+    activity_increment_ /= activity_decay;
+    clause_increment_ /= clause_decay;
+    --conflicts_until_restart_;
+    return std::nullopt;
+}
+
+void BuiltinSearch::restart_and_reduce() {
+    if (conflicts_until_restart_ <= 0) {
+        conflicts_until_restart_ = restart_unit * luby(++restart_index_);
+        undo_to(0);
+    }
+    if (learnt_count_ >= next_reduce_) {
+        reduce_learnt();
+        next_reduce_ = std::min(learnt_count_ + first_reduce + reduce_step * restart_index_, most_learnt);
+    }
+}
+
+BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
+    if (exhausted_) return Outcome::NoSolution;
+    if (stopped_ || out_of_time()) return Outcome::TimedOut;
+    ++calls_;
+    Conflict conflict;
+    for (;;) {
+        const Propagation state = propagate(conflict);
+        if (state == Propagation::Stopped) {
+            record_known();
+            return Outcome::TimedOut;
+        }
+        if (state == Propagation::Conflict) {
+            if (const std::optional<Outcome> ended = resolve(conflict)) return *ended;
+            continue;
+        }
+        restart_and_reduce();
+        const std::int32_t cell = pick_branch_cell();
+        if (cell < 0) break;
+        ++decisions_;
+        level_start_.push_back(static_cast<std::int32_t>(trail_.size()));
+        const auto at = static_cast<std::size_t>(cell);
+        assign(cell, best_phase_[at] != Cell::Unknown ? best_phase_[at] : phase_[at], Reason{}, -1);
+    }
+    // Every cell is fixed and every line was solved after its last cell: a solution.
+    solution = Grid(width_, height_);
+    solution.cells() = values_;
+    record_known();
+    if (!exclude(solution)) exhausted_ = true;
+    return Outcome::Solution;
+}
+
+}  // namespace nonogram::complete

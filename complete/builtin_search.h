@@ -1,0 +1,219 @@
+// The search of our own for what reasoning leaves open: conflict learning over the line solver.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "complete/line_solver.h"
+#include "complete/puzzle.h"
+#include "complete/solver.h"
+
+namespace nonogram::complete {
+
+/// Finds solutions one after another, each new one different from those before, with nothing
+/// but the line solver: the same answers as the SAT search, where no SAT solver is at hand.
+///
+/// It is a conflict-learning search whose constraints are whole lines instead of clauses.
+/// Propagation solves every line with a newly fixed cell, as the reasoning does, and also runs
+/// the clauses learnt so far. Each cell a line fixes is explained by the cells of that line
+/// known before it was solved; when a line has no arrangement left, its known cells are the
+/// conflict. From that the search learns, as a SAT solver does, a clause that cuts the cause
+/// of the conflict out of the rest of the search (the first unique implication point), jumps
+/// back to where that clause first applies, and goes on from there. Decisions take the cell
+/// most involved in recent conflicts (VSIDS) with its value in the longest trail reached so
+/// far (or else the value it had last), and the search restarts now and then (Luby's
+/// sequence), keeping what it learnt. The learnt clauses are thinned out from time to time, so
+/// memory stays within a bound.
+///
+/// Explanations are what make the learning work: each is shrunk to the known cells the clue
+/// needs (see explain_line), which cuts the conflicts of the hard public puzzles by 5 to 20
+/// times over explaining by every known cell of the line.
+///
+/// Not thread-safe; one search per thread. It holds no global state.
+class BuiltinSearch {
+public:
+    /// Starts from the cells of `known`, which must be consistent with line solving (the
+    /// reasoning's fixpoint, say). Lines with `enforced[line] == 0` (rows 0..H-1, then
+    /// columns) are left out: any arrangement of their cells is allowed; an empty `enforced`
+    /// enforces every line. The search stops when `deadline` passes or `stop` (may be null or
+    /// empty; must outlive the search) says so, asked between line solves.
+    BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vector<std::uint8_t> enforced,
+                  std::optional<Deadline> deadline, const StopRequest* stop);
+
+    enum class Outcome { Solution, NoSolution, TimedOut };
+
+    /// Looks for a solution unlike every one returned before; on Solution, `solution` holds it.
+    /// After TimedOut the search is over: every later call is TimedOut too.
+    Outcome next(Grid& solution);
+
+    /// `known` with, in addition, the cells the search has found to hold in every solution not
+    /// yet returned (those it fixed before any decision).
+    [[nodiscard]] const Grid& known() const { return known_; }
+
+    [[nodiscard]] std::int64_t calls() const { return calls_; }
+    [[nodiscard]] std::int64_t conflicts() const { return conflicts_; }
+    [[nodiscard]] std::int64_t decisions() const { return decisions_; }
+    /// Lines solved, or checked for a fit while explaining.
+    [[nodiscard]] std::int64_t line_solves() const { return line_solves_; }
+    /// Learnt clauses kept at present.
+    [[nodiscard]] std::int64_t learnt_clauses() const { return learnt_count_; }
+    /// Lines that fixed a cell or had no arrangement so far (1 each): no other line took part
+    /// in what the search found.
+    [[nodiscard]] const std::vector<std::uint8_t>& used_lines() const { return used_; }
+
+private:
+    // A literal says that a cell holds a value: 2 * cell + 1 for Filled, 2 * cell for Empty.
+    using Literal = std::int32_t;
+
+    struct Reason {
+        enum class Kind : std::uint8_t { None, Line, Clause };
+        Kind kind = Kind::None;
+        std::int32_t index = 0;  // the line, or the clause
+        std::int32_t before = 0;  // Line: the trail's length when that line was solved
+    };
+
+    struct Clause {
+        std::vector<Literal> literals;
+        double activity = 0;
+        std::int32_t glue = 0;  // distinct decision levels among its literals when learnt
+        bool learnt = false;
+    };
+
+    struct Watcher {
+        std::int32_t clause = 0;
+        Literal blocker = 0;  // some other literal of the clause: when true, nothing to do
+    };
+
+    // What propagation found.
+    enum class Propagation { Fixpoint, Conflict, Stopped };
+
+    struct Conflict {
+        Reason::Kind kind = Reason::Kind::Line;
+        std::int32_t index = 0;
+    };
+
+    // Cells and lines.
+    [[nodiscard]] std::int32_t line_length(std::int32_t line) const { return line < height_ ? width_ : height_; }
+    [[nodiscard]] std::int32_t cell_of(std::int32_t line, std::int32_t position) const {
+        return line < height_ ? line * width_ + position : position * width_ + (line - height_);
+    }
+    [[nodiscard]] const Clue& clue_of(std::int32_t line) const;
+    [[nodiscard]] static Literal literal(std::int32_t cell, Cell value) {
+        return 2 * cell + (value == Cell::Filled ? 1 : 0);
+    }
+    [[nodiscard]] static std::int32_t cell_of(Literal literal) { return literal >> 1; }
+    [[nodiscard]] static Cell value_of(Literal literal) { return (literal & 1) != 0 ? Cell::Filled : Cell::Empty; }
+    // 1 true, -1 false, 0 the cell is Unknown.
+    [[nodiscard]] int truth(Literal literal) const;
+    [[nodiscard]] std::int32_t level() const { return static_cast<std::int32_t>(level_start_.size()); }
+
+    // Assignment and propagation.
+    void assign(std::int32_t cell, Cell value, Reason reason, std::int32_t solved_line);
+    void enqueue(std::int32_t line);
+    void clear_queue();
+    Propagation propagate(Conflict& conflict);
+    bool propagate_clauses(Literal now_true, Conflict& conflict);
+    bool solve_line(std::int32_t line);
+    void undo_to(std::int32_t target);
+    [[nodiscard]] bool out_of_time();
+
+    // Learning.
+    void reason_cells(const Reason& reason, std::int32_t cell, std::vector<std::int32_t>& out);
+    void conflict_cells(const Conflict& conflict, std::vector<std::int32_t>& out);
+    // The cells of `line` known before trail position `before` that its clue needs to force
+    // `cell` (or, for cell -1, to have no arrangement): as few as leaving them out one by one
+    // finds, the latest first.
+    void explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out);
+    std::int32_t conflict_level(const Conflict& conflict);
+    std::int32_t analyze(const Conflict& conflict);
+    void minimize_learnt();
+    void learn();
+    std::int32_t add_clause(std::vector<Literal> literals, bool learnt, std::int32_t glue);
+    void bump_cell(std::int32_t cell);
+    void bump_clause(Clause& clause);
+    void reduce_learnt();
+    [[nodiscard]] bool locked(std::int32_t clause) const;
+
+    // Decisions.
+    void heap_insert(std::int32_t cell);
+    void heap_up(std::size_t position);
+    void heap_down(std::size_t position);
+    std::int32_t pick_branch_cell();
+    void keep_best_phase();
+
+    // The search's steps.
+    std::optional<Outcome> resolve(const Conflict& conflict);
+    void restart_and_reduce();
+
+    // Solutions.
+    void record_known();
+    bool exclude(const Grid& solution);
+
+    const Puzzle& puzzle_;
+    std::int32_t width_;
+    std::int32_t height_;
+    std::int32_t line_count_;
+    std::vector<std::uint8_t> enforced_;
+    std::vector<std::uint8_t> used_;
+    std::optional<Deadline> deadline_;
+    const StopRequest* stop_;
+    Grid known_;
+    std::vector<std::int32_t> open_cells_;  // the cells Unknown at the start
+
+    std::vector<Cell> values_;
+    std::vector<std::int32_t> levels_;
+    std::vector<Reason> reasons_;
+    std::vector<std::int32_t> trail_;
+    std::vector<std::int32_t> trail_position_;
+    std::vector<std::int32_t> level_start_;  // trail length at each decision
+    std::size_t clause_head_ = 0;            // trail entries whose clause watchers were visited
+
+    std::vector<std::int32_t> queue_;  // ring of lines, each at most once
+    std::vector<std::uint8_t> queued_;
+    std::size_t queue_head_ = 0;
+    std::size_t queue_size_ = 0;
+    LineSolver line_solver_;
+    std::vector<Cell> line_cells_;
+
+    std::vector<Clause> clauses_;
+    std::vector<std::int32_t> free_clauses_;
+    std::vector<std::vector<Watcher>> watchers_;  // by literal: the clauses to visit when it turns true
+    double clause_increment_ = 1;
+    std::int64_t learnt_count_ = 0;
+    std::int64_t next_reduce_ = 0;
+
+    std::vector<double> activity_;
+    double activity_increment_ = 1;
+    std::vector<std::int32_t> heap_;           // cells by activity, the highest first
+    std::vector<std::int32_t> heap_position_;  // -1 when not in the heap
+    std::vector<Cell> phase_;       // each cell's last value
+    std::vector<Cell> best_phase_;  // the values of the longest trail reached
+    std::size_t best_trail_ = 0;
+
+    // Explanations of the cells lines fixed, made when first asked and kept while the cell is.
+    std::vector<std::vector<std::int32_t>> explanations_;
+    std::vector<std::uint64_t> explained_;   // the assignment each explanation belongs to
+    std::vector<std::uint64_t> assignment_;  // a number for each cell's present assignment, never reused
+    std::uint64_t assignments_ = 0;
+    std::vector<std::int32_t> candidates_;
+
+    // Conflict analysis.
+    std::vector<std::uint8_t> seen_;
+    std::vector<Literal> learnt_;
+    std::vector<Literal> marked_;  // the learnt literals as analysis left them, to clear their marks
+    std::vector<std::int32_t> cells_;
+    std::vector<std::int32_t> level_seen_;
+
+    std::int64_t restart_index_ = 0;
+    std::int64_t conflicts_until_restart_ = 0;
+    bool excluded_any_ = false;
+    bool exhausted_ = false;
+    bool stopped_ = false;
+    std::int64_t calls_ = 0;
+    std::int64_t conflicts_ = 0;
+    std::int64_t decisions_ = 0;
+    std::int64_t line_solves_ = 0;
+};
+
+}  // namespace nonogram::complete
