@@ -8,11 +8,13 @@
 
 namespace nonogram::screens {
 
-KeypadScreen::KeypadScreen(const SizeVariant& variant, ScreenServices services) : core_(variant, services) {}
+KeypadScreen::KeypadScreen(const KeypadSize& size, ScreenServices services)
+    : size_(size),
+      core_(size.width(), size.height(), ClueWidgetKind::Label, size.combination_variant(), services) {}
 
 void KeypadScreen::creation_step() {
     Settings& settings = core_.services().settings;
-    const std::string key = variant().saved_result_key();
+    const std::string key = size_.saved_result_key();
     if (!settings.has(key)) return;
     // A value stored as something else than a text paints nothing, like an empty one.
     core_.Resultat_a_afficher_sans_retour_ligne = settings.get_text(key).value_or("");
@@ -26,8 +28,8 @@ void KeypadScreen::frame_step() {
 void KeypadScreen::Afficher_Menu_principal() { core_.services().navigator.load_screen(menu_screen_name); }
 
 void KeypadScreen::Effacer_sauvergarde() {
-    core_.services().settings.remove(variant().saved_result_key());
-    core_.services().navigator.load_screen(variant().screen_name);
+    core_.services().settings.remove(size_.saved_result_key());
+    core_.services().navigator.load_screen(size_.screen_name());
 }
 
 void KeypadScreen::Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule) {
@@ -37,8 +39,12 @@ void KeypadScreen::Colorier_case(std::string_view Image_a_colorer, std::string_v
 void KeypadScreen::Verification_clavier(std::string_view Case_active) { core_.Verification_clavier(Case_active); }
 
 std::string KeypadScreen::focused_line_name(std::int32_t position) const {
-    const std::int32_t n = core_.size();
-    return position > n ? row_label_name(position - n) : column_label_name(position);
+    const std::int32_t width = size_.width();
+    return position > width ? row_label_name(position - width) : column_label_name(position);
+}
+
+std::int32_t KeypadScreen::line_length_at(std::int32_t position) const {
+    return position > size_.width() ? size_.width() : size_.height();
 }
 
 void KeypadScreen::Clic_clavier(std::int32_t valeur_touche) {
@@ -72,7 +78,7 @@ void KeypadScreen::Verification_clavier2(std::string_view nom_case_a_chercher) {
     Ui& ui = core_.services().ui;
     const std::optional<std::string> text = ui.text(nom_case_a_chercher);
     if (!text) return;
-    const CheckOutcome outcome = check_clue_label(*text, core_.size());
+    const CheckOutcome outcome = check_clue_label(*text, line_length_at(focus_actuel_));
     ui.set_text(nom_case_a_chercher, outcome.text);
     if (outcome.warning) ui.set_text("Texte_avertissement", *outcome.warning);
     ui.set_text("Texte_valeur_case", outcome.text);
@@ -80,7 +86,7 @@ void KeypadScreen::Verification_clavier2(std::string_view nom_case_a_chercher) {
 
 void KeypadScreen::move_focus(std::int32_t step) {
     Ui& ui = core_.services().ui;
-    const std::int32_t positions = 2 * core_.size();
+    const std::int32_t positions = size_.lines();
     ui.set_color(focus_image_name(focus_actuel_), unfocused_line_color);
 
     // The line left behind loses one trailing '.', the half-typed separator of a next block.
@@ -102,12 +108,10 @@ void KeypadScreen::move_focus(std::int32_t step) {
 
 void KeypadScreen::Lancer_le_calcul() {
     Ui& ui = core_.services().ui;
-    const std::int32_t n = core_.size();
 
     bool only_zeros = true;
-    for (std::int32_t k = 1; k <= n && only_zeros; ++k) {
-        only_zeros = ui.text(core_.row_clue_name(k)) == "0" && ui.text(core_.column_clue_name(k)) == "0";
-    }
+    for (std::int32_t k = 1; k <= size_.height() && only_zeros; ++k) only_zeros = ui.text(core_.row_clue_name(k)) == "0";
+    for (std::int32_t k = 1; k <= size_.width() && only_zeros; ++k) only_zeros = ui.text(core_.column_clue_name(k)) == "0";
     if (only_zeros) {
         ui.set_text("Texte_avertissement", only_zero_message);
         return;
@@ -122,12 +126,12 @@ void KeypadScreen::Lancer_le_calcul() {
         ui.set_text("Texte_valeur_case", *clue);
     }
 
-    const std::optional<SolvedGrid> solved = core_.solve_clue_widgets();
+    const std::optional<ScreenSolve> solved = core_.solve_clue_widgets();
     if (!solved) return;
 
-    const bool saved = core_.services().settings.set_text(variant().saved_result_key(), solved->result_string);
+    const bool saved = core_.services().settings.set_text(size_.saved_result_key(), solved->result_string);
     core_.paint(solved->result_string);
-    if (solved->total == 0) {
+    if (solved->impossible) {
         ui.set_text("Texte_avertissement", impossible_message);
     } else if (!saved) {
         ui.set_text("Texte_avertissement", not_saved_message);

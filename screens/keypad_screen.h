@@ -1,4 +1,5 @@
-// The keypad solver screens Resolution_x8 ... Resolution_x15: one class over the size table.
+// The keypad solver screens: one class over every grid of the size table, from 2 x 2 to 30 x 30,
+// the four squares of the combination files (Resolution_x8 ... Resolution_x15) among them.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +26,11 @@ inline constexpr std::int32_t key_previous_line = 13;
 
 class KeypadScreen final : public Screen {
 public:
-    /// `variant` is one of the keypad rows of the size table. Touches no UI.
-    KeypadScreen(const SizeVariant& variant, ScreenServices services);
+    /// Touches no UI. The four squares of the combination files solve with them, every other
+    /// grid by line logic.
+    KeypadScreen(const KeypadSize& size, ScreenServices services);
 
-    /// Repaints the cells from the saved result "Saugarde_X" + N, if there is one.
+    /// Repaints the cells from the saved result ("Saugarde_X" + the size), if there is one.
     void creation_step() override;
     /// Back (Escape) held down: back to the main menu.
     void frame_step() override;
@@ -47,25 +49,34 @@ public:
     /// The Go button: checks and tidies the clues, solves, shows, saves and paints the result.
     void Lancer_le_calcul();
 
-    /// 1..N the columns, N+1..2N the rows.
+    /// 1..W the columns, W+1..W+H the rows.
     [[nodiscard]] std::int32_t focus_actuel() const { return focus_actuel_; }
-    [[nodiscard]] std::int32_t total_combi_restante() const { return core_.solver().total_combi_restante; }
-    [[nodiscard]] std::int32_t nbr_combi_du_dernier_tour() const { return core_.solver().nbr_combi_du_dernier_tour; }
+    /// The line store's totals on the four squares of the combination files; -1 and -10, their
+    /// values at creation, on the grids solved by line logic, which keep no line store.
+    [[nodiscard]] std::int32_t total_combi_restante() const {
+        return core_.solver() ? core_.solver()->total_combi_restante : -1;
+    }
+    [[nodiscard]] std::int32_t nbr_combi_du_dernier_tour() const {
+        return core_.solver() ? core_.solver()->nbr_combi_du_dernier_tour : -10;
+    }
     [[nodiscard]] const std::string& Resultat_a_afficher_sans_retour_ligne() const {
         return core_.Resultat_a_afficher_sans_retour_ligne;
     }
-    [[nodiscard]] const SizeVariant& variant() const { return core_.variant(); }
-    /// The line store of the last solve.
-    [[nodiscard]] const Solver& solver() const { return core_.solver(); }
+    [[nodiscard]] const KeypadSize& size() const { return size_; }
+    /// The line store of the last solve; nothing on a grid solved by line logic.
+    [[nodiscard]] const Solver* solver() const { return core_.solver(); }
 
 private:
     /// The label check of the clue label `nom_case_a_chercher`, after every keypad edit.
     void Verification_clavier2(std::string_view nom_case_a_chercher);
     /// "Row k" or "Column k": the clue label of a focus position.
     [[nodiscard]] std::string focused_line_name(std::int32_t position) const;
+    /// Cells of the line at a focus position: the height for a column, the width for a row.
+    [[nodiscard]] std::int32_t line_length_at(std::int32_t position) const;
     void edit_focused_clue(std::int32_t valeur_touche);
     void move_focus(std::int32_t step);
 
+    KeypadSize size_;
     SolverScreenCore core_;
     std::int32_t focus_actuel_ = 1;
 };

@@ -11,8 +11,12 @@ namespace nonogram::screens {
 inline constexpr std::string_view menu_screen_name = "Menu_principal";
 inline constexpr std::string_view tutorial_screen_name = "Demo";
 
-/// Every screen name the app can load.
+/// The screens with names of their own: the menu, the tutorial and the four squares of the size
+/// table. The keypad screens of every other grid are named by `KeypadSize::screen_name`.
 [[nodiscard]] std::vector<std::string_view> all_screen_names();
+
+/// The keypad screen of every grid from 2 x 2 to 30 x 30, widths in the outer order.
+[[nodiscard]] std::vector<std::string> keypad_screen_names();
 
 /// What a named UI object is, so an in-memory layout can stand in for the real one.
 enum class UiObjectKind { Label, Field, Image, Button, Group };
@@ -26,9 +30,9 @@ struct UiObjectName {
 /// unknown name.
 [[nodiscard]] std::vector<UiObjectName> required_objects(std::string_view screen_name);
 
-/// "Image1 (" + i + ")": cell image i, row i / N + 1, column i % N + 1.
+/// "Image1 (" + i + ")": cell image i, row i / W + 1, column i % W + 1 on a grid W cells wide.
 [[nodiscard]] std::string cell_image_name(std::int32_t index);
-/// "Image2 (" + k + ")": focus image of focus position k (1..N columns, N+1..2N rows).
+/// "Image2 (" + k + ")": focus image of focus position k (1..W columns, W+1..W+H rows).
 [[nodiscard]] std::string focus_image_name(std::int32_t position);
 /// "Row n" / "Column n": the clue label of a line on a keypad screen.
 [[nodiscard]] std::string row_label_name(std::int32_t row);

@@ -8,7 +8,8 @@
 
 namespace nonogram::screens {
 
-TutorialScreen::TutorialScreen(ScreenServices services) : core_(Resolution_demo, services) {}
+TutorialScreen::TutorialScreen(ScreenServices services)
+    : core_(Resolution_demo.size, Resolution_demo.size, ClueWidgetKind::Field, Resolution_demo, services) {}
 
 void TutorialScreen::creation_step() {
     Ui& ui = core_.services().ui;

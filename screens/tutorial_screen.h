@@ -37,7 +37,7 @@ public:
     void Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule);
 
     [[nodiscard]] std::int32_t etape() const { return etape_; }
-    [[nodiscard]] std::int32_t total_combi_restante() const { return core_.solver().total_combi_restante; }
+    [[nodiscard]] std::int32_t total_combi_restante() const { return core_.solver()->total_combi_restante; }
     [[nodiscard]] const std::string& Resultat_a_afficher_sans_retour_ligne() const {
         return core_.Resultat_a_afficher_sans_retour_ligne;
     }

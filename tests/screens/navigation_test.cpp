@@ -202,10 +202,10 @@ TEST_F(ScreenTest, TheFactoryMakesOneScreenClassPerName) {
         } else {
             auto* keypad_screen = dynamic_cast<KeypadScreen*>(screen.get());
             ASSERT_NE(keypad_screen, nullptr) << name;
-            EXPECT_EQ(keypad_screen->variant().screen_name, name);
+            EXPECT_EQ(keypad_screen->size().screen_name(), name);
         }
     }
-    EXPECT_EQ(make_screen("Niveau_X9", services, config), nullptr);
+    EXPECT_EQ(make_screen("Niveau_X31", services, config), nullptr);
     EXPECT_EQ(make_screen("", services, config), nullptr);
 }
 
