@@ -64,6 +64,18 @@ std::optional<std::int32_t> side_of(std::string_view text) {
 
 }  // namespace
 
+std::optional<KeypadSize> keypad_size_for_text(std::string_view size_text) {
+    const std::size_t cross = size_text.find('x');
+    const std::optional<std::int32_t> width = side_of(size_text.substr(0, cross));
+    const std::optional<std::int32_t> height =
+        cross == std::string_view::npos ? width : side_of(size_text.substr(cross + 1));
+    if (!width || !height) return std::nullopt;
+    const std::optional<KeypadSize> size = KeypadSize::of(*width, *height);
+    // One text per grid: a square is its side alone, never "8x8".
+    if (!size || size->size_text() != size_text) return std::nullopt;
+    return size;
+}
+
 std::optional<KeypadSize> keypad_size_for_screen(std::string_view screen_name) {
     for (const SizeVariant& variant : size_variants) {
         if (variant.screen_name == screen_name && variant.clue_widgets == ClueWidgetKind::Label) {
@@ -72,14 +84,8 @@ std::optional<KeypadSize> keypad_size_for_screen(std::string_view screen_name) {
     }
     constexpr std::string_view prefix = "Niveau_X";
     if (screen_name.substr(0, prefix.size()) != prefix) return std::nullopt;
-    const std::string_view sides = screen_name.substr(prefix.size());
-    const std::size_t cross = sides.find('x');
-    const std::optional<std::int32_t> width = side_of(sides.substr(0, cross));
-    const std::optional<std::int32_t> height =
-        cross == std::string_view::npos ? width : side_of(sides.substr(cross + 1));
-    if (!width || !height) return std::nullopt;
-    const std::optional<KeypadSize> size = KeypadSize::of(*width, *height);
-    // Only the one name of each grid: "Niveau_X15" and "Niveau_X8x8" name no screen.
+    const std::optional<KeypadSize> size = keypad_size_for_text(screen_name.substr(prefix.size()));
+    // Only the one name of each grid: the 15 x 15 screen is "SampleScene", not "Niveau_X15".
     if (!size || size->screen_name() != screen_name) return std::nullopt;
     return size;
 }

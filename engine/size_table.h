@@ -97,6 +97,10 @@ private:
     std::int32_t height_;
 };
 
+/// The grid a size text stands for: exactly the texts `KeypadSize::size_text` gives ("20",
+/// "20x30"); nothing for "20x20", "08", a side outside 2..30 or anything else.
+[[nodiscard]] std::optional<KeypadSize> keypad_size_for_text(std::string_view size_text);
+
 /// The keypad grid a screen name stands for: exactly the names `KeypadSize::screen_name` gives,
 /// so "Niveau_X15" (the 15 x 15 screen is "SampleScene"), "Niveau_X8x8", "Niveau_X08", and a
 /// size outside 2..30 ("Niveau_X31", "Niveau_X1x5") stand for none.

@@ -8,6 +8,7 @@ namespace nonogram::screens {
 std::vector<std::string_view> all_screen_names() {
     std::vector<std::string_view> names{menu_screen_name};
     for (const SizeVariant& variant : size_variants) names.push_back(variant.screen_name);
+    names.push_back(size_choice_screen_name);
     return names;
 }
 
@@ -69,12 +70,21 @@ std::vector<UiObjectName> tutorial_objects() {
 std::vector<UiObjectName> required_objects(std::string_view screen_name) {
     std::vector<UiObjectName> objects;
     if (screen_name == menu_screen_name) {
-        for (const char* button : {"X8", "X10", "X12", "X15", "Demo", "Noter_appli", "Quitter"}) {
+        for (const char* button : {"X8", "X10", "X12", "X15", "Other size", "Demo", "Noter_appli", "Quitter"}) {
             objects.push_back({button, UiObjectKind::Button});
         }
         return objects;
     }
     if (screen_name == tutorial_screen_name) return tutorial_objects();
+    if (screen_name == size_choice_screen_name) {
+        objects.push_back({"Width", UiObjectKind::Field});
+        objects.push_back({"Height", UiObjectKind::Field});
+        for (const char* button : {"Width down", "Width up", "Height down", "Height up", "Open", "Menu"}) {
+            objects.push_back({button, UiObjectKind::Button});
+        }
+        objects.push_back({"Texte_avertissement", UiObjectKind::Label});
+        return objects;
+    }
     if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) return keypad_objects(*size);
     return objects;
 }

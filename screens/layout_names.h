@@ -10,9 +10,12 @@ namespace nonogram::screens {
 
 inline constexpr std::string_view menu_screen_name = "Menu_principal";
 inline constexpr std::string_view tutorial_screen_name = "Demo";
+/// The screen that asks for a width and a height and opens the keypad screen of that grid.
+inline constexpr std::string_view size_choice_screen_name = "Size_choice";
 
-/// The screens with names of their own: the menu, the tutorial and the four squares of the size
-/// table. The keypad screens of every other grid are named by `KeypadSize::screen_name`.
+/// The screens with names of their own: the menu, the tutorial, the four squares of the size
+/// table and the size choice. The keypad screens of every other grid are named by
+/// `KeypadSize::screen_name`.
 [[nodiscard]] std::vector<std::string_view> all_screen_names();
 
 /// The keypad screen of every grid from 2 x 2 to 30 x 30, widths in the outer order.

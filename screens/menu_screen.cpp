@@ -50,6 +50,7 @@ void Script_menu_principal::X8() { services_.navigator.load_screen(Resolution_x8
 void Script_menu_principal::X10() { services_.navigator.load_screen(Resolution_x10.screen_name); }
 void Script_menu_principal::X12() { services_.navigator.load_screen(Resolution_x12.screen_name); }
 void Script_menu_principal::X15() { services_.navigator.load_screen(Resolution_x15.screen_name); }
+void Script_menu_principal::other_size() { services_.navigator.load_screen(size_choice_screen_name); }
 void Script_menu_principal::Demo() { services_.navigator.load_screen(tutorial_screen_name); }
 
 void Script_menu_principal::Noter_appli() {

@@ -29,6 +29,8 @@ public:
     void X10();
     void X12();
     void X15();
+    /// Opens the size choice, for a grid of any width and height from 2 to 30.
+    void other_size();
     /// Replays the tutorial.
     void Demo();
     /// Opens the store page in the browser, except on macOS and iOS, and only a web address.

@@ -18,6 +18,9 @@ inline constexpr std::string_view double_dot_message = "You can't use '..'";
 /// The tutorial's guidance once `Next` is pressed.
 inline constexpr std::string_view tutorial_step2_text = "Step 2:\n\nClick on 'Go' button and the result will appear.";
 
+/// The size choice was asked to open a grid whose width or height is not a side of 2 to 30.
+inline constexpr std::string_view size_range_message = "Width and height run from 2 to 30";
+
 /// "Maximum value: " + N: a clue asked for more cells than a line of N has.
 [[nodiscard]] std::string maximum_message(std::int32_t n);
 

@@ -5,6 +5,7 @@
 
 #include "screens/keypad_screen.h"
 #include "screens/menu_screen.h"
+#include "screens/size_choice_screen.h"
 #include "screens/tutorial_screen.h"
 
 namespace nonogram::screens {
@@ -62,6 +63,9 @@ OperationOutcome MenuOperations::X12() {
 OperationOutcome MenuOperations::X15() {
     return operations_.run<Script_menu_principal>("X15", [](auto& screen) { screen.X15(); });
 }
+OperationOutcome MenuOperations::other_size() {
+    return operations_.run<Script_menu_principal>("other_size", [](auto& screen) { screen.other_size(); });
+}
 OperationOutcome MenuOperations::Demo() {
     return operations_.run<Script_menu_principal>("Demo", [](auto& screen) { screen.Demo(); });
 }
@@ -107,6 +111,24 @@ OperationOutcome TutorialOperations::Afficher_Menu_principal() {
 }
 OperationOutcome TutorialOperations::Effacer_sauvergarde() {
     return operations_.run<TutorialScreen>("Effacer_sauvergarde", [](auto& screen) { screen.Effacer_sauvergarde(); });
+}
+
+OperationOutcome SizeChoiceOperations::change_width(std::int32_t step) {
+    return operations_.run<SizeChoiceScreen>("change_width", [step](auto& screen) { screen.change_width(step); });
+}
+OperationOutcome SizeChoiceOperations::change_height(std::int32_t step) {
+    return operations_.run<SizeChoiceScreen>("change_height", [step](auto& screen) { screen.change_height(step); });
+}
+OperationOutcome SizeChoiceOperations::check_size_field(std::string_view field) {
+    return operations_.run<SizeChoiceScreen>("check_size_field",
+                                             [field](auto& screen) { screen.check_size_field(field); });
+}
+OperationOutcome SizeChoiceOperations::open_size() {
+    return operations_.run<SizeChoiceScreen>("open_size", [](auto& screen) { screen.open_size(); });
+}
+OperationOutcome SizeChoiceOperations::Afficher_Menu_principal() {
+    return operations_.run<SizeChoiceScreen>("Afficher_Menu_principal",
+                                             [](auto& screen) { screen.Afficher_Menu_principal(); });
 }
 
 }  // namespace nonogram::screens

@@ -13,6 +13,7 @@ namespace nonogram::screens {
 
 class KeypadScreen;
 class Script_menu_principal;
+class SizeChoiceScreen;
 class TutorialScreen;
 
 /// How one call from a front end ended.
@@ -73,6 +74,8 @@ public:
     OperationOutcome X10();
     OperationOutcome X12();
     OperationOutcome X15();
+    /// Bound to "Other size".
+    OperationOutcome other_size();
     OperationOutcome Demo();
     OperationOutcome Noter_appli();
     OperationOutcome Quitter();
@@ -104,6 +107,25 @@ public:
     OperationOutcome Verification_focus(std::string_view Prochain_focus);
     OperationOutcome Afficher_Menu_principal();
     OperationOutcome Effacer_sauvergarde();
+
+private:
+    ScreenOperations& operations_;
+};
+
+/// The operations the size choice's layout calls.
+class SizeChoiceOperations {
+public:
+    explicit SizeChoiceOperations(ScreenOperations& operations) : operations_(operations) {}
+    /// Bound to "Width down" (-1) and "Width up" (+1).
+    OperationOutcome change_width(std::int32_t step);
+    /// Bound to "Height down" (-1) and "Height up" (+1).
+    OperationOutcome change_height(std::int32_t step);
+    /// Bound to every change of the fields "Width" and "Height", with the field's name.
+    OperationOutcome check_size_field(std::string_view field);
+    /// Bound to "Open".
+    OperationOutcome open_size();
+    /// Bound to "Menu".
+    OperationOutcome Afficher_Menu_principal();
 
 private:
     ScreenOperations& operations_;

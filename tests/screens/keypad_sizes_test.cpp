@@ -205,6 +205,7 @@ struct SolveCase {
     std::int32_t height;
     double density;
     std::uint64_t seed;
+    bool through_size_choice = false;  // opened from the menu's size choice rather than by name
     friend void PrintTo(const SolveCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -222,7 +223,17 @@ TEST_P(SolveBySize, GoAgreesWithTheCompleteSolversLineLogic) {
     ASSERT_EQ(line.status, complete::LineSolveResult::Status::Fixpoint);
     const std::string expected = complete::print_digits(line.grid);
 
-    open(size.screen_name());
+    if (c.through_size_choice) {
+        finish_tutorial();
+        open(menu_screen_name);
+        press([&] { menu().other_size(); });
+        ui.set_text("Width", std::to_string(c.width));
+        ui.set_text("Height", std::to_string(c.height));
+        press([&] { current<SizeChoiceScreen>().open_size(); });
+        ASSERT_EQ(host.current_name(), size.screen_name());
+    } else {
+        open(size.screen_name());
+    }
     for (std::int32_t k = 0; k < c.height; ++k) {
         type_clue(row_label_name(k + 1), clue_text(puzzle.rows()[static_cast<std::size_t>(k)]));
     }
@@ -239,11 +250,14 @@ TEST_P(SolveBySize, GoAgreesWithTheCompleteSolversLineLogic) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SolveBySize,
                          ::testing::Values(SolveCase{"Square2", 2, 2, 0.5, 1}, SolveCase{"Square5", 5, 5, 0.5, 2},
-                                           SolveCase{"Square8", 8, 8, 0.5, 3}, SolveCase{"Square9", 9, 9, 0.6, 4},
+                                           SolveCase{"Square8", 8, 8, 0.5, 3},
+                                           SolveCase{"Square8ThroughTheSizeChoice", 8, 8, 0.5, 13, true},
+                                           SolveCase{"Square9", 9, 9, 0.6, 4},
                                            SolveCase{"Square15", 15, 15, 0.5, 5}, SolveCase{"Square20", 20, 20, 0.55, 6},
                                            SolveCase{"Rectangle30x20", 30, 20, 0.6, 7},
                                            SolveCase{"Rectangle20x30", 20, 30, 0.5, 8},
                                            SolveCase{"Rectangle2x30", 2, 30, 0.5, 9},
+                                           SolveCase{"Rectangle2x30ThroughTheSizeChoice", 2, 30, 0.6, 14, true},
                                            SolveCase{"Rectangle30x2", 30, 2, 0.5, 10},
                                            SolveCase{"Square30", 30, 30, 0.65, 11},
                                            SolveCase{"Square30HalfFilled", 30, 30, 0.5, 12}),

@@ -22,6 +22,7 @@
 #include "screens/tutorial_screen.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
+#include "screens/size_choice_screen.h"
 
 namespace nonogram {
 /// Size variants print by class name in test listings.

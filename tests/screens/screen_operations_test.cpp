@@ -19,6 +19,7 @@ public:
     MenuOperations menu_operations{operations};
     KeypadOperations keypad_operations{operations};
     TutorialOperations tutorial_operations{operations};
+    SizeChoiceOperations size_choice_operations{operations};
 };
 
 TEST_F(Operations, EachEntryRunsOnItsOwnScreenAndItsLoadTakesEffect) {
@@ -31,6 +32,26 @@ TEST_F(Operations, EachEntryRunsOnItsOwnScreenAndItsLoadTakesEffect) {
     EXPECT_EQ(keypad_operations.Afficher_Menu_principal(), OperationOutcome::Ran);
     EXPECT_EQ(operations.current_name(), "Menu_principal");
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Operations, TheSizeChoiceEntriesStepCheckAndOpen) {
+    finish_tutorial();
+    ASSERT_EQ(operations.start(menu_screen_name), OperationOutcome::Ran);
+    EXPECT_EQ(menu_operations.other_size(), OperationOutcome::Ran);
+    EXPECT_EQ(operations.current_name(), "Size_choice");
+    EXPECT_EQ(size_choice_operations.change_width(-1), OperationOutcome::Ran);
+    ui.set_text("Height", "7 ");
+    EXPECT_EQ(size_choice_operations.check_size_field("Height"), OperationOutcome::Ran);
+    EXPECT_EQ(text("Height"), "7");
+    EXPECT_EQ(size_choice_operations.change_height(+1), OperationOutcome::Ran);
+    EXPECT_EQ(size_choice_operations.open_size(), OperationOutcome::Ran);
+    EXPECT_EQ(operations.current_name(), "Niveau_X19x8");
+    EXPECT_EQ(size_choice_operations.open_size(), OperationOutcome::WrongScreen);
+    EXPECT_EQ(keypad_operations.Afficher_Menu_principal(), OperationOutcome::Ran);
+    EXPECT_EQ(menu_operations.other_size(), OperationOutcome::Ran);
+    EXPECT_EQ(size_choice_operations.Afficher_Menu_principal(), OperationOutcome::Ran);
+    EXPECT_EQ(operations.current_name(), "Menu_principal");
+    EXPECT_EQ(reports.size(), 1U);
 }
 
 TEST_F(Operations, AnOperationTheScreenLacksIsReportedAndChangesNothing) {
