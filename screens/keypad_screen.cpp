@@ -14,6 +14,26 @@ KeypadScreen::KeypadScreen(const KeypadSize& size, ScreenServices services)
 
 void KeypadScreen::creation_step() {
     Settings& settings = core_.services().settings;
+    Ui& ui = core_.services().ui;
+    ui.set_visible(erase_question_name, false);
+
+    // Kept clues that do not fit this grid, or that no keypad could have typed, are left out:
+    // the labels then keep the layout's texts.
+    if (const std::optional<std::string> kept = settings.get_text(size_.kept_clues_key())) {
+        if (const std::optional<KeptClues> clues = decode_kept_clues(*kept, size_.width(), size_.height())) {
+            for (std::int32_t k = 1; k <= size_.width(); ++k) {
+                const std::string& clue = clues->columns[static_cast<std::size_t>(k - 1)];
+                if (is_keypad_clue(clue, size_.height())) ui.set_text(column_label_name(k), clue);
+            }
+            for (std::int32_t k = 1; k <= size_.height(); ++k) {
+                const std::string& clue = clues->rows[static_cast<std::size_t>(k - 1)];
+                if (is_keypad_clue(clue, size_.width())) ui.set_text(row_label_name(k), clue);
+            }
+            ui.set_text("Texte_valeur_case", core_.text_of(focused_line_name(focus_actuel_)));
+        }
+    }
+    kept_value_ = encode_kept_clues(clue_texts());
+
     const std::string key = size_.saved_result_key();
     if (!settings.has(key)) return;
     // A value stored as something else than a text paints nothing, like an empty one.
@@ -27,8 +47,17 @@ void KeypadScreen::frame_step() {
 
 void KeypadScreen::Afficher_Menu_principal() { core_.services().navigator.load_screen(menu_screen_name); }
 
+void KeypadScreen::ask_erase() {
+    Ui& ui = core_.services().ui;
+    ui.set_text(erase_question_text_name, erase_question_text);
+    ui.set_visible(erase_question_name, true);
+}
+
+void KeypadScreen::cancel_erase() { core_.services().ui.set_visible(erase_question_name, false); }
+
 void KeypadScreen::Effacer_sauvergarde() {
     core_.services().settings.remove(size_.saved_result_key());
+    core_.services().settings.remove(size_.kept_clues_key());
     core_.services().navigator.load_screen(size_.screen_name());
 }
 
@@ -36,7 +65,10 @@ void KeypadScreen::Colorier_case(std::string_view Image_a_colorer, std::string_v
     core_.Colorier_case(Image_a_colorer, valeur_cellule);
 }
 
-void KeypadScreen::Verification_clavier(std::string_view Case_active) { core_.Verification_clavier(Case_active); }
+void KeypadScreen::Verification_clavier(std::string_view Case_active) {
+    core_.Verification_clavier(Case_active);
+    keep_clues();
+}
 
 std::string KeypadScreen::focused_line_name(std::int32_t position) const {
     const std::int32_t width = size_.width();
@@ -54,7 +86,25 @@ void KeypadScreen::Clic_clavier(std::int32_t valeur_touche) {
         move_focus(+1);
     } else if (valeur_touche == key_previous_line) {
         move_focus(-1);
+    } else {
+        return;
     }
+    keep_clues();
+}
+
+KeptClues KeypadScreen::clue_texts() const {
+    KeptClues clues;
+    for (std::int32_t k = 1; k <= size_.width(); ++k) clues.columns.push_back(core_.text_of(column_label_name(k)));
+    for (std::int32_t k = 1; k <= size_.height(); ++k) clues.rows.push_back(core_.text_of(row_label_name(k)));
+    return clues;
+}
+
+void KeypadScreen::keep_clues() {
+    std::string value = encode_kept_clues(clue_texts());
+    if (value == kept_value_) return;
+    // A store that cannot keep them costs only the clues of the next visit: no warning here,
+    // where it would hide the clue check's own.
+    if (core_.services().settings.set_text(size_.kept_clues_key(), value)) kept_value_ = std::move(value);
 }
 
 void KeypadScreen::edit_focused_clue(std::int32_t valeur_touche) {
@@ -127,6 +177,7 @@ void KeypadScreen::Lancer_le_calcul() {
     }
 
     const std::optional<ScreenSolve> solved = core_.solve_clue_widgets();
+    keep_clues();  // the focused clue's '.' and the empty labels' "0" of this Go
     if (!solved) return;
 
     const bool saved = core_.services().settings.set_text(size_.saved_result_key(), solved->result_string);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/size_table.h"
+#include "screens/kept_clues.h"
 #include "screens/platform.h"
 #include "screens/screen.h"
 #include "screens/solver_screen_core.h"
@@ -30,14 +31,22 @@ public:
     /// grid by line logic.
     KeypadScreen(const KeypadSize& size, ScreenServices services);
 
-    /// Repaints the cells from the saved result ("Saugarde_X" + the size), if there is one.
+    /// Hides the erase question, restores the kept clues ("Indices_X" + the size) into their
+    /// labels and repaints the cells from the saved result ("Saugarde_X" + the size), each if
+    /// there is one.
     void creation_step() override;
     /// Back (Escape) held down: back to the main menu.
     void frame_step() override;
 
     /// Loads the main menu.
     void Afficher_Menu_principal();
-    /// Deletes this size's saved result and reloads the screen.
+    /// Shows the erase question ("Erase question", its text in "Erase question text"), whose
+    /// "Erase yes" erases and "Erase no" keeps everything. Bound to "Erase".
+    void ask_erase();
+    /// Hides the erase question; nothing is erased.
+    void cancel_erase();
+    /// Deletes this size's saved result and kept clues and reloads the screen: the erase
+    /// question's yes.
     void Effacer_sauvergarde();
     /// Paints one cell image: "0" white, "1" black, anything else yellow.
     void Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule);
@@ -75,10 +84,16 @@ private:
     [[nodiscard]] std::int32_t line_length_at(std::int32_t position) const;
     void edit_focused_clue(std::int32_t valeur_touche);
     void move_focus(std::int32_t step);
+    /// The clue texts the labels hold now (a missing label as empty).
+    [[nodiscard]] KeptClues clue_texts() const;
+    /// Writes the clue texts into the settings store when they differ from those last kept.
+    void keep_clues();
 
     KeypadSize size_;
     SolverScreenCore core_;
     std::int32_t focus_actuel_ = 1;
+    /// The value last read from or written to the kept clues' key.
+    std::string kept_value_;
 };
 
 }  // namespace nonogram::screens

@@ -46,6 +46,12 @@ std::vector<UiObjectName> keypad_objects(const KeypadSize& size) {
     for (std::int32_t k = 1; k <= size.lines(); ++k) objects.push_back({focus_image_name(k), UiObjectKind::Image});
     for (std::int32_t k = 1; k <= size.height(); ++k) objects.push_back({row_label_name(k), UiObjectKind::Label});
     for (std::int32_t k = 1; k <= size.width(); ++k) objects.push_back({column_label_name(k), UiObjectKind::Label});
+    objects.push_back({"Menu", UiObjectKind::Button});
+    objects.push_back({"Erase", UiObjectKind::Button});
+    objects.push_back({std::string(erase_question_name), UiObjectKind::Group});
+    objects.push_back({std::string(erase_question_text_name), UiObjectKind::Label});
+    objects.push_back({"Erase yes", UiObjectKind::Button});
+    objects.push_back({"Erase no", UiObjectKind::Button});
     return objects;
 }
 

@@ -21,6 +21,11 @@ inline constexpr std::string_view size_choice_screen_name = "Size_choice";
 /// The keypad screen of every grid from 2 x 2 to 30 x 30, widths in the outer order.
 [[nodiscard]] std::vector<std::string> keypad_screen_names();
 
+/// The erase question of a keypad screen: a group shown by the "Erase" button, its text, and
+/// its two buttons.
+inline constexpr std::string_view erase_question_name = "Erase question";
+inline constexpr std::string_view erase_question_text_name = "Erase question text";
+
 /// What a named UI object is, so an in-memory layout can stand in for the real one.
 enum class UiObjectKind { Label, Field, Image, Button, Group };
 

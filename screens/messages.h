@@ -21,6 +21,9 @@ inline constexpr std::string_view tutorial_step2_text = "Step 2:\n\nClick on 'Go
 /// The size choice was asked to open a grid whose width or height is not a side of 2 to 30.
 inline constexpr std::string_view size_range_message = "Width and height run from 2 to 30";
 
+/// What the erase question of a keypad screen asks.
+inline constexpr std::string_view erase_question_text = "Erase the clues and the result of this grid?";
+
 /// "Maximum value: " + N: a clue asked for more cells than a line of N has.
 [[nodiscard]] std::string maximum_message(std::int32_t n);
 

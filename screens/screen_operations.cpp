@@ -83,6 +83,12 @@ OperationOutcome KeypadOperations::Clic_clavier(std::int32_t valeur_touche) {
     return operations_.run<KeypadScreen>("Clic_clavier",
                                          [valeur_touche](auto& screen) { screen.Clic_clavier(valeur_touche); });
 }
+OperationOutcome KeypadOperations::ask_erase() {
+    return operations_.run<KeypadScreen>("ask_erase", [](auto& screen) { screen.ask_erase(); });
+}
+OperationOutcome KeypadOperations::cancel_erase() {
+    return operations_.run<KeypadScreen>("cancel_erase", [](auto& screen) { screen.cancel_erase(); });
+}
 OperationOutcome KeypadOperations::Effacer_sauvergarde() {
     return operations_.run<KeypadScreen>("Effacer_sauvergarde", [](auto& screen) { screen.Effacer_sauvergarde(); });
 }

@@ -90,6 +90,11 @@ public:
     explicit KeypadOperations(ScreenOperations& operations) : operations_(operations) {}
     OperationOutcome Lancer_le_calcul();
     OperationOutcome Clic_clavier(std::int32_t valeur_touche);
+    /// Bound to "Erase": shows the erase question.
+    OperationOutcome ask_erase();
+    /// Bound to "Erase no".
+    OperationOutcome cancel_erase();
+    /// Bound to "Erase yes".
     OperationOutcome Effacer_sauvergarde();
     OperationOutcome Afficher_Menu_principal();
 

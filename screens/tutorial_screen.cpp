@@ -46,7 +46,9 @@ void TutorialScreen::Afficher_Menu_principal() {
 }
 
 void TutorialScreen::Effacer_sauvergarde() {
-    core_.services().settings.remove(Resolution_x15.saved_result_key());
+    const KeypadSize x15 = *KeypadSize::of(Resolution_x15.size, Resolution_x15.size);
+    core_.services().settings.remove(x15.saved_result_key());
+    core_.services().settings.remove(x15.kept_clues_key());
     core_.services().navigator.load_screen(Resolution_x15.screen_name);
 }
 

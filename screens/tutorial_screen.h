@@ -31,7 +31,7 @@ public:
     void Lancer_le_calcul();
     /// Marks the tutorial finished ("Demo" = 1) and loads the main menu.
     void Afficher_Menu_principal();
-    /// Deletes the 15x15 solver screen's saved result and opens that screen.
+    /// Deletes the 15x15 solver screen's saved result and kept clues and opens that screen.
     void Effacer_sauvergarde();
     /// Paints one cell image: "0" white, "1" black, anything else yellow.
     void Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule);

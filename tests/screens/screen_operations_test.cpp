@@ -34,6 +34,22 @@ TEST_F(Operations, EachEntryRunsOnItsOwnScreenAndItsLoadTakesEffect) {
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Operations, EraseAsksThroughItsOwnEntriesFirst) {
+    finish_tutorial();
+    ASSERT_EQ(operations.start("Niveau_X8"), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.Clic_clavier(3), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.ask_erase(), OperationOutcome::Ran);
+    EXPECT_TRUE(ui.find("Erase question")->visible);
+    EXPECT_EQ(keypad_operations.cancel_erase(), OperationOutcome::Ran);
+    EXPECT_FALSE(ui.find("Erase question")->visible);
+    EXPECT_EQ(text("Column 1"), "3");
+    EXPECT_EQ(keypad_operations.ask_erase(), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.Effacer_sauvergarde(), OperationOutcome::Ran);
+    EXPECT_EQ(text("Column 1"), "0");
+    EXPECT_FALSE(settings.has("Indices_X8"));
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(Operations, TheSizeChoiceEntriesStepCheckAndOpen) {
     finish_tutorial();
     ASSERT_EQ(operations.start(menu_screen_name), OperationOutcome::Ran);
