@@ -2,6 +2,7 @@
 #include "screens/keypad_screen.h"
 
 #include "screens/clue_checks.h"
+#include "screens/clue_notation.h"
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/text_units.h"
@@ -135,8 +136,14 @@ void KeypadScreen::Verification_clavier2(std::string_view nom_case_a_chercher) {
 }
 
 void KeypadScreen::move_focus(std::int32_t step) {
+    std::int32_t position = focus_actuel_ + step;
+    if (position > size_.lines()) position = 1;
+    if (position < 1) position = size_.lines();
+    move_focus_to(position);
+}
+
+void KeypadScreen::move_focus_to(std::int32_t position) {
     Ui& ui = core_.services().ui;
-    const std::int32_t positions = size_.lines();
     ui.set_color(focus_image_name(focus_actuel_), unfocused_line_color);
 
     // The line left behind loses one trailing '.', the half-typed separator of a next block.
@@ -146,14 +153,67 @@ void KeypadScreen::move_focus(std::int32_t step) {
         ui.set_text(left, *clue);
     }
 
-    focus_actuel_ += step;
-    if (focus_actuel_ > positions) focus_actuel_ = 1;
-    if (focus_actuel_ < 1) focus_actuel_ = positions;
+    focus_actuel_ = position;
 
     const std::string name = focused_line_name(focus_actuel_);
     ui.set_color(focus_image_name(focus_actuel_), focused_line_color);
     ui.set_text("Texte_focus", name + ":");
     ui.set_text("Texte_valeur_case", core_.text_of(name));
+}
+
+std::optional<std::int32_t> keypad_code_for_key(std::string_view key) {
+    constexpr std::string_view shift = "Shift+";
+    if (key.substr(0, shift.size()) == shift) {
+        const std::string_view shifted = key.substr(shift.size());
+        if (shifted == "Tab" || shifted == "Enter") return key_previous_line;
+        key = shifted;
+    }
+    if (key.size() == 1) {
+        const char c = key.front();
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c == '.' || c == ',' || c == ' ') return key_dot;
+        return std::nullopt;
+    }
+    if (key == "Backspace" || key == "Delete") return key_delete;
+    if (key == "Enter" || key == "Tab" || key == "ArrowDown" || key == "ArrowRight") return key_next_line;
+    if (key == "ArrowUp" || key == "ArrowLeft") return key_previous_line;
+    return std::nullopt;
+}
+
+void KeypadScreen::press_key(std::string_view key) {
+    const std::optional<std::int32_t> code = keypad_code_for_key(key);
+    if (!code) return;
+    if (key == " ") {
+        // A space stands between two numbers: one after a separator, or before any number, adds none.
+        const std::string clue = core_.text_of(focused_line_name(focus_actuel_));
+        if (clue.empty() || clue == "0" || clue.back() == '.') return;
+    }
+    Clic_clavier(*code);
+}
+
+void KeypadScreen::paste_clue(std::string_view text) {
+    Ui& ui = core_.services().ui;
+    const std::string name = focused_line_name(focus_actuel_);
+    if (!ui.exists(name)) return;
+    const std::int32_t length = line_length_at(focus_actuel_);
+    const std::string clue = clue_from_pasted_text(text);
+    if (is_in_excess(clue, length)) {
+        ui.set_text("Texte_avertissement", maximum_message(length));
+        return;
+    }
+    ui.set_text(name, clue);
+    Verification_clavier2(name);
+    keep_clues();
+}
+
+void KeypadScreen::focus_line(std::string_view name) {
+    for (std::int32_t position = 1; position <= size_.lines(); ++position) {
+        if (name != focused_line_name(position) && name != focus_image_name(position)) continue;
+        if (position == focus_actuel_) return;
+        move_focus_to(position);
+        keep_clues();
+        return;
+    }
 }
 
 void KeypadScreen::Lancer_le_calcul() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,14 @@ inline constexpr std::int32_t key_dot = 10;
 inline constexpr std::int32_t key_delete = 11;
 inline constexpr std::int32_t key_next_line = 12;
 inline constexpr std::int32_t key_previous_line = 13;
+
+/// The keypad code of a key of a physical keyboard, named as browsers name keys (the `key` of a
+/// keyboard event): "0" ... "9" digits; "." and "," the '.' key; " " a block separator, which
+/// the screen types as '.'; "Backspace" and "Delete" delete; "Enter", "Tab", "ArrowDown" and
+/// "ArrowRight" the next line; "Shift+Tab", "Shift+Enter", "ArrowUp" and "ArrowLeft" the
+/// previous line. "Shift+" before any other key changes nothing; a key held with "Ctrl+",
+/// "Alt+" or "Meta+" is a shortcut, not typing, and has no code, nor has any other key.
+[[nodiscard]] std::optional<std::int32_t> keypad_code_for_key(std::string_view key);
 
 class KeypadScreen final : public Screen {
 public:
@@ -53,6 +62,18 @@ public:
     /// One keypad key: 0..9 and '.' (10) append to the focused clue, 11 deletes its last
     /// character, 12 / 13 move the focus to the next / previous line; other codes do nothing.
     void Clic_clavier(std::int32_t valeur_touche);
+    /// A key of a physical keyboard (`keypad_code_for_key` names them) as its keypad key. A
+    /// space separates blocks: on a clue that reads "0", is empty or already ends with '.', it
+    /// does nothing, so "3  2" typed with two spaces reads "3.2". Any other key does nothing.
+    void press_key(std::string_view key);
+    /// Replaces the focused line's clue with `text` read as `clue_from_pasted_text` reads it
+    /// ("5 5" -> "5.5"), then checked as a typed clue. A clue longer than the line is refused
+    /// whole: the label keeps its text and the warning says the maximum.
+    void paste_clue(std::string_view text);
+    /// Moves the focus to the line whose clue label ("Row 3", "Column 12") or focus image
+    /// ("Image2 (k)") is `name`, as the next-line key would to its neighbour; the line already
+    /// focused and a name of neither kind change nothing. Bound to every clue label and focus image.
+    void focus_line(std::string_view name);
     /// The field check of the clue field named `Case_active`.
     void Verification_clavier(std::string_view Case_active);
     /// The Go button: checks and tidies the clues, solves, shows, saves and paints the result.
@@ -84,6 +105,8 @@ private:
     [[nodiscard]] std::int32_t line_length_at(std::int32_t position) const;
     void edit_focused_clue(std::int32_t valeur_touche);
     void move_focus(std::int32_t step);
+    /// Moves the focus from the current position to `position`, 1..W+H.
+    void move_focus_to(std::int32_t position);
     /// The clue texts the labels hold now (a missing label as empty).
     [[nodiscard]] KeptClues clue_texts() const;
     /// Writes the clue texts into the settings store when they differ from those last kept.

@@ -83,6 +83,15 @@ OperationOutcome KeypadOperations::Clic_clavier(std::int32_t valeur_touche) {
     return operations_.run<KeypadScreen>("Clic_clavier",
                                          [valeur_touche](auto& screen) { screen.Clic_clavier(valeur_touche); });
 }
+OperationOutcome KeypadOperations::press_key(std::string_view key) {
+    return operations_.run<KeypadScreen>("press_key", [key](auto& screen) { screen.press_key(key); });
+}
+OperationOutcome KeypadOperations::paste_clue(std::string_view text) {
+    return operations_.run<KeypadScreen>("paste_clue", [text](auto& screen) { screen.paste_clue(text); });
+}
+OperationOutcome KeypadOperations::focus_line(std::string_view name) {
+    return operations_.run<KeypadScreen>("focus_line", [name](auto& screen) { screen.focus_line(name); });
+}
 OperationOutcome KeypadOperations::ask_erase() {
     return operations_.run<KeypadScreen>("ask_erase", [](auto& screen) { screen.ask_erase(); });
 }

@@ -90,6 +90,12 @@ public:
     explicit KeypadOperations(ScreenOperations& operations) : operations_(operations) {}
     OperationOutcome Lancer_le_calcul();
     OperationOutcome Clic_clavier(std::int32_t valeur_touche);
+    /// Every key event of a physical keyboard, with the key's name (`keypad_code_for_key`).
+    OperationOutcome press_key(std::string_view key);
+    /// A paste (Ctrl+V or the platform's paste) with the pasted text, for the focused line.
+    OperationOutcome paste_clue(std::string_view text);
+    /// Bound to every clue label and focus image, with the pressed object's name.
+    OperationOutcome focus_line(std::string_view name);
     /// Bound to "Erase": shows the erase question.
     OperationOutcome ask_erase();
     /// Bound to "Erase no".

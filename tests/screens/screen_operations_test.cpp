@@ -34,6 +34,21 @@ TEST_F(Operations, EachEntryRunsOnItsOwnScreenAndItsLoadTakesEffect) {
     EXPECT_TRUE(reports.empty());
 }
 
+TEST_F(Operations, KeyboardPasteAndPressedLinesReachTheKeypad) {
+    finish_tutorial();
+    ASSERT_EQ(operations.start("Niveau_X20x5"), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.focus_line("Row 2"), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.paste_clue("4 4"), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.press_key(" "), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.press_key("9"), OperationOutcome::Ran);
+    EXPECT_EQ(text("Row 2"), "4.4.9");
+    EXPECT_EQ(keypad_operations.press_key("Tab"), OperationOutcome::Ran);
+    EXPECT_EQ(text("Texte_focus"), "Row 3:");
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(keypad_operations.Afficher_Menu_principal(), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.press_key("1"), OperationOutcome::WrongScreen);
+}
+
 TEST_F(Operations, EraseAsksThroughItsOwnEntriesFirst) {
     finish_tutorial();
     ASSERT_EQ(operations.start("Niveau_X8"), OperationOutcome::Ran);
