@@ -66,6 +66,8 @@ std::vector<UiObjectName> tutorial_objects() {
     objects.push_back({"Next", UiObjectKind::Button});
     objects.push_back({"Texte_step", UiObjectKind::Label});
     objects.push_back({"Step1", UiObjectKind::Group});
+    objects.push_back({"Example", UiObjectKind::Button});
+    objects.push_back({std::string(colour_key_name), UiObjectKind::Label});
     for (std::int32_t k = 1; k <= n; ++k) objects.push_back({row_field_name(k), UiObjectKind::Field});
     for (std::int32_t k = 1; k <= n; ++k) objects.push_back({column_field_name(k), UiObjectKind::Field});
     return objects;

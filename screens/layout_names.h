@@ -26,6 +26,9 @@ inline constexpr std::string_view size_choice_screen_name = "Size_choice";
 inline constexpr std::string_view erase_question_name = "Erase question";
 inline constexpr std::string_view erase_question_text_name = "Erase question text";
 
+/// The tutorial's label that tells what the cell colours mean once its grid is solved.
+inline constexpr std::string_view colour_key_name = "Colour key";
+
 /// What a named UI object is, so an in-memory layout can stand in for the real one.
 enum class UiObjectKind { Label, Field, Image, Button, Group };
 

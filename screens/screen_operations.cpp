@@ -112,6 +112,9 @@ OperationOutcome TutorialOperations::Lancer_le_calcul() {
 OperationOutcome TutorialOperations::Etape_Suivante() {
     return operations_.run<TutorialScreen>("Etape_Suivante", [](auto& screen) { screen.Etape_Suivante(); });
 }
+OperationOutcome TutorialOperations::fill_example() {
+    return operations_.run<TutorialScreen>("fill_example", [](auto& screen) { screen.fill_example(); });
+}
 OperationOutcome TutorialOperations::Verification_clavier(std::string_view Case_active) {
     return operations_.run<TutorialScreen>("Verification_clavier",
                                            [Case_active](auto& screen) { screen.Verification_clavier(Case_active); });

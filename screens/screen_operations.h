@@ -114,6 +114,8 @@ public:
     explicit TutorialOperations(ScreenOperations& operations) : operations_(operations) {}
     OperationOutcome Lancer_le_calcul();
     OperationOutcome Etape_Suivante();
+    /// Bound to "Example".
+    OperationOutcome fill_example();
     OperationOutcome Verification_clavier(std::string_view Case_active);
     OperationOutcome Verification_focus(std::string_view Prochain_focus);
     OperationOutcome Afficher_Menu_principal();

@@ -49,6 +49,14 @@ TEST_F(Operations, KeyboardPasteAndPressedLinesReachTheKeypad) {
     EXPECT_EQ(keypad_operations.press_key("1"), OperationOutcome::WrongScreen);
 }
 
+TEST_F(Operations, TheTutorialsExampleEntryFillsItsFields) {
+    ASSERT_EQ(operations.start(menu_screen_name), OperationOutcome::Ran);
+    ASSERT_EQ(operations.current_name(), "Demo");
+    EXPECT_EQ(tutorial_operations.fill_example(), OperationOutcome::Ran);
+    EXPECT_EQ(text("Ligne10"), "15");
+    EXPECT_EQ(keypad_operations.paste_clue("1"), OperationOutcome::WrongScreen);
+}
+
 TEST_F(Operations, EraseAsksThroughItsOwnEntriesFirst) {
     finish_tutorial();
     ASSERT_EQ(operations.start("Niveau_X8"), OperationOutcome::Ran);
