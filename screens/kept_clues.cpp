@@ -7,6 +7,8 @@ namespace nonogram::screens {
 namespace {
 
 constexpr char hex_digits[] = "0123456789ABCDEF";
+constexpr char clue_separator = '/';  // between two clues of a part
+constexpr char part_separator = '|';  // between the columns and the rows
 
 bool is_plain(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
@@ -25,7 +27,7 @@ void encode_text(std::string_view text, std::string& into) {
 
 void encode_part(const std::vector<std::string>& texts, std::string& into) {
     for (std::size_t k = 0; k < texts.size(); ++k) {
-        if (k != 0) into += ',';
+        if (k != 0) into += clue_separator;
         encode_text(texts[k], into);
     }
 }
@@ -42,7 +44,7 @@ std::optional<std::vector<std::string>> decode_part(std::string_view part, std::
     std::vector<std::string> texts(1);
     for (std::size_t i = 0; i < part.size(); ++i) {
         const char c = part[i];
-        if (c == ',') {
+        if (c == clue_separator) {
             if (texts.size() >= static_cast<std::size_t>(count)) return std::nullopt;
             texts.emplace_back();
         } else if (is_plain(c)) {
@@ -69,14 +71,14 @@ std::optional<std::vector<std::string>> decode_part(std::string_view part, std::
 std::string encode_kept_clues(const KeptClues& clues) {
     std::string value;
     encode_part(clues.columns, value);
-    value += ';';
+    value += part_separator;
     encode_part(clues.rows, value);
     return value;
 }
 
 std::optional<KeptClues> decode_kept_clues(std::string_view value, std::int32_t width, std::int32_t height) {
     if (width < 1 || height < 1) return std::nullopt;
-    const std::size_t split = value.find(';');
+    const std::size_t split = value.find(part_separator);
     if (split == std::string_view::npos) return std::nullopt;
     std::optional<std::vector<std::string>> columns = decode_part(value.substr(0, split), width);
     std::optional<std::vector<std::string>> rows = decode_part(value.substr(split + 1), height);

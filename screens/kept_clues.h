@@ -17,12 +17,12 @@ struct KeptClues {
     bool operator==(const KeptClues&) const = default;
 };
 
-/// The value kept under "Indices_X" + the grid's size text: the W column clues separated by ',',
-/// then ';', then the H row clues separated by ','. A 3 x 2 grid whose columns read "1", "2.1",
-/// "0" and whose rows "3" and "1.1" keeps "1,2.1,0;3,1.1". Each text is written byte by byte:
+/// The value kept under "Indices_X" + the grid's size text: the W column clues separated by '/',
+/// then '|', then the H row clues separated by '/'. A 3 x 2 grid whose columns read "1", "2.1",
+/// "0" and whose rows "3" and "1.1" keeps "1/2.1/0|3/1.1". Each text is written byte by byte:
 /// digits and '.' as they are, every other byte as '%' and two upper-case hexadecimal digits
-/// ("%2C" for ','), so that a text of any bytes comes back as it was and the value itself is
-/// plain ASCII that any store keeps.
+/// ("%2F" for '/'), so that a text of any bytes comes back as it was, and the value is plain
+/// ASCII without the characters an INI file quotes (',', ';', '=').
 [[nodiscard]] std::string encode_kept_clues(const KeptClues& clues);
 
 /// The clues of a value `encode_kept_clues` wrote for a grid of `width` x `height`; nothing for

@@ -43,7 +43,7 @@ TEST_P(FocusByPress, PressingALineOrItsFocusImageFocusesItInOneStep) {
     EXPECT_EQ(color(focus_image_name(c.focus)), focused_line_color);
     const std::string line = c.focus_text.substr(0, c.focus_text.size() - 1);
     EXPECT_EQ(text("Texte_valeur_case"), text(line));
-    EXPECT_EQ(settings.get_text(size.kept_clues_key()).value_or("").substr(0, 2), "3,");
+    EXPECT_EQ(settings.get_text(size.kept_clues_key()).value_or("").substr(0, 2), "3/");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -32,21 +32,22 @@ TEST_P(KeptCluesCoding, WritesTheValueAndReadsTheSameTextsBack) {
 INSTANTIATE_TEST_SUITE_P(
     Values, KeptCluesCoding,
     ::testing::Values(
-        CodingCase{"Clues", {{"1", "2.1", "0"}, {"3", "1.1"}}, "1,2.1,0;3,1.1"},
-        CodingCase{"EmptyAndTrailingDot", {{"", "3."}, {"3..2", ""}}, ",3.;3..2,"},
+        CodingCase{"Clues", {{"1", "2.1", "0"}, {"3", "1.1"}}, "1/2.1/0|3/1.1"},
+        CodingCase{"EmptyAndTrailingDot", {{"", "3."}, {"3..2", ""}}, "/3.|3..2/"},
         // Texts no keypad types still come back byte for byte.
-        CodingCase{"Separators", {{",", ";"}, {"%", "%2C"}}, "%2C,%3B;%25,%252%43"},
-        CodingCase{"SpacesAndLetters", {{"5 5", "a"}, {"x", "\n"}}, "5%205,%61;%78,%0A"},
-        CodingCase{"NonAscii", {{"\xC3\xA9", std::string("\0", 1)}, {"\xFF", "9"}}, "%C3%A9,%00;%FF,9"}),
+        CodingCase{"Separators", {{"/", "|"}, {"%", "%2F"}}, "%2F/%7C|%25/%252%46"},
+        CodingCase{"IniCharacters", {{",", ";"}, {"=", "\""}}, "%2C/%3B|%3D/%22"},
+        CodingCase{"SpacesAndLetters", {{"5 5", "a"}, {"x", "\n"}}, "5%205/%61|%78/%0A"},
+        CodingCase{"NonAscii", {{"\xC3\xA9", std::string("\0", 1)}, {"\xFF", "9"}}, "%C3%A9/%00|%FF/9"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(KeptCluesCoding, AValueTheEncoderNeverWritesIsNone) {
-    for (const char* value : {"", "1,2", "1,2;3", "1;2;3", "1,2,3;4,5", "1,2;3,4,5", "1,2;%4", "1,2;%4g", "1,2;%41x",
-                              "1,2;%31,4", "1,2;%2E,4", "1 ,2;3,4", "1,2;3,%2c"}) {
+    for (const char* value : {"", "1/2", "1/2|3", "1|2|3", "1/2/3|4/5", "1/2|3/4/5", "1/2|%4", "1/2|%4g", "1/2|%41x",
+                              "1/2|%31/4", "1/2|%2E/4", "1 /2|3/4", "1/2|3/%2f", "1,2;3,4"}) {
         EXPECT_EQ(decode_kept_clues(value, 2, 2), std::nullopt) << value;
     }
-    EXPECT_EQ(decode_kept_clues(";", 1, 1), (KeptClues{{""}, {""}}));
-    EXPECT_EQ(decode_kept_clues("1;1", 0, 1), std::nullopt);
+    EXPECT_EQ(decode_kept_clues("|", 1, 1), (KeptClues{{""}, {""}}));
+    EXPECT_EQ(decode_kept_clues("1|1", 0, 1), std::nullopt);
 }
 
 class KeptCluesOnScreen : public ScreenTest {
@@ -63,7 +64,7 @@ TEST_F(KeptCluesOnScreen, TypedCluesComeBackOnTheNextVisitOfTheSameGridOnly) {
     type_clue("Row 30", "4.5.");
     type_clue("Column 20", "30");
     type_clue("Column 1", "1..2");
-    EXPECT_EQ(settings.get_text("Indices_X20x30").value_or("").substr(0, 8), "1..2,0,0");
+    EXPECT_EQ(settings.get_text("Indices_X20x30").value_or("").substr(0, 8), "1..2/0/0");
 
     open(menu_screen_name);
     open("Niveau_X30x20");
@@ -139,15 +140,15 @@ TEST_P(KeptCluesRestore, RestoresOnlyWhatTheKeypadCouldHaveTyped) {
 
 INSTANTIATE_TEST_SUITE_P(
     Values, KeptCluesRestore,
-    ::testing::Values(RestoreCase{"Whole", "2,1.,0;3,1.1", "2", "1.", "3"},
-                      RestoreCase{"Empty", ",,;,", "", "", ""},
-                      RestoreCase{"ColumnInExcessOfItsTwoCells", "3,1,1;3,1", "0", "1", "3"},
-                      RestoreCase{"RowOfThreeTakesWhatAColumnCannot", "2,2,2;3,1", "2", "2", "3"},
-                      RestoreCase{"OpeningDot", ".1,1,1;1,1", "0", "1", "1"},
-                      RestoreCase{"Letters", "%61,1,1;1,1", "0", "1", "1"},
-                      RestoreCase{"HugeNumber", "99999999999,1,1;1,1", "0", "1", "1"},
-                      RestoreCase{"AnotherGridsValue", "1,1;1,1,1", "0", "0", "0"},
-                      RestoreCase{"Damaged", "1,1,1;1,1;", "0", "0", "0"},
+    ::testing::Values(RestoreCase{"Whole", "2/1./0|3/1.1", "2", "1.", "3"},
+                      RestoreCase{"Empty", "//|/", "", "", ""},
+                      RestoreCase{"ColumnInExcessOfItsTwoCells", "3/1/1|3/1", "0", "1", "3"},
+                      RestoreCase{"RowOfThreeTakesWhatAColumnCannot", "2/2/2|3/1", "2", "2", "3"},
+                      RestoreCase{"OpeningDot", ".1/1/1|1/1", "0", "1", "1"},
+                      RestoreCase{"Letters", "%61/1/1|1/1", "0", "1", "1"},
+                      RestoreCase{"HugeNumber", "99999999999/1/1|1/1", "0", "1", "1"},
+                      RestoreCase{"AnotherGridsValue", "1/1|1/1/1", "0", "0", "0"},
+                      RestoreCase{"Damaged", "1/1/1|1/1|", "0", "0", "0"},
                       RestoreCase{"NotAValue", "hello", "0", "0", "0"}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -156,7 +157,7 @@ TEST_F(KeptCluesOnScreen, KeptCluesStoredAsANumberAreIgnored) {
     open("Niveau_X8");
     EXPECT_EQ(text("Column 1"), "0");
     key(3);
-    EXPECT_EQ(settings.get_text("Indices_X8").value_or("").substr(0, 4), "3,0,");
+    EXPECT_EQ(settings.get_text("Indices_X8").value_or("").substr(0, 4), "3/0/");
 }
 
 TEST_F(KeptCluesOnScreen, AStoreThatCannotKeepThemStillTypesAndSolves) {
