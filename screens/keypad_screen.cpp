@@ -33,7 +33,7 @@ void KeypadScreen::creation_step() {
             ui.set_text("Texte_valeur_case", core_.text_of(focused_line_name(focus_actuel_)));
         }
     }
-    kept_value_ = encode_kept_clues(clue_texts());
+    kept_ = clue_texts();
 
     const std::string key = size_.saved_result_key();
     if (!settings.has(key)) return;
@@ -81,6 +81,8 @@ std::int32_t KeypadScreen::line_length_at(std::int32_t position) const {
 }
 
 void KeypadScreen::Clic_clavier(std::int32_t valeur_touche) {
+    // An edit changes the focused line alone, a move at most the line it leaves.
+    const std::int32_t changed = focus_actuel_;
     if (valeur_touche >= 0 && valeur_touche <= key_delete) {
         edit_focused_clue(valeur_touche);
     } else if (valeur_touche == key_next_line) {
@@ -90,7 +92,7 @@ void KeypadScreen::Clic_clavier(std::int32_t valeur_touche) {
     } else {
         return;
     }
-    keep_clues();
+    keep_line(changed);
 }
 
 KeptClues KeypadScreen::clue_texts() const {
@@ -100,12 +102,30 @@ KeptClues KeypadScreen::clue_texts() const {
     return clues;
 }
 
+std::string& KeypadScreen::kept_clue_at(std::int32_t position) {
+    return position > size_.width() ? kept_.rows[static_cast<std::size_t>(position - size_.width() - 1)]
+                                    : kept_.columns[static_cast<std::size_t>(position - 1)];
+}
+
+void KeypadScreen::keep_line(std::int32_t position) {
+    std::string text = core_.text_of(focused_line_name(position));
+    std::string& kept = kept_clue_at(position);
+    if (text == kept && !kept_unsaved_) return;
+    kept = std::move(text);
+    write_kept_clues();
+}
+
 void KeypadScreen::keep_clues() {
-    std::string value = encode_kept_clues(clue_texts());
-    if (value == kept_value_) return;
+    KeptClues now = clue_texts();
+    if (now == kept_ && !kept_unsaved_) return;
+    kept_ = std::move(now);
+    write_kept_clues();
+}
+
+void KeypadScreen::write_kept_clues() {
     // A store that cannot keep them costs only the clues of the next visit: no warning here,
-    // where it would hide the clue check's own.
-    if (core_.services().settings.set_text(size_.kept_clues_key(), value)) kept_value_ = std::move(value);
+    // where it would hide the clue check's own. The next change tries again.
+    kept_unsaved_ = !core_.services().settings.set_text(size_.kept_clues_key(), encode_kept_clues(kept_));
 }
 
 void KeypadScreen::edit_focused_clue(std::int32_t valeur_touche) {
@@ -203,15 +223,16 @@ void KeypadScreen::paste_clue(std::string_view text) {
     }
     ui.set_text(name, clue);
     Verification_clavier2(name);
-    keep_clues();
+    keep_line(focus_actuel_);
 }
 
 void KeypadScreen::focus_line(std::string_view name) {
     for (std::int32_t position = 1; position <= size_.lines(); ++position) {
         if (name != focused_line_name(position) && name != focus_image_name(position)) continue;
         if (position == focus_actuel_) return;
+        const std::int32_t left = focus_actuel_;
         move_focus_to(position);
-        keep_clues();
+        keep_line(left);
         return;
     }
 }

@@ -109,14 +109,21 @@ private:
     void move_focus_to(std::int32_t position);
     /// The clue texts the labels hold now (a missing label as empty).
     [[nodiscard]] KeptClues clue_texts() const;
-    /// Writes the clue texts into the settings store when they differ from those last kept.
+    /// Keeps the clue texts in the settings store when they differ from those last kept: all of
+    /// them, or only the line at a focus position when no other can have changed.
     void keep_clues();
+    void keep_line(std::int32_t position);
+    void write_kept_clues();
+    /// The kept text of the line at a focus position.
+    [[nodiscard]] std::string& kept_clue_at(std::int32_t position);
 
     KeypadSize size_;
     SolverScreenCore core_;
     std::int32_t focus_actuel_ = 1;
-    /// The value last read from or written to the kept clues' key.
-    std::string kept_value_;
+    /// The clue texts as last kept, or as the labels held them after creation.
+    KeptClues kept_;
+    /// The last write of the kept clues failed.
+    bool kept_unsaved_ = false;
 };
 
 }  // namespace nonogram::screens
