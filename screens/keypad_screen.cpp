@@ -203,7 +203,7 @@ std::optional<std::int32_t> keypad_code_for_key(std::string_view key) {
 void KeypadScreen::press_key(std::string_view key) {
     const std::optional<std::int32_t> code = keypad_code_for_key(key);
     if (!code) return;
-    if (key == " ") {
+    if (key == " " || key == "Shift+ ") {
         // A space stands between two numbers: one after a separator, or before any number, adds none.
         const std::string clue = core_.text_of(focused_line_name(focus_actuel_));
         if (clue.empty() || clue == "0" || clue.back() == '.') return;

@@ -130,6 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     Keys, Keyboard,
     ::testing::Values(KeyboardCase{"SpaceBetweenNumbers", {"5", " ", "5"}, "5.5", 1},
                       KeyboardCase{"TwoSpacesAreOneSeparator", {"3", " ", " ", "2"}, "3.2", 1},
+                      KeyboardCase{"ShiftedSpaces", {"3", "Shift+ ", "Shift+ ", "2"}, "3.2", 1},
                       KeyboardCase{"SpaceAfterADot", {"3", ".", " ", "2"}, "3.2", 1},
                       KeyboardCase{"LeadingSpace", {" ", "4"}, "4", 1},
                       KeyboardCase{"TrailingSpaceShows", {"4", " "}, "4.", 1},
