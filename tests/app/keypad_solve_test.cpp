@@ -1,5 +1,5 @@
 // Solving on the keypad screens through the real QML: typed clues, Go, the printed grid, the
-// painted cells, the saved result on disk and its return on the next visit.
+// painted cells, the saved result on disk and its return, with the clues, on the next visit.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -84,8 +84,9 @@ TEST_P(KeypadSolve, TypedCluesAreSolvedPaintedSavedAndRepaintedOnTheNextVisit) {
     ASSERT_TRUE(again.started());
     EXPECT_EQ(again.painted_codes(c.n), result);
     EXPECT_EQ(again.text("Resultats"), "");
-    EXPECT_EQ(again.text("Row 1"), "0");
-    EXPECT_EQ(again.text("Column 1"), "0");
+    // The typed clues come back with the result.
+    EXPECT_EQ(again.text("Row 1").toStdString(), c.row_clues[0]);
+    EXPECT_EQ(again.text("Column 1").toStdString(), c.column_clues[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, KeypadSolve, ::testing::ValuesIn(solve_cases()),
