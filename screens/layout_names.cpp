@@ -13,11 +13,13 @@ std::vector<std::string_view> all_screen_names() {
 }
 
 std::optional<ScreenLayout> layout_of(std::string_view screen_name) {
-    if (screen_name == menu_screen_name) return ScreenLayout{LayoutKind::Menu, 0};
-    for (const SizeVariant& variant : size_variants) {
-        if (variant.screen_name != screen_name) continue;
-        const LayoutKind kind = variant.clue_widgets == ClueWidgetKind::Label ? LayoutKind::Keypad : LayoutKind::Tutorial;
-        return ScreenLayout{kind, variant.size};
+    if (screen_name == menu_screen_name) return ScreenLayout{LayoutKind::Menu, 0, 0};
+    if (screen_name == size_choice_screen_name) return ScreenLayout{LayoutKind::SizeChoice, 0, 0};
+    if (screen_name == tutorial_screen_name) {
+        return ScreenLayout{LayoutKind::Tutorial, Resolution_demo.size, Resolution_demo.size};
+    }
+    if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) {
+        return ScreenLayout{LayoutKind::Keypad, size->width(), size->height()};
     }
     return std::nullopt;
 }

@@ -19,17 +19,20 @@ inline constexpr std::string_view size_choice_screen_name = "Size_choice";
 /// `KeypadSize::screen_name`.
 [[nodiscard]] std::vector<std::string_view> all_screen_names();
 
-/// The layouts a front end provides: the menu's, the tutorial's, and one keypad layout that
-/// every solver size shares.
-enum class LayoutKind { Menu, Keypad, Tutorial };
+/// The layouts a front end provides: the menu's, the tutorial's, the size choice's, and one
+/// keypad layout that every keypad grid shares, built for its width and height.
+enum class LayoutKind { Menu, Keypad, Tutorial, SizeChoice };
 
 struct ScreenLayout {
     LayoutKind kind;
-    /// N of the grid: the solver size of a keypad layout, 15 for the tutorial, 0 for the menu.
-    std::int32_t size;
+    /// Columns and rows of the grid: those of the keypad grid, 15 and 15 for the tutorial, 0 and
+    /// 0 for the menu and the size choice.
+    std::int32_t width;
+    std::int32_t height;
 };
 
-/// The layout that shows `screen_name`; nothing for a name the app does not have.
+/// The layout that shows `screen_name`: every name of `all_screen_names` and of
+/// `keypad_screen_names`; nothing for a name the app does not have.
 [[nodiscard]] std::optional<ScreenLayout> layout_of(std::string_view screen_name);
 /// The keypad screen of every grid from 2 x 2 to 30 x 30, widths in the outer order.
 [[nodiscard]] std::vector<std::string> keypad_screen_names();

@@ -92,7 +92,33 @@ TEST_P(KeypadSolve, TypedCluesAreSolvedPaintedSavedAndRepaintedOnTheNextVisit) {
 INSTANTIATE_TEST_SUITE_P(Puzzles, KeypadSolve, ::testing::ValuesIn(solve_cases()),
                          [](const ::testing::TestParamInfo<SolveCase>& row) { return std::string(row.param.name); });
 
-TEST(KeypadErase, EraseForgetsTheSavedResultAndReopensTheScreenInItsLayoutColours) {
+TEST(KeypadErase, EraseAsksAndItsNoKeepsTheResultAndTheClues) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), "Niveau_X8");
+    ASSERT_TRUE(app.started());
+    EXPECT_FALSE(app.item("Erase question")->isVisible()) << "hidden until Erase is pressed";
+    ASSERT_TRUE(app.type_puzzle_on_keypad(column_clues_of(arrow_8), row_clues_of(arrow_8)));
+    ASSERT_TRUE(app.click("Calculer"));
+    ASSERT_EQ(app.painted_codes(8), joined(arrow_8));
+
+    ASSERT_TRUE(app.click("Erase"));
+    EXPECT_TRUE(app.item("Erase question")->isVisible());
+    EXPECT_EQ(app.text("Erase question text"), "Erase the clues and the result of this grid?");
+    EXPECT_EQ(app.painted_codes(8), joined(arrow_8)) << "asking erases nothing";
+    // While it asks, the keypad under it takes no press.
+    ASSERT_TRUE(app.click("Key 1"));
+    EXPECT_EQ(app.text("Column 1").toStdString(), column_clues_of(arrow_8)[0]);
+
+    ASSERT_TRUE(app.click("Erase no"));
+    EXPECT_FALSE(app.item("Erase question")->isVisible());
+    EXPECT_EQ(app.screen_name(), "Niveau_X8");
+    EXPECT_EQ(app.painted_codes(8), joined(arrow_8));
+    EXPECT_EQ(app.text("Resultats"), printed(arrow_8));
+    EXPECT_EQ(settings.disk_value("Saugarde_X8").toStdString(), joined(arrow_8));
+    EXPECT_FALSE(settings.disk_value("Indices_X8").isEmpty());
+}
+
+TEST(KeypadErase, EraseYesForgetsTheResultAndTheCluesAndReopensTheScreenInItsLayoutColours) {
     SettingsFile settings;
     AppHarness app(settings.path(), "Niveau_X8");
     ASSERT_TRUE(app.started());
@@ -101,10 +127,13 @@ TEST(KeypadErase, EraseForgetsTheSavedResultAndReopensTheScreenInItsLayoutColour
     ASSERT_EQ(app.painted_codes(8), joined(arrow_8));
 
     ASSERT_TRUE(app.click("Erase"));
+    ASSERT_TRUE(app.click("Erase yes"));
     EXPECT_EQ(app.screen_name(), "Niveau_X8");
+    EXPECT_FALSE(app.item("Erase question")->isVisible());
     EXPECT_EQ(app.painted_codes(8), std::string(64, '?'));
     EXPECT_EQ(app.text("Row 4"), "0");
     EXPECT_FALSE(settings.disk_text().contains("Saugarde_X8"));
+    EXPECT_FALSE(settings.disk_text().contains("Indices_X8"));
 }
 
 TEST(KeypadGo, OnlyZerosWarnsAndLeavesTheGridAndTheSettingsAlone) {
