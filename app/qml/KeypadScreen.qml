@@ -155,9 +155,9 @@ ScreenPage {
             function fontFor(p) {
                 return Math.min(largestFont, Math.max(0.62 * p, Math.min(12, 0.9 * p)))
             }
-            // Focus images and the gaps on either side of them, in proportion to the cells.
-            function markFor(p) { return Math.max(3, 0.35 * p) }
-            function markGapFor(p) { return Math.max(1, 0.15 * p) }
+            // Focus images and the gaps on either side of them, in proportion to small cells.
+            function markFor(p) { return Math.max(3, Math.min(0.35 * p, 9 * screen.u)) }
+            function markGapFor(p) { return Math.max(1, Math.min(0.15 * p, 4 * screen.u)) }
             function gridLength(cells, p) { return 1 + cells * p + Math.floor((cells - 1) / 5) }
             function rowClueWidthFor(p) { return Math.ceil((rowClueEms + 0.4) * fontFor(p)) }
             function columnClueHeightFor(p) { return Math.ceil((columnClueLines * lineFactor + 0.2) * fontFor(p)) }
