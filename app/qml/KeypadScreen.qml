@@ -184,15 +184,39 @@ ScreenPage {
             readonly property real rowClueWidth: rowClueWidthFor(pitch)
             readonly property real columnClueHeight: columnClueHeightFor(pitch)
 
-            // Zooms to `z`, keeping the point of the grid at (ax, ay) of the view where it is.
-            function zoomAround(z, ax, ay) {
-                const next = Math.max(1, Math.min(zoomMax, z))
-                if (next === zoom) return
-                const gx = (view.contentX + ax - figure.x - cells.x) / pitch
-                const gy = (view.contentY + ay - figure.y - cells.y) / pitch
+            // While a pinch goes on, what is drawn is scaled by this rather than laid out anew at
+            // every move (on 30 x 30 a layout takes a few frames); the pinch's end lays it out.
+            property real liveScale: 1
+
+            function clampZoom(z) { return Math.max(1, Math.min(zoomMax, z)) }
+            // The point of the grid, in cells from its top-left corner, at (ax, ay) of the view.
+            function gridPointAt(ax, ay) {
+                const s = liveScale
+                return Qt.point((view.contentX + ax - figure.x - cells.x * s) / (pitch * s),
+                                (view.contentY + ay - figure.y - cells.y * s) / (pitch * s))
+            }
+            // Scrolls so that the grid point `g` is at (ax, ay) of the view.
+            function putGridPointAt(g, ax, ay) {
+                const s = liveScale
+                view.contentX = Math.max(0, Math.min(view.contentWidth - view.width, g.x * pitch * s + figure.x + cells.x * s - ax))
+                view.contentY = Math.max(0, Math.min(view.contentHeight - view.height, g.y * pitch * s + figure.y + cells.y * s - ay))
+            }
+            // Zooms to `z` and lays the grid out for it, keeping the point of the grid at (ax, ay)
+            // of the view where it is, or bringing the grid point `g` there (as far as the grid
+            // can scroll: a grid narrower than the view stays in its middle).
+            function zoomAround(z, ax, ay, g) {
+                const next = clampZoom(z)
+                if (next === zoom && liveScale === 1) return
+                const point = g === undefined ? gridPointAt(ax, ay) : g
+                liveScale = 1
                 zoom = next
-                view.contentX = Math.max(0, Math.min(view.contentWidth - view.width, gx * pitch + figure.x + cells.x - ax))
-                view.contentY = Math.max(0, Math.min(view.contentHeight - view.height, gy * pitch + figure.y + cells.y - ay))
+                putGridPointAt(point, ax, ay)
+            }
+            // The same, drawn scaled from the present layout: for the moves of a pinch, which
+            // keep the grid point first under the fingers, `g`, under them.
+            function previewZoomAround(z, ax, ay, g) {
+                liveScale = clampZoom(z) / zoom
+                putGridPointAt(g, ax, ay)
             }
             function zoomAroundCentre(z) {
                 zoomAround(z, view.width / 2, view.height / 2)
@@ -203,10 +227,11 @@ ScreenPage {
                 if (!label || !focusImage) return
                 const a = label.mapToItem(figure, 0, 0, label.width, label.height)
                 const b = focusImage.mapToItem(figure, 0, 0, focusImage.width, focusImage.height)
-                const left = figure.x + Math.min(a.x, b.x)
-                const top = figure.y + Math.min(a.y, b.y)
-                const right = figure.x + Math.max(a.x + a.width, b.x + b.width)
-                const bottom = figure.y + Math.max(a.y + a.height, b.y + b.height)
+                const s = liveScale
+                const left = figure.x + s * Math.min(a.x, b.x)
+                const top = figure.y + s * Math.min(a.y, b.y)
+                const right = figure.x + s * Math.max(a.x + a.width, b.x + b.width)
+                const bottom = figure.y + s * Math.max(a.y + a.height, b.y + b.height)
                 if (right > view.contentX + view.width) view.contentX = Math.min(left, right - view.width)
                 if (left < view.contentX) view.contentX = left
                 if (bottom > view.contentY + view.height) view.contentY = Math.min(top, bottom - view.height)
@@ -230,17 +255,21 @@ ScreenPage {
                 anchors.fill: parent
                 anchors.margins: board.inset
                 clip: true
-                contentWidth: Math.max(width, figure.width)
-                contentHeight: Math.max(height, figure.height)
+                contentWidth: Math.max(width, figure.width * board.liveScale)
+                contentHeight: Math.max(height, figure.height * board.liveScale)
                 boundsBehavior: Flickable.StopAtBounds
                 interactive: contentWidth > width || contentHeight > height
 
                 Item {
                     id: figure
-                    x: Math.max(0, (view.width - width) / 2)
-                    y: Math.max(0, (view.height - height) / 2)
+                    x: Math.max(0, (view.width - width * board.liveScale) / 2)
+                    y: Math.max(0, (view.height - height * board.liveScale) / 2)
                     width: cells.x + cells.width
                     height: cells.y + cells.height
+                    transform: Scale {
+                        xScale: board.liveScale
+                        yScale: board.liveScale
+                    }
 
                     CellImages {
                         id: cells
@@ -368,15 +397,27 @@ ScreenPage {
                 }
             }
 
-            // Two fingers zoom about the point between them.
+            // Two fingers zoom about the point between them; the grid is laid out anew when they
+            // let go.
             PinchHandler {
                 id: pinch
                 target: null
                 property real startZoom: 1
-                onActiveChanged: if (active) startZoom = board.zoom
+                // The grid point first between the fingers, and where the fingers are now.
+                property point startPoint
+                property point at
+                onActiveChanged: {
+                    at = view.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
+                    if (active) {
+                        startZoom = board.zoom
+                        startPoint = board.gridPointAt(at.x, at.y)
+                    } else {
+                        board.zoomAround(board.zoom * board.liveScale, at.x, at.y, startPoint)
+                    }
+                }
                 onUpdated: {
-                    const at = view.mapFromItem(board, centroid.position.x, centroid.position.y)
-                    board.zoomAround(startZoom * activeScale, at.x, at.y)
+                    at = view.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
+                    board.previewZoomAround(startZoom * activeScale, at.x, at.y, startPoint)
                 }
             }
 

@@ -118,9 +118,12 @@ TEST_F(Zoom, ADragScrollsTheGridAndItsCluesTogether) {
     EXPECT_EQ(rect("Key 0"), key);
 }
 
+// While the fingers move, the drawn grid is scaled; it is laid out anew for the zoom when they let
+// go, so that a pinch on a large grid does not lay out every cell at every move.
 TEST_F(Zoom, PinchingApartZoomsInAndTogetherZoomsOut) {
     open("Niveau_X20x30");
     const double first_width = scene_rect("Image1 (0)").width();
+    const double first_layout_width = app->item("Image1 (0)")->width();
     QPointingDevice* touch = QTest::createTouchDevice();
     QQuickWindow* window = app->session().window();
     const QPoint centre = rect("Image1 (210)").center().toPoint();
@@ -132,9 +135,14 @@ TEST_F(Zoom, PinchingApartZoomsInAndTogetherZoomsOut) {
             .move(1, centre + QPoint(10 + 6 * step, 10 + 6 * step));
         QTest::qWait(5);
     }
+    EXPECT_GT(scene_rect("Image1 (0)").width(), 2 * first_width) << "drawn larger while the fingers move";
+    EXPECT_EQ(app->item("Image1 (0)")->width(), first_layout_width) << "and laid out only once they let go";
     QTest::touchEvent(window, touch).release(0, centre - QPoint(82, 82)).release(1, centre + QPoint(82, 82));
     const double zoomed_width = scene_rect("Image1 (0)").width();
     EXPECT_GT(zoomed_width, 2 * first_width);
+    EXPECT_GT(app->item("Image1 (0)")->width(), 2 * first_layout_width);
+    EXPECT_TRUE(scene_rect("Image1 (210)").adjusted(-2, -2, 2, 2).contains(centre))
+        << "the cell between the fingers comes back between them";
     EXPECT_TRUE(app->enabled("Zoom out"));
 
     QTest::touchEvent(window, touch).press(0, centre - QPoint(80, 80)).press(1, centre + QPoint(80, 80));
