@@ -13,10 +13,11 @@ ScreenPage {
     required property int gridWidth
     required property int gridHeight
 
-    // Keys typed on the window: the screen takes those it types clues with, and pastes.
+    // Keys typed on the window: the screen takes those it types clues with, and pastes; while
+    // the erase question is shown they reach it no more than presses do.
     focus: true
     Keys.onPressed: (event) => {
-        event.accepted = screen.bridge.press_key(event.key, event.modifiers, event.text)
+        event.accepted = !eraseQuestion.visible && screen.bridge.press_key(event.key, event.modifiers, event.text)
     }
 
     ColumnLayout {
@@ -517,6 +518,7 @@ ScreenPage {
     // The erase question over the whole screen, which the screen shows on Erase; nothing under
     // it can be pressed while it is shown.
     Item {
+        id: eraseQuestion
         objectName: "Erase question"
         anchors.fill: parent
         z: 10

@@ -105,9 +105,12 @@ TEST(KeypadErase, EraseAsksAndItsNoKeepsTheResultAndTheClues) {
     EXPECT_TRUE(app.item("Erase question")->isVisible());
     EXPECT_EQ(app.text("Erase question text"), "Erase the clues and the result of this grid?");
     EXPECT_EQ(app.painted_codes(8), joined(arrow_8)) << "asking erases nothing";
-    // While it asks, the keypad under it takes no press.
+    // While it asks, the keypad under it takes no press, and typed keys type nothing.
     ASSERT_TRUE(app.click("Key 1"));
+    app.type_keys("5");
+    app.press(Qt::Key_Tab);
     EXPECT_EQ(app.text("Column 1").toStdString(), column_clues_of(arrow_8)[0]);
+    EXPECT_EQ(app.text("Texte_focus"), "Column 1:");
 
     ASSERT_TRUE(app.click("Erase no"));
     EXPECT_FALSE(app.item("Erase question")->isVisible());

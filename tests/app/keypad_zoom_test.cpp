@@ -124,7 +124,8 @@ TEST_F(Zoom, PinchingApartZoomsInAndTogetherZoomsOut) {
     open("Niveau_X20x30");
     const double first_width = scene_rect("Image1 (0)").width();
     const double first_layout_width = app->item("Image1 (0)")->width();
-    QPointingDevice* touch = QTest::createTouchDevice();
+    // One touch screen for the whole run, as Qt registers it for good.
+    static QPointingDevice* const touch = QTest::createTouchDevice();
     QQuickWindow* window = app->session().window();
     const QPoint centre = rect("Image1 (210)").center().toPoint();
 
