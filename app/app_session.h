@@ -61,6 +61,7 @@ public:
     [[nodiscard]] MenuBridge& menu_bridge() { return bridges_.menu; }
     [[nodiscard]] KeypadBridge& keypad_bridge() { return bridges_.keypad; }
     [[nodiscard]] TutorialBridge& tutorial_bridge() { return bridges_.tutorial; }
+    [[nodiscard]] SizeChoiceBridge& size_choice_bridge() { return bridges_.size_choice; }
     [[nodiscard]] IniSettings& settings() { return settings_; }
     [[nodiscard]] QtSystem& system() { return system_; }
     [[nodiscard]] screens::ScreenHost* host() const { return host_.get(); }

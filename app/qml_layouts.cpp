@@ -19,7 +19,8 @@ QmlLayouts::QmlLayouts(QQmlEngine& engine, QQuickItem& screen_area, QuickUi& ui,
       bridges_(bridges),
       menu_(&engine, qml_url(QStringLiteral("MenuScreen.qml")), QQmlComponent::PreferSynchronous),
       tutorial_(&engine, qml_url(QStringLiteral("TutorialScreen.qml")), QQmlComponent::PreferSynchronous),
-      keypad_(&engine, qml_url(QStringLiteral("KeypadScreen.qml")), QQmlComponent::PreferSynchronous) {}
+      keypad_(&engine, qml_url(QStringLiteral("KeypadScreen.qml")), QQmlComponent::PreferSynchronous),
+      size_choice_(&engine, qml_url(QStringLiteral("SizeChoiceScreen.qml")), QQmlComponent::PreferSynchronous) {}
 
 QmlLayouts::~QmlLayouts() {
     ui_.index(nullptr);
@@ -44,13 +45,20 @@ bool QmlLayouts::show_layout(std::string_view screen_name) {
         break;
     case screens::LayoutKind::Keypad:
         item = create(keypad_, {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.keypad)},
-                                {QStringLiteral("n"), layout->size}});
+                                {QStringLiteral("gridWidth"), layout->width},
+                                {QStringLiteral("gridHeight"), layout->height}});
+        break;
+    case screens::LayoutKind::SizeChoice:
+        item = create(size_choice_, {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.size_choice)}});
         break;
     }
     if (item == nullptr) return false;
     retire_current();
     current_ = item;
     ui_.index(item);
+    // Keys typed on the window go to the screen (the keypad screen types clues with them) until
+    // one of its fields takes the focus.
+    item->forceActiveFocus(Qt::OtherFocusReason);
     return true;
 }
 

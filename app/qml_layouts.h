@@ -16,9 +16,10 @@ namespace nonogram::app {
 class QuickUi;
 struct ScreenBridges;
 
-/// The three layouts: the menu, the tutorial, and one keypad layout that every solver size
-/// shares, told its grid size N. Each is compiled once; showing one creates a fresh item tree in
-/// `screen_area`, hands it the bridge of its kind and hands the tree to the Ui.
+/// The four layouts: the menu, the tutorial, the size choice, and one keypad layout that every
+/// keypad grid shares, told its width and height. Each is compiled once; showing one creates a
+/// fresh item tree in `screen_area`, hands it the bridge of its kind, gives it the keyboard focus
+/// and hands the tree to the Ui.
 class QmlLayouts final : public screens::LayoutShower {
 public:
     /// All references must outlive this object.
@@ -44,6 +45,7 @@ private:
     QQmlComponent menu_;
     QQmlComponent tutorial_;
     QQmlComponent keypad_;
+    QQmlComponent size_choice_;
     QPointer<QQuickItem> current_;
     QStringList errors_;
 };

@@ -33,6 +33,7 @@ public:
     Q_INVOKABLE void X10();
     Q_INVOKABLE void X12();
     Q_INVOKABLE void X15();
+    Q_INVOKABLE void other_size();
     Q_INVOKABLE void Demo();
     Q_INVOKABLE void Noter_appli();
     Q_INVOKABLE void Quitter();
@@ -41,8 +42,9 @@ private:
     std::optional<screens::MenuOperations> operations_;
 };
 
-/// A keypad solver screen's operations, and the colours of its focus images, which are the
-/// screens' (the layout gives them to the focus images before the first move of the focus).
+/// A keypad solver screen's operations, the colours of its focus images, which are the screens'
+/// (the layout gives them to the focus images before the first move of the focus), and the
+/// screens' stacked form of a clue for the labels above the grid.
 class KeypadBridge : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -59,8 +61,20 @@ public:
 
     Q_INVOKABLE void Lancer_le_calcul();
     Q_INVOKABLE void Clic_clavier(int valeur_touche);
+    /// A key event of the layout: a paste key pastes the clipboard's text into the focused
+    /// clue, any other key goes to the screen by its name (`key_name`). True when the key is
+    /// one the screen types with or a paste, so the layout takes it; false leaves it to others.
+    Q_INVOKABLE bool press_key(int key, int modifiers, const QString& text);
+    /// Pastes `text` into the focused line's clue.
+    Q_INVOKABLE void paste_clue(const QString& text);
+    /// Bound to every clue label and focus image, with its object name.
+    Q_INVOKABLE void focus_line(const QString& name);
+    Q_INVOKABLE void ask_erase();
+    Q_INVOKABLE void cancel_erase();
     Q_INVOKABLE void Effacer_sauvergarde();
     Q_INVOKABLE void Afficher_Menu_principal();
+    /// A clue label's text as the labels above the grid show it, one block a line ("3.\n1.\n2").
+    [[nodiscard]] Q_INVOKABLE QString stacked_clue_text(const QString& clue) const;
 
 private:
     std::optional<screens::KeypadOperations> operations_;
@@ -78,6 +92,7 @@ public:
 
     Q_INVOKABLE void Lancer_le_calcul();
     Q_INVOKABLE void Etape_Suivante();
+    Q_INVOKABLE void fill_example();
     Q_INVOKABLE void Verification_clavier(const QString& Case_active);
     Q_INVOKABLE void Verification_focus(const QString& Prochain_focus);
     Q_INVOKABLE void Afficher_Menu_principal();
@@ -87,16 +102,38 @@ private:
     std::optional<screens::TutorialOperations> operations_;
 };
 
+/// The size choice's operations.
+class SizeChoiceBridge : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("SizeChoiceBridge is provided by the app")
+
+public:
+    using QObject::QObject;
+    void attach(screens::ScreenOperations& operations) { operations_.emplace(operations); }
+
+    Q_INVOKABLE void change_width(int step);
+    Q_INVOKABLE void change_height(int step);
+    Q_INVOKABLE void check_size_field(const QString& field);
+    Q_INVOKABLE void open_size();
+    Q_INVOKABLE void Afficher_Menu_principal();
+
+private:
+    std::optional<screens::SizeChoiceOperations> operations_;
+};
+
 /// One bridge of each kind, attached together.
 struct ScreenBridges {
     MenuBridge menu;
     KeypadBridge keypad;
     TutorialBridge tutorial;
+    SizeChoiceBridge size_choice;
 
     void attach(screens::ScreenOperations& operations) {
         menu.attach(operations);
         keypad.attach(operations);
         tutorial.attach(operations);
+        size_choice.attach(operations);
     }
 };
 

@@ -1,6 +1,7 @@
-// Timing of the app: a Go press on the 15x15 screen until every cell is painted on screen, the
-// same solve reading the combination files from the assets folder or from Qt resources, and the
-// app's start to its first shown frame.
+// Timing of the app: a Go press on the 15x15 and the 30x30 screens until every cell is painted on
+// screen, a keypad screen's load and a zoom step until shown, the 15x15 solve reading the
+// combination files from the assets folder or from Qt resources, and the app's start to its
+// first shown frame.
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -55,6 +57,157 @@ void click(AppSession& session, const char* name) {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(session.window(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
+
+// Counts the frames a window shows, and waits for the next one.
+class FrameCounter {
+public:
+    explicit FrameCounter(QQuickWindow& window) {
+        QObject::connect(&window, &QQuickWindow::frameSwapped, [this] { ++frames_; });
+    }
+    [[nodiscard]] int frames() const { return frames_; }
+    // True once a frame after the `seen`th has been shown; false after two seconds.
+    bool wait_past(int seen) const {
+        QElapsedTimer guard;
+        guard.start();
+        while (frames_ == seen && guard.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        return frames_ > seen;
+    }
+
+private:
+    int frames_ = 0;
+};
+
+// Types the clues of a picture through the keypad bridge, columns first, each line moved on from.
+void type_picture(AppSession& session, const std::vector<std::string>& picture) {
+    const nonogram::testing::PictureClues clues = nonogram::testing::clues_of_picture(picture);
+    for (const std::vector<std::string>* lines : {&clues.columns, &clues.rows}) {
+        for (const std::string& clue : *lines) {
+            if (clue != "0") {
+                for (char c : clue) session.keypad_bridge().Clic_clavier(c == '.' ? 10 : c - '0');
+            }
+            session.keypad_bridge().Clic_clavier(12);
+        }
+    }
+}
+
+// The app on one screen, with a settings file of its own; null when it does not start.
+std::unique_ptr<AppSession> start_on(const QString& screen, const QTemporaryDir& folder) {
+    AppOptions options;
+    options.start_screen = screen;
+    options.settings_path = folder.filePath(QStringLiteral("settings.ini"));
+    options.assets_dir = QStringLiteral(NONOGRAM_ASSETS_DIR);
+    auto session = std::make_unique<AppSession>(options);
+    if (!session->start() || !QTest::qWaitForWindowExposed(session->window())) return nullptr;
+    return session;
+}
+
+// A heart with a hole over stripes: 30 x 30 solved by line logic, 100 cells left undetermined.
+const std::vector<std::string> heart_30{
+    "000011111111110011111111110000", "000111111111111111111111111000", "001111111111111111111111111100",
+    "001111111111111111111111111100", "001111111111111111111111111100", "011111111111111111111111111110",
+    "011111111111111111111111111110", "011111110001111111111111111110", "011111100000111111111111111110",
+    "001111100000111111111111111100", "001111100000111111111111111100", "001111110001111111111111111100",
+    "000111111111111111111111111000", "000111111111111111111111111000", "000011111111111111111111110000",
+    "000011111111111111111111110000", "000001111111111111111111100000", "000000111111111111111111000000",
+    "000000011111111111111110000000", "000000001111111111111100000000", "000000000111111111111000000000",
+    "000000000011111111110000000000", "000000000001111111100000000000", "000000000000011110000000000000",
+    "000000000000001100000000000000", "000000000000000000000000000000", "000011000011000011000011000011",
+    "000110000110000110000110000110", "001100001100001100001100001100", "011000011000011000011000011000",
+};
+
+// From the press of Go to the first frame that shows the painted cells on the 30x30 screen, whose
+// grid is solved by line logic rather than from combination files: 900 cells painted each time.
+void BM_GoPressToPaintedFrame30(benchmark::State& state) {
+    QTemporaryDir folder;
+    const std::unique_ptr<AppSession> session = start_on(QStringLiteral("Niveau_X30"), folder);
+    if (!session) {
+        state.SkipWithError("the app did not start");
+        return;
+    }
+    type_picture(*session, heart_30);
+    const FrameCounter frames(*session->window());
+    std::vector<double> to_frame_ms;
+    for (auto _ : state) {
+        for (int i = 0; i < 900; ++i) session->ui().set_color("Image1 (" + std::to_string(i) + ")", {195, 200, 207, 255});
+        frames.wait_past(frames.frames());
+        const int seen = frames.frames();
+        QElapsedTimer clock;
+        clock.start();
+        click(*session, "Calculer");
+        if (!frames.wait_past(seen)) {
+            state.SkipWithError("no frame after Go");
+            return;
+        }
+        to_frame_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(to_frame_ms.back() / 1e3);
+    }
+    state.counters["median_to_frame_ms"] = median(to_frame_ms);
+    const QString painted = session->ui().item("Image1 (4)")->property("color").toString();
+    if (painted != QStringLiteral("#000000")) state.SkipWithError("the cells were not painted");
+}
+BENCHMARK(BM_GoPressToPaintedFrame30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+// A keypad screen loaded anew (its erase question's yes reloads it) until its first frame: the
+// old layout retired, the new one built for the grid (argument: its side) and shown.
+void BM_KeypadScreenLoadToFrame(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const QString screen = side == 15 ? QStringLiteral("SampleScene") : QStringLiteral("Niveau_X%1").arg(side);
+    QTemporaryDir folder;
+    const std::unique_ptr<AppSession> session = start_on(screen, folder);
+    if (!session) {
+        state.SkipWithError("the app did not start");
+        return;
+    }
+    const FrameCounter frames(*session->window());
+    std::vector<double> to_frame_ms;
+    for (auto _ : state) {
+        frames.wait_past(frames.frames());
+        const int seen = frames.frames();
+        QElapsedTimer clock;
+        clock.start();
+        session->keypad_bridge().Effacer_sauvergarde();
+        if (!frames.wait_past(seen) || session->ui().item("Image1 (" + std::to_string(side * side - 1) + ")") == nullptr) {
+            state.SkipWithError("the screen was not shown again");
+            return;
+        }
+        to_frame_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(to_frame_ms.back() / 1e3);
+    }
+    state.counters["median_to_frame_ms"] = median(to_frame_ms);
+}
+BENCHMARK(BM_KeypadScreenLoadToFrame)->Arg(8)->Arg(15)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+// One press of a zoom button on the 30x30 screen on a 360 x 640 window until the frame that shows
+// it: every cell, label and focus image laid out again. In and out by turns.
+void BM_ZoomStepToFrame30(benchmark::State& state) {
+    QTemporaryDir folder;
+    const std::unique_ptr<AppSession> session = start_on(QStringLiteral("Niveau_X30"), folder);
+    if (!session) {
+        state.SkipWithError("the app did not start");
+        return;
+    }
+    session->window()->resize(360, 640);
+    type_picture(*session, heart_30);
+    const FrameCounter frames(*session->window());
+    std::vector<double> to_frame_ms;
+    bool in = true;
+    for (auto _ : state) {
+        frames.wait_past(frames.frames());
+        const int seen = frames.frames();
+        QElapsedTimer clock;
+        clock.start();
+        click(*session, in ? "Zoom in" : "Zoom out");
+        in = !in;
+        if (!frames.wait_past(seen)) {
+            state.SkipWithError("no frame after the zoom");
+            return;
+        }
+        to_frame_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        state.SetIterationTime(to_frame_ms.back() / 1e3);
+    }
+    state.counters["median_to_frame_ms"] = median(to_frame_ms);
+}
+BENCHMARK(BM_ZoomStepToFrame30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(60);
 
 // From the press of Go to the first frame that shows the painted cells, on the 15x15 screen with
 // every clue typed. Between two presses the cells go back to grey, so each press repaints all 225.

@@ -52,4 +52,62 @@ inline constexpr std::array<std::int32_t, 4> combination_widths{8, 10, 12, 15};
 /// The keypad screen loaded under `screen_name`; nothing for the tutorial and every other name.
 [[nodiscard]] std::optional<SizeVariant> keypad_variant_for_screen(std::string_view screen_name);
 
+/// The shortest and the longest side of a keypad solver screen's grid.
+inline constexpr std::int32_t smallest_side = 2;
+inline constexpr std::int32_t largest_side = 30;
+
+/// The grid of one keypad solver screen: `width` columns and `height` rows, each from 2 to 30.
+/// Every keypad screen is one of these; the squares with combination files (8, 10, 12, 15) are
+/// those whose `combination_variant` is their row of the size table above, and they keep its
+/// screen name. The others are named, and keep their values, by their sides:
+///
+/// | grid    | screen name     | saved result      | kept clues       |
+/// |---------|-----------------|-------------------|------------------|
+/// | 8 x 8   | "Niveau_X8"     | "Saugarde_X8"     | "Indices_X8"     |
+/// | 15 x 15 | "SampleScene"   | "Saugarde_X15"    | "Indices_X15"    |
+/// | 20 x 20 | "Niveau_X20"    | "Saugarde_X20"    | "Indices_X20"    |
+/// | 20 x 30 | "Niveau_X20x30" | "Saugarde_X20x30" | "Indices_X20x30" |
+///
+/// A square is written by its side alone, a rectangle as width "x" height (20 columns, 30 rows).
+class KeypadSize {
+public:
+    /// Nothing when a side is outside 2..30.
+    [[nodiscard]] static std::optional<KeypadSize> of(std::int32_t width, std::int32_t height);
+
+    [[nodiscard]] std::int32_t width() const { return width_; }
+    [[nodiscard]] std::int32_t height() const { return height_; }
+    /// Cells of the grid: width * height.
+    [[nodiscard]] std::int32_t cells() const { return width_ * height_; }
+    /// Lines of the grid, that is focus positions: width + height.
+    [[nodiscard]] std::int32_t lines() const { return width_ + height_; }
+
+    /// The row of the size table whose combination files solve this grid: the four squares only.
+    [[nodiscard]] std::optional<SizeVariant> combination_variant() const;
+    /// "8" for a square, "20x30" for a rectangle: what follows "Niveau_X", "Saugarde_X", "Indices_X".
+    [[nodiscard]] std::string size_text() const;
+    /// The screen of this grid: "Niveau_X8" ... "SampleScene" for the four squares of the size
+    /// table, otherwise "Niveau_X" + `size_text()`.
+    [[nodiscard]] std::string screen_name() const;
+    /// Settings key of the saved result: "Saugarde_X" + `size_text()`.
+    [[nodiscard]] std::string saved_result_key() const;
+    /// Settings key of the clues typed on the screen: "Indices_X" + `size_text()`.
+    [[nodiscard]] std::string kept_clues_key() const;
+
+    friend bool operator==(const KeypadSize&, const KeypadSize&) = default;
+
+private:
+    KeypadSize(std::int32_t width, std::int32_t height) : width_(width), height_(height) {}
+    std::int32_t width_;
+    std::int32_t height_;
+};
+
+/// The grid a size text stands for: exactly the texts `KeypadSize::size_text` gives ("20",
+/// "20x30"); nothing for "20x20", "08", a side outside 2..30 or anything else.
+[[nodiscard]] std::optional<KeypadSize> keypad_size_for_text(std::string_view size_text);
+
+/// The keypad grid a screen name stands for: exactly the names `KeypadSize::screen_name` gives,
+/// so "Niveau_X15" (the 15 x 15 screen is "SampleScene"), "Niveau_X8x8", "Niveau_X08", and a
+/// size outside 2..30 ("Niveau_X31", "Niveau_X1x5") stand for none.
+[[nodiscard]] std::optional<KeypadSize> keypad_size_for_screen(std::string_view screen_name);
+
 }  // namespace nonogram

@@ -2,17 +2,40 @@
 #include "screens/keypad_screen.h"
 
 #include "screens/clue_checks.h"
+#include "screens/clue_notation.h"
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/text_units.h"
 
 namespace nonogram::screens {
 
-KeypadScreen::KeypadScreen(const SizeVariant& variant, ScreenServices services) : core_(variant, services) {}
+KeypadScreen::KeypadScreen(const KeypadSize& size, ScreenServices services)
+    : size_(size),
+      core_(size.width(), size.height(), ClueWidgetKind::Label, size.combination_variant(), services) {}
 
 void KeypadScreen::creation_step() {
     Settings& settings = core_.services().settings;
-    const std::string key = variant().saved_result_key();
+    Ui& ui = core_.services().ui;
+    ui.set_visible(erase_question_name, false);
+
+    // Kept clues that do not fit this grid, or that no keypad could have typed, are left out:
+    // the labels then keep the layout's texts.
+    if (const std::optional<std::string> kept = settings.get_text(size_.kept_clues_key())) {
+        if (const std::optional<KeptClues> clues = decode_kept_clues(*kept, size_.width(), size_.height())) {
+            for (std::int32_t k = 1; k <= size_.width(); ++k) {
+                const std::string& clue = clues->columns[static_cast<std::size_t>(k - 1)];
+                if (is_keypad_clue(clue, size_.height())) ui.set_text(column_label_name(k), clue);
+            }
+            for (std::int32_t k = 1; k <= size_.height(); ++k) {
+                const std::string& clue = clues->rows[static_cast<std::size_t>(k - 1)];
+                if (is_keypad_clue(clue, size_.width())) ui.set_text(row_label_name(k), clue);
+            }
+            ui.set_text("Texte_valeur_case", core_.text_of(focused_line_name(focus_actuel_)));
+        }
+    }
+    kept_ = clue_texts();
+
+    const std::string key = size_.saved_result_key();
     if (!settings.has(key)) return;
     // A value stored as something else than a text paints nothing, like an empty one.
     core_.Resultat_a_afficher_sans_retour_ligne = settings.get_text(key).value_or("");
@@ -25,30 +48,84 @@ void KeypadScreen::frame_step() {
 
 void KeypadScreen::Afficher_Menu_principal() { core_.services().navigator.load_screen(menu_screen_name); }
 
+void KeypadScreen::ask_erase() {
+    Ui& ui = core_.services().ui;
+    ui.set_text(erase_question_text_name, erase_question_text);
+    ui.set_visible(erase_question_name, true);
+}
+
+void KeypadScreen::cancel_erase() { core_.services().ui.set_visible(erase_question_name, false); }
+
 void KeypadScreen::Effacer_sauvergarde() {
-    core_.services().settings.remove(variant().saved_result_key());
-    core_.services().navigator.load_screen(variant().screen_name);
+    core_.services().settings.remove(size_.saved_result_key());
+    core_.services().settings.remove(size_.kept_clues_key());
+    core_.services().navigator.load_screen(size_.screen_name());
 }
 
 void KeypadScreen::Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule) {
     core_.Colorier_case(Image_a_colorer, valeur_cellule);
 }
 
-void KeypadScreen::Verification_clavier(std::string_view Case_active) { core_.Verification_clavier(Case_active); }
+void KeypadScreen::Verification_clavier(std::string_view Case_active) {
+    core_.Verification_clavier(Case_active);
+    keep_clues();
+}
 
 std::string KeypadScreen::focused_line_name(std::int32_t position) const {
-    const std::int32_t n = core_.size();
-    return position > n ? row_label_name(position - n) : column_label_name(position);
+    const std::int32_t width = size_.width();
+    return position > width ? row_label_name(position - width) : column_label_name(position);
+}
+
+std::int32_t KeypadScreen::line_length_at(std::int32_t position) const {
+    return position > size_.width() ? size_.width() : size_.height();
 }
 
 void KeypadScreen::Clic_clavier(std::int32_t valeur_touche) {
+    // An edit changes the focused line alone, a move at most the line it leaves.
+    const std::int32_t changed = focus_actuel_;
     if (valeur_touche >= 0 && valeur_touche <= key_delete) {
         edit_focused_clue(valeur_touche);
     } else if (valeur_touche == key_next_line) {
         move_focus(+1);
     } else if (valeur_touche == key_previous_line) {
         move_focus(-1);
+    } else {
+        return;
     }
+    keep_line(changed);
+}
+
+KeptClues KeypadScreen::clue_texts() const {
+    KeptClues clues;
+    for (std::int32_t k = 1; k <= size_.width(); ++k) clues.columns.push_back(core_.text_of(column_label_name(k)));
+    for (std::int32_t k = 1; k <= size_.height(); ++k) clues.rows.push_back(core_.text_of(row_label_name(k)));
+    return clues;
+}
+
+std::string& KeypadScreen::kept_clue_at(std::int32_t position) {
+    return position > size_.width() ? kept_.rows[static_cast<std::size_t>(position - size_.width() - 1)]
+                                    : kept_.columns[static_cast<std::size_t>(position - 1)];
+}
+
+void KeypadScreen::keep_line(std::int32_t position) {
+    std::string text = core_.text_of(focused_line_name(position));
+    std::string& kept = kept_clue_at(position);
+    if (text == kept && !kept_unsaved_) return;
+    kept = std::move(text);
+    write_kept_clues();
+}
+
+void KeypadScreen::keep_clues() {
+    KeptClues now = clue_texts();
+    if (now == kept_ && !kept_unsaved_) return;
+    kept_ = std::move(now);
+    write_kept_clues();
+}
+
+void KeypadScreen::write_kept_clues() {
+    // A store that cannot keep them costs only the clues of the next visit: no warning here,
+    // where it would hide the clue check's own. The next change tries again.
+    kept_unsaved_ = !core_.services().settings.set_text(size_.kept_clues_key(), encode_kept_clues(kept_));
 }
 
 void KeypadScreen::edit_focused_clue(std::int32_t valeur_touche) {
@@ -72,15 +149,21 @@ void KeypadScreen::Verification_clavier2(std::string_view nom_case_a_chercher) {
     Ui& ui = core_.services().ui;
     const std::optional<std::string> text = ui.text(nom_case_a_chercher);
     if (!text) return;
-    const CheckOutcome outcome = check_clue_label(*text, core_.size());
+    const CheckOutcome outcome = check_clue_label(*text, line_length_at(focus_actuel_));
     ui.set_text(nom_case_a_chercher, outcome.text);
     if (outcome.warning) ui.set_text("Texte_avertissement", *outcome.warning);
     ui.set_text("Texte_valeur_case", outcome.text);
 }
 
 void KeypadScreen::move_focus(std::int32_t step) {
+    std::int32_t position = focus_actuel_ + step;
+    if (position > size_.lines()) position = 1;
+    if (position < 1) position = size_.lines();
+    move_focus_to(position);
+}
+
+void KeypadScreen::move_focus_to(std::int32_t position) {
     Ui& ui = core_.services().ui;
-    const std::int32_t positions = 2 * core_.size();
     ui.set_color(focus_image_name(focus_actuel_), unfocused_line_color);
 
     // The line left behind loses one trailing '.', the half-typed separator of a next block.
@@ -90,9 +173,7 @@ void KeypadScreen::move_focus(std::int32_t step) {
         ui.set_text(left, *clue);
     }
 
-    focus_actuel_ += step;
-    if (focus_actuel_ > positions) focus_actuel_ = 1;
-    if (focus_actuel_ < 1) focus_actuel_ = positions;
+    focus_actuel_ = position;
 
     const std::string name = focused_line_name(focus_actuel_);
     ui.set_color(focus_image_name(focus_actuel_), focused_line_color);
@@ -100,14 +181,68 @@ void KeypadScreen::move_focus(std::int32_t step) {
     ui.set_text("Texte_valeur_case", core_.text_of(name));
 }
 
+std::optional<std::int32_t> keypad_code_for_key(std::string_view key) {
+    constexpr std::string_view shift = "Shift+";
+    if (key.substr(0, shift.size()) == shift) {
+        const std::string_view shifted = key.substr(shift.size());
+        if (shifted == "Tab" || shifted == "Enter") return key_previous_line;
+        key = shifted;
+    }
+    if (key.size() == 1) {
+        const char c = key.front();
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c == '.' || c == ',' || c == ' ') return key_dot;
+        return std::nullopt;
+    }
+    if (key == "Backspace" || key == "Delete") return key_delete;
+    if (key == "Enter" || key == "Tab" || key == "ArrowDown" || key == "ArrowRight") return key_next_line;
+    if (key == "ArrowUp" || key == "ArrowLeft") return key_previous_line;
+    return std::nullopt;
+}
+
+void KeypadScreen::press_key(std::string_view key) {
+    const std::optional<std::int32_t> code = keypad_code_for_key(key);
+    if (!code) return;
+    if (key == " " || key == "Shift+ ") {
+        // A space stands between two numbers: one after a separator, or before any number, adds none.
+        const std::string clue = core_.text_of(focused_line_name(focus_actuel_));
+        if (clue.empty() || clue == "0" || clue.back() == '.') return;
+    }
+    Clic_clavier(*code);
+}
+
+void KeypadScreen::paste_clue(std::string_view text) {
+    Ui& ui = core_.services().ui;
+    const std::string name = focused_line_name(focus_actuel_);
+    if (!ui.exists(name)) return;
+    const std::int32_t length = line_length_at(focus_actuel_);
+    const std::string clue = clue_from_pasted_text(text);
+    if (is_in_excess(clue, length)) {
+        ui.set_text("Texte_avertissement", maximum_message(length));
+        return;
+    }
+    ui.set_text(name, clue);
+    Verification_clavier2(name);
+    keep_line(focus_actuel_);
+}
+
+void KeypadScreen::focus_line(std::string_view name) {
+    for (std::int32_t position = 1; position <= size_.lines(); ++position) {
+        if (name != focused_line_name(position) && name != focus_image_name(position)) continue;
+        if (position == focus_actuel_) return;
+        const std::int32_t left = focus_actuel_;
+        move_focus_to(position);
+        keep_line(left);
+        return;
+    }
+}
+
 void KeypadScreen::Lancer_le_calcul() {
     Ui& ui = core_.services().ui;
-    const std::int32_t n = core_.size();
 
     bool only_zeros = true;
-    for (std::int32_t k = 1; k <= n && only_zeros; ++k) {
-        only_zeros = ui.text(core_.row_clue_name(k)) == "0" && ui.text(core_.column_clue_name(k)) == "0";
-    }
+    for (std::int32_t k = 1; k <= size_.height() && only_zeros; ++k) only_zeros = ui.text(core_.row_clue_name(k)) == "0";
+    for (std::int32_t k = 1; k <= size_.width() && only_zeros; ++k) only_zeros = ui.text(core_.column_clue_name(k)) == "0";
     if (only_zeros) {
         ui.set_text("Texte_avertissement", only_zero_message);
         return;
@@ -122,12 +257,13 @@ void KeypadScreen::Lancer_le_calcul() {
         ui.set_text("Texte_valeur_case", *clue);
     }
 
-    const std::optional<SolvedGrid> solved = core_.solve_clue_widgets();
+    const std::optional<ScreenSolve> solved = core_.solve_clue_widgets();
+    keep_clues();  // the focused clue's '.' and the empty labels' "0" of this Go
     if (!solved) return;
 
-    const bool saved = core_.services().settings.set_text(variant().saved_result_key(), solved->result_string);
+    const bool saved = core_.services().settings.set_text(size_.saved_result_key(), solved->result_string);
     core_.paint(solved->result_string);
-    if (solved->total == 0) {
+    if (solved->impossible) {
         ui.set_text("Texte_avertissement", impossible_message);
     } else if (!saved) {
         ui.set_text("Texte_avertissement", not_saved_message);

@@ -8,15 +8,18 @@ namespace nonogram::screens {
 std::vector<std::string_view> all_screen_names() {
     std::vector<std::string_view> names{menu_screen_name};
     for (const SizeVariant& variant : size_variants) names.push_back(variant.screen_name);
+    names.push_back(size_choice_screen_name);
     return names;
 }
 
 std::optional<ScreenLayout> layout_of(std::string_view screen_name) {
-    if (screen_name == menu_screen_name) return ScreenLayout{LayoutKind::Menu, 0};
-    for (const SizeVariant& variant : size_variants) {
-        if (variant.screen_name != screen_name) continue;
-        const LayoutKind kind = variant.clue_widgets == ClueWidgetKind::Label ? LayoutKind::Keypad : LayoutKind::Tutorial;
-        return ScreenLayout{kind, variant.size};
+    if (screen_name == menu_screen_name) return ScreenLayout{LayoutKind::Menu, 0, 0};
+    if (screen_name == size_choice_screen_name) return ScreenLayout{LayoutKind::SizeChoice, 0, 0};
+    if (screen_name == tutorial_screen_name) {
+        return ScreenLayout{LayoutKind::Tutorial, Resolution_demo.size, Resolution_demo.size};
+    }
+    if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) {
+        return ScreenLayout{LayoutKind::Keypad, size->width(), size->height()};
     }
     return std::nullopt;
 }
@@ -28,35 +31,81 @@ std::string column_label_name(std::int32_t column) { return "Column " + std::to_
 std::string row_field_name(std::int32_t row) { return "Ligne" + std::to_string(row); }
 std::string column_field_name(std::int32_t column) { return "Colonne" + std::to_string(column); }
 
+std::vector<std::string> keypad_screen_names() {
+    std::vector<std::string> names;
+    for (std::int32_t width = smallest_side; width <= largest_side; ++width) {
+        for (std::int32_t height = smallest_side; height <= largest_side; ++height) {
+            names.push_back(KeypadSize::of(width, height)->screen_name());
+        }
+    }
+    return names;
+}
+
+namespace {
+
+void add_cell_images(std::vector<UiObjectName>& objects, std::int32_t cells) {
+    for (std::int32_t i = 0; i < cells; ++i) objects.push_back({cell_image_name(i), UiObjectKind::Image});
+}
+
+std::vector<UiObjectName> keypad_objects(const KeypadSize& size) {
+    std::vector<UiObjectName> objects;
+    objects.push_back({"Calculer", UiObjectKind::Button});
+    objects.push_back({"Resultats", UiObjectKind::Label});
+    objects.push_back({"Texte_avertissement", UiObjectKind::Label});
+    add_cell_images(objects, size.cells());
+    objects.push_back({"Texte_focus", UiObjectKind::Label});
+    objects.push_back({"Texte_valeur_case", UiObjectKind::Label});
+    for (std::int32_t k = 1; k <= size.lines(); ++k) objects.push_back({focus_image_name(k), UiObjectKind::Image});
+    for (std::int32_t k = 1; k <= size.height(); ++k) objects.push_back({row_label_name(k), UiObjectKind::Label});
+    for (std::int32_t k = 1; k <= size.width(); ++k) objects.push_back({column_label_name(k), UiObjectKind::Label});
+    objects.push_back({"Menu", UiObjectKind::Button});
+    objects.push_back({"Erase", UiObjectKind::Button});
+    objects.push_back({std::string(erase_question_name), UiObjectKind::Group});
+    objects.push_back({std::string(erase_question_text_name), UiObjectKind::Label});
+    objects.push_back({"Erase yes", UiObjectKind::Button});
+    objects.push_back({"Erase no", UiObjectKind::Button});
+    return objects;
+}
+
+std::vector<UiObjectName> tutorial_objects() {
+    const std::int32_t n = Resolution_demo.size;
+    std::vector<UiObjectName> objects;
+    objects.push_back({"Calculer", UiObjectKind::Button});
+    objects.push_back({"Resultats", UiObjectKind::Label});
+    objects.push_back({"Texte_avertissement", UiObjectKind::Label});
+    add_cell_images(objects, n * n);
+    objects.push_back({"Menu_principal", UiObjectKind::Button});
+    objects.push_back({"Next", UiObjectKind::Button});
+    objects.push_back({"Texte_step", UiObjectKind::Label});
+    objects.push_back({"Step1", UiObjectKind::Group});
+    objects.push_back({"Example", UiObjectKind::Button});
+    objects.push_back({std::string(colour_key_name), UiObjectKind::Label});
+    for (std::int32_t k = 1; k <= n; ++k) objects.push_back({row_field_name(k), UiObjectKind::Field});
+    for (std::int32_t k = 1; k <= n; ++k) objects.push_back({column_field_name(k), UiObjectKind::Field});
+    return objects;
+}
+
+}  // namespace
+
 std::vector<UiObjectName> required_objects(std::string_view screen_name) {
     std::vector<UiObjectName> objects;
     if (screen_name == menu_screen_name) {
-        for (const char* button : {"X8", "X10", "X12", "X15", "Demo", "Noter_appli", "Quitter"}) {
+        for (const char* button : {"X8", "X10", "X12", "X15", "Other size", "Demo", "Noter_appli", "Quitter"}) {
             objects.push_back({button, UiObjectKind::Button});
         }
         return objects;
     }
-    if (const std::optional<SizeVariant> variant = variant_for_screen(screen_name)) {
-        const std::int32_t n = variant->size;
-        objects.push_back({"Calculer", UiObjectKind::Button});
-        objects.push_back({"Resultats", UiObjectKind::Label});
-        objects.push_back({"Texte_avertissement", UiObjectKind::Label});
-        for (std::int32_t i = 0; i < n * n; ++i) objects.push_back({cell_image_name(i), UiObjectKind::Image});
-        if (variant->clue_widgets == ClueWidgetKind::Label) {
-            objects.push_back({"Texte_focus", UiObjectKind::Label});
-            objects.push_back({"Texte_valeur_case", UiObjectKind::Label});
-            for (std::int32_t k = 1; k <= 2 * n; ++k) objects.push_back({focus_image_name(k), UiObjectKind::Image});
-            for (std::int32_t k = 1; k <= n; ++k) objects.push_back({row_label_name(k), UiObjectKind::Label});
-            for (std::int32_t k = 1; k <= n; ++k) objects.push_back({column_label_name(k), UiObjectKind::Label});
-        } else {
-            objects.push_back({"Menu_principal", UiObjectKind::Button});
-            objects.push_back({"Next", UiObjectKind::Button});
-            objects.push_back({"Texte_step", UiObjectKind::Label});
-            objects.push_back({"Step1", UiObjectKind::Group});
-            for (std::int32_t k = 1; k <= n; ++k) objects.push_back({row_field_name(k), UiObjectKind::Field});
-            for (std::int32_t k = 1; k <= n; ++k) objects.push_back({column_field_name(k), UiObjectKind::Field});
+    if (screen_name == tutorial_screen_name) return tutorial_objects();
+    if (screen_name == size_choice_screen_name) {
+        objects.push_back({"Width", UiObjectKind::Field});
+        objects.push_back({"Height", UiObjectKind::Field});
+        for (const char* button : {"Width down", "Width up", "Height down", "Height up", "Open", "Menu"}) {
+            objects.push_back({button, UiObjectKind::Button});
         }
+        objects.push_back({"Texte_avertissement", UiObjectKind::Label});
+        return objects;
     }
+    if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) return keypad_objects(*size);
     return objects;
 }
 

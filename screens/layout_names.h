@@ -11,22 +11,39 @@ namespace nonogram::screens {
 
 inline constexpr std::string_view menu_screen_name = "Menu_principal";
 inline constexpr std::string_view tutorial_screen_name = "Demo";
+/// The screen that asks for a width and a height and opens the keypad screen of that grid.
+inline constexpr std::string_view size_choice_screen_name = "Size_choice";
 
-/// Every screen name the app can load.
+/// The screens with names of their own: the menu, the tutorial, the four squares of the size
+/// table and the size choice. The keypad screens of every other grid are named by
+/// `KeypadSize::screen_name`.
 [[nodiscard]] std::vector<std::string_view> all_screen_names();
 
-/// The layouts a front end provides: the menu's, the tutorial's, and one keypad layout that
-/// every solver size shares.
-enum class LayoutKind { Menu, Keypad, Tutorial };
+/// The layouts a front end provides: the menu's, the tutorial's, the size choice's, and one
+/// keypad layout that every keypad grid shares, built for its width and height.
+enum class LayoutKind { Menu, Keypad, Tutorial, SizeChoice };
 
 struct ScreenLayout {
     LayoutKind kind;
-    /// N of the grid: the solver size of a keypad layout, 15 for the tutorial, 0 for the menu.
-    std::int32_t size;
+    /// Columns and rows of the grid: those of the keypad grid, 15 and 15 for the tutorial, 0 and
+    /// 0 for the menu and the size choice.
+    std::int32_t width;
+    std::int32_t height;
 };
 
-/// The layout that shows `screen_name`; nothing for a name the app does not have.
+/// The layout that shows `screen_name`: every name of `all_screen_names` and of
+/// `keypad_screen_names`; nothing for a name the app does not have.
 [[nodiscard]] std::optional<ScreenLayout> layout_of(std::string_view screen_name);
+/// The keypad screen of every grid from 2 x 2 to 30 x 30, widths in the outer order.
+[[nodiscard]] std::vector<std::string> keypad_screen_names();
+
+/// The erase question of a keypad screen: a group shown by the "Erase" button, its text, and
+/// its two buttons.
+inline constexpr std::string_view erase_question_name = "Erase question";
+inline constexpr std::string_view erase_question_text_name = "Erase question text";
+
+/// The tutorial's label that tells what the cell colours mean once its grid is solved.
+inline constexpr std::string_view colour_key_name = "Colour key";
 
 /// What a named UI object is, so an in-memory layout can stand in for the real one.
 enum class UiObjectKind { Label, Field, Image, Button, Group };
@@ -40,9 +57,9 @@ struct UiObjectName {
 /// unknown name.
 [[nodiscard]] std::vector<UiObjectName> required_objects(std::string_view screen_name);
 
-/// "Image1 (" + i + ")": cell image i, row i / N + 1, column i % N + 1.
+/// "Image1 (" + i + ")": cell image i, row i / W + 1, column i % W + 1 on a grid W cells wide.
 [[nodiscard]] std::string cell_image_name(std::int32_t index);
-/// "Image2 (" + k + ")": focus image of focus position k (1..N columns, N+1..2N rows).
+/// "Image2 (" + k + ")": focus image of focus position k (1..W columns, W+1..W+H rows).
 [[nodiscard]] std::string focus_image_name(std::int32_t position);
 /// "Row n" / "Column n": the clue label of a line on a keypad screen.
 [[nodiscard]] std::string row_label_name(std::int32_t row);

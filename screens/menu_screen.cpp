@@ -51,21 +51,28 @@ void Script_menu_principal::creation_step() {
     // A marker stored as something else than a number reads as 0, like an absent one.
     if (services_.settings.get_int(tutorial_finished_key).value_or(0) == 0) {
         services_.navigator.load_screen(tutorial_screen_name);
+        return;
     }
+    // A button that would do nothing is not offered.
+    services_.ui.set_interactive("Noter_appli", can_rate());
+}
+
+bool Script_menu_principal::can_rate() const {
+    const PlatformId platform = services_.system.platform();
+    // macOS and iOS have no store page to rate here; nor has a build whose address is no web page.
+    if (platform == PlatformId::MacOS || platform == PlatformId::IOS) return false;
+    return is_web_address(store_page_address_);
 }
 
 void Script_menu_principal::X8() { services_.navigator.load_screen(Resolution_x8.screen_name); }
 void Script_menu_principal::X10() { services_.navigator.load_screen(Resolution_x10.screen_name); }
 void Script_menu_principal::X12() { services_.navigator.load_screen(Resolution_x12.screen_name); }
 void Script_menu_principal::X15() { services_.navigator.load_screen(Resolution_x15.screen_name); }
+void Script_menu_principal::other_size() { services_.navigator.load_screen(size_choice_screen_name); }
 void Script_menu_principal::Demo() { services_.navigator.load_screen(tutorial_screen_name); }
 
 void Script_menu_principal::Noter_appli() {
-    const PlatformId platform = services_.system.platform();
-    // macOS and iOS have no store page to rate here; nor has a build whose address is no web page.
-    if (platform == PlatformId::MacOS || platform == PlatformId::IOS) return;
-    if (!is_web_address(store_page_address_)) return;
-    services_.system.open_url(store_page_address_);
+    if (can_rate()) services_.system.open_url(store_page_address_);
 }
 
 void Script_menu_principal::Quitter() { services_.system.quit(); }

@@ -20,7 +20,8 @@ public:
     /// `store_page_address`: the app's store page; empty when the build has none. Touches no UI.
     explicit Script_menu_principal(ScreenServices services, std::string store_page_address = {});
 
-    /// The first-run rule: while "Demo" is absent or 0, load the tutorial at once.
+    /// The first-run rule: while "Demo" is absent or 0, load the tutorial at once. Otherwise
+    /// "Noter_appli" can be pressed only where it opens a store page.
     void creation_step() override;
     /// Nothing: the Back key has no effect on the menu.
     void frame_step() override {}
@@ -29,11 +30,16 @@ public:
     void X10();
     void X12();
     void X15();
+    /// Opens the size choice, for a grid of any width and height from 2 to 30.
+    void other_size();
     /// Replays the tutorial.
     void Demo();
     /// Opens the store page in the browser, except on macOS and iOS, and only a web address.
     void Noter_appli();
     void Quitter();
+
+    /// True where `Noter_appli` opens a page: a web address, on a platform other than macOS and iOS.
+    [[nodiscard]] bool can_rate() const;
 
 private:
     ScreenServices services_;

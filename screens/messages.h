@@ -17,8 +17,26 @@ using nonogram::impossible_message;
 inline constexpr std::string_view not_saved_message = "The result could not be saved";
 /// A clue field held two '.' in a row.
 inline constexpr std::string_view double_dot_message = "You can't use '..'";
+/// The tutorial's guidance when it opens: how clues are typed into its fields, where a space
+/// moves on to the next field rather than separating two blocks.
+inline constexpr std::string_view tutorial_step1_text =
+    "Step 1:\n\nType each row's clue in its Row field and each column's clue in its Column field: the "
+    "lengths of the line's blocks of filled cells in order, with a dot between two blocks (3.1.2). A space "
+    "does not separate blocks here: it jumps to the next field. A line without filled cells is 0, or left "
+    "empty. "
+    "Or press 'Example' to fill in a small puzzle. Then press 'Next'.";
+/// What the cell colours mean, shown once the tutorial's grid is solved.
+inline constexpr std::string_view tutorial_colour_key_text =
+    "Solved!\n\nBlack cells are filled, white cells are empty, and yellow cells cannot be told from the "
+    "clues alone.";
 /// The tutorial's guidance once `Next` is pressed.
 inline constexpr std::string_view tutorial_step2_text = "Step 2:\n\nClick on 'Go' button and the result will appear.";
+
+/// The size choice was asked to open a grid whose width or height is not a side of 2 to 30.
+inline constexpr std::string_view size_range_message = "Width and height run from 2 to 30";
+
+/// What the erase question of a keypad screen asks.
+inline constexpr std::string_view erase_question_text = "Erase the clues and the result of this grid?";
 
 /// "Maximum value: " + N: a clue asked for more cells than a line of N has.
 [[nodiscard]] std::string maximum_message(std::int32_t n);

@@ -5,6 +5,7 @@
 #include "screens/keypad_screen.h"
 #include "screens/layout_names.h"
 #include "screens/menu_screen.h"
+#include "screens/size_choice_screen.h"
 #include "screens/tutorial_screen.h"
 
 namespace nonogram::screens {
@@ -15,7 +16,8 @@ std::unique_ptr<Screen> make_screen(std::string_view screen_name, ScreenServices
         return std::make_unique<Script_menu_principal>(services, config.store_page_address);
     }
     if (screen_name == tutorial_screen_name) return std::make_unique<TutorialScreen>(services);
-    if (const std::optional<SizeVariant> keypad = keypad_variant_for_screen(screen_name)) {
+    if (screen_name == size_choice_screen_name) return std::make_unique<SizeChoiceScreen>(services);
+    if (const std::optional<KeypadSize> keypad = keypad_size_for_screen(screen_name)) {
         return std::make_unique<KeypadScreen>(*keypad, services);
     }
     return nullptr;

@@ -5,6 +5,7 @@
 
 #include "screens/keypad_screen.h"
 #include "screens/menu_screen.h"
+#include "screens/size_choice_screen.h"
 #include "screens/tutorial_screen.h"
 
 namespace nonogram::screens {
@@ -62,6 +63,9 @@ OperationOutcome MenuOperations::X12() {
 OperationOutcome MenuOperations::X15() {
     return operations_.run<Script_menu_principal>("X15", [](auto& screen) { screen.X15(); });
 }
+OperationOutcome MenuOperations::other_size() {
+    return operations_.run<Script_menu_principal>("other_size", [](auto& screen) { screen.other_size(); });
+}
 OperationOutcome MenuOperations::Demo() {
     return operations_.run<Script_menu_principal>("Demo", [](auto& screen) { screen.Demo(); });
 }
@@ -79,6 +83,21 @@ OperationOutcome KeypadOperations::Clic_clavier(std::int32_t valeur_touche) {
     return operations_.run<KeypadScreen>("Clic_clavier",
                                          [valeur_touche](auto& screen) { screen.Clic_clavier(valeur_touche); });
 }
+OperationOutcome KeypadOperations::press_key(std::string_view key) {
+    return operations_.run<KeypadScreen>("press_key", [key](auto& screen) { screen.press_key(key); });
+}
+OperationOutcome KeypadOperations::paste_clue(std::string_view text) {
+    return operations_.run<KeypadScreen>("paste_clue", [text](auto& screen) { screen.paste_clue(text); });
+}
+OperationOutcome KeypadOperations::focus_line(std::string_view name) {
+    return operations_.run<KeypadScreen>("focus_line", [name](auto& screen) { screen.focus_line(name); });
+}
+OperationOutcome KeypadOperations::ask_erase() {
+    return operations_.run<KeypadScreen>("ask_erase", [](auto& screen) { screen.ask_erase(); });
+}
+OperationOutcome KeypadOperations::cancel_erase() {
+    return operations_.run<KeypadScreen>("cancel_erase", [](auto& screen) { screen.cancel_erase(); });
+}
 OperationOutcome KeypadOperations::Effacer_sauvergarde() {
     return operations_.run<KeypadScreen>("Effacer_sauvergarde", [](auto& screen) { screen.Effacer_sauvergarde(); });
 }
@@ -92,6 +111,9 @@ OperationOutcome TutorialOperations::Lancer_le_calcul() {
 }
 OperationOutcome TutorialOperations::Etape_Suivante() {
     return operations_.run<TutorialScreen>("Etape_Suivante", [](auto& screen) { screen.Etape_Suivante(); });
+}
+OperationOutcome TutorialOperations::fill_example() {
+    return operations_.run<TutorialScreen>("fill_example", [](auto& screen) { screen.fill_example(); });
 }
 OperationOutcome TutorialOperations::Verification_clavier(std::string_view Case_active) {
     return operations_.run<TutorialScreen>("Verification_clavier",
@@ -107,6 +129,24 @@ OperationOutcome TutorialOperations::Afficher_Menu_principal() {
 }
 OperationOutcome TutorialOperations::Effacer_sauvergarde() {
     return operations_.run<TutorialScreen>("Effacer_sauvergarde", [](auto& screen) { screen.Effacer_sauvergarde(); });
+}
+
+OperationOutcome SizeChoiceOperations::change_width(std::int32_t step) {
+    return operations_.run<SizeChoiceScreen>("change_width", [step](auto& screen) { screen.change_width(step); });
+}
+OperationOutcome SizeChoiceOperations::change_height(std::int32_t step) {
+    return operations_.run<SizeChoiceScreen>("change_height", [step](auto& screen) { screen.change_height(step); });
+}
+OperationOutcome SizeChoiceOperations::check_size_field(std::string_view field) {
+    return operations_.run<SizeChoiceScreen>("check_size_field",
+                                             [field](auto& screen) { screen.check_size_field(field); });
+}
+OperationOutcome SizeChoiceOperations::open_size() {
+    return operations_.run<SizeChoiceScreen>("open_size", [](auto& screen) { screen.open_size(); });
+}
+OperationOutcome SizeChoiceOperations::Afficher_Menu_principal() {
+    return operations_.run<SizeChoiceScreen>("Afficher_Menu_principal",
+                                             [](auto& screen) { screen.Afficher_Menu_principal(); });
 }
 
 }  // namespace nonogram::screens

@@ -13,6 +13,7 @@ namespace nonogram::screens {
 
 class KeypadScreen;
 class Script_menu_principal;
+class SizeChoiceScreen;
 class TutorialScreen;
 
 /// How one call from a front end ended.
@@ -73,6 +74,8 @@ public:
     OperationOutcome X10();
     OperationOutcome X12();
     OperationOutcome X15();
+    /// Bound to "Other size".
+    OperationOutcome other_size();
     OperationOutcome Demo();
     OperationOutcome Noter_appli();
     OperationOutcome Quitter();
@@ -87,6 +90,17 @@ public:
     explicit KeypadOperations(ScreenOperations& operations) : operations_(operations) {}
     OperationOutcome Lancer_le_calcul();
     OperationOutcome Clic_clavier(std::int32_t valeur_touche);
+    /// Every key event of a physical keyboard, with the key's name (`keypad_code_for_key`).
+    OperationOutcome press_key(std::string_view key);
+    /// A paste (Ctrl+V or the platform's paste) with the pasted text, for the focused line.
+    OperationOutcome paste_clue(std::string_view text);
+    /// Bound to every clue label and focus image, with the pressed object's name.
+    OperationOutcome focus_line(std::string_view name);
+    /// Bound to "Erase": shows the erase question.
+    OperationOutcome ask_erase();
+    /// Bound to "Erase no".
+    OperationOutcome cancel_erase();
+    /// Bound to "Erase yes".
     OperationOutcome Effacer_sauvergarde();
     OperationOutcome Afficher_Menu_principal();
 
@@ -100,10 +114,31 @@ public:
     explicit TutorialOperations(ScreenOperations& operations) : operations_(operations) {}
     OperationOutcome Lancer_le_calcul();
     OperationOutcome Etape_Suivante();
+    /// Bound to "Example".
+    OperationOutcome fill_example();
     OperationOutcome Verification_clavier(std::string_view Case_active);
     OperationOutcome Verification_focus(std::string_view Prochain_focus);
     OperationOutcome Afficher_Menu_principal();
     OperationOutcome Effacer_sauvergarde();
+
+private:
+    ScreenOperations& operations_;
+};
+
+/// The operations the size choice's layout calls.
+class SizeChoiceOperations {
+public:
+    explicit SizeChoiceOperations(ScreenOperations& operations) : operations_(operations) {}
+    /// Bound to "Width down" (-1) and "Width up" (+1).
+    OperationOutcome change_width(std::int32_t step);
+    /// Bound to "Height down" (-1) and "Height up" (+1).
+    OperationOutcome change_height(std::int32_t step);
+    /// Bound to every change of the fields "Width" and "Height", with the field's name.
+    OperationOutcome check_size_field(std::string_view field);
+    /// Bound to "Open".
+    OperationOutcome open_size();
+    /// Bound to "Menu".
+    OperationOutcome Afficher_Menu_principal();
 
 private:
     ScreenOperations& operations_;

@@ -1,6 +1,7 @@
 // The tutorial's steps around the shared solve of its clue fields.
 #include "screens/tutorial_screen.h"
 
+#include "engine/combination_file.h"
 #include "engine/size_table.h"
 #include "screens/layout_names.h"
 #include "screens/menu_screen.h"
@@ -8,12 +9,47 @@
 
 namespace nonogram::screens {
 
-TutorialScreen::TutorialScreen(ScreenServices services) : core_(Resolution_demo, services) {}
+// A sailing boat: a mast with its sail, the hull below. Every line's clue is short, and line
+// logic alone settles every cell.
+const std::array<std::string_view, 15> tutorial_example{
+    "000000000000000",
+    "000000010000000",
+    "000000011000000",
+    "000000011100000",
+    "000000011110000",
+    "000000011111000",
+    "000000011111100",
+    "000000010000000",
+    "000000010000000",
+    "111111111111111",
+    "011111111111110",
+    "001111111111100",
+    "000111111111000",
+    "000000000000000",
+    "000000000000000",
+};
+
+TutorialScreen::TutorialScreen(ScreenServices services)
+    : core_(Resolution_demo.size, Resolution_demo.size, ClueWidgetKind::Field, Resolution_demo, services) {}
 
 void TutorialScreen::creation_step() {
     Ui& ui = core_.services().ui;
     ui.set_interactive("Calculer", false);
     ui.set_interactive("Menu_principal", false);
+    ui.set_text("Texte_step", tutorial_step1_text);
+    ui.set_visible(colour_key_name, false);
+}
+
+void TutorialScreen::fill_example() {
+    Ui& ui = core_.services().ui;
+    const std::int32_t n = Resolution_demo.size;
+    for (std::int32_t k = 1; k <= n; ++k) {
+        ui.set_text(core_.row_clue_name(k), clue_text_from_combination(tutorial_example[static_cast<std::size_t>(k - 1)]));
+        std::string column;
+        for (std::string_view row : tutorial_example) column += row[static_cast<std::size_t>(k - 1)];
+        ui.set_text(core_.column_clue_name(k), clue_text_from_combination(column));
+    }
+    ui.set_text("Texte_avertissement", "");
 }
 
 void TutorialScreen::Etape_Suivante() {
@@ -37,6 +73,8 @@ void TutorialScreen::Lancer_le_calcul() {
     ui.set_visible("Step1", false);
     ui.set_interactive("Calculer", false);
     ui.set_interactive("Menu_principal", true);
+    ui.set_text(colour_key_name, tutorial_colour_key_text);
+    ui.set_visible(colour_key_name, true);
 }
 
 void TutorialScreen::Afficher_Menu_principal() {
@@ -45,7 +83,9 @@ void TutorialScreen::Afficher_Menu_principal() {
 }
 
 void TutorialScreen::Effacer_sauvergarde() {
-    core_.services().settings.remove(Resolution_x15.saved_result_key());
+    const KeypadSize x15 = *KeypadSize::of(Resolution_x15.size, Resolution_x15.size);
+    core_.services().settings.remove(x15.saved_result_key());
+    core_.services().settings.remove(x15.kept_clues_key());
     core_.services().navigator.load_screen(Resolution_x15.screen_name);
 }
 

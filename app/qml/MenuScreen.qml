@@ -1,4 +1,5 @@
-// The main menu: a solver screen per grid size, the tutorial, rating the app and quitting.
+// The main menu: the solver screens of the four usual sizes, the size choice for every other
+// grid, the tutorial, rating the app (off where there is no store page) and quitting.
 import QtQuick
 import Nonogram
 
@@ -88,6 +89,18 @@ ScreenPage {
                     }
                 }
             }
+        }
+
+        AppButton {
+            objectName: "Other size"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Other size…")
+            width: 2 * 183 * screen.u + 14 * screen.u
+            height: 60 * screen.u
+            radius: 12 * screen.u
+            fontSize: 22 * screen.u
+            font.bold: true
+            onClicked: screen.bridge.other_size()
         }
 
         Item {

@@ -18,6 +18,8 @@ QtObject {
     readonly property color disabledInk: "#8d96a3"
     readonly property color panelBorder: "#d5dbe3"
     readonly property color gridLine: "#5d6675"
+    // Over a screen while a question is asked.
+    readonly property color scrim: "#99212833"
     // Cells before a solve paints them: a grey that none of white, black and yellow is.
     readonly property color cellInitial: "#c3c8cf"
     readonly property string monospace: "DejaVu Sans Mono"

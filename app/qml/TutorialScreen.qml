@@ -35,29 +35,26 @@ ScreenPage {
             onMenuClicked: screen.bridge.Afficher_Menu_principal()
         }
 
-        // The guidance until the grid is solved, then a word on the result in its place; the
-        // room stays the same when the screens hide the guidance.
+        // The guidance until the grid is solved, then the colour key in its place; the room
+        // stays the same when the screen hides the one and shows the other.
         Item {
             Layout.fillWidth: true
             Layout.topMargin: screen.gap
-            Layout.preferredHeight: 150 * screen.u
+            Layout.preferredHeight: 120 * screen.u
 
             Rectangle {
-                id: guidance
                 objectName: "Step1"
                 anchors.fill: parent
                 radius: 8 * screen.u
                 color: Theme.surface
                 border.color: Theme.accent
 
+                // Written by the screen.
                 Text {
                     objectName: "Texte_step"
                     anchors.fill: parent
                     anchors.margins: 10 * screen.u
-                    text: qsTr("Step 1:\n\nType each row's clue in the Row fields below and each column's clue in "
-                               + "the Column fields: the lengths of its blocks of filled cells in order, a dot between "
-                               + "two blocks (3.1.2). Leave empty lines blank; a space jumps to the next field. "
-                               + "Then press 'Next'.")
+                    text: ""
                     color: Theme.ink
                     font.pixelSize: 15 * screen.u
                     wrapMode: Text.WordWrap
@@ -67,18 +64,20 @@ ScreenPage {
                 }
             }
 
+            // What the colours mean, shown with its text by the screen after the solve.
             Rectangle {
+                objectName: "Colour key"
+                property alias text: colourKey.text
                 anchors.fill: parent
-                visible: !guidance.visible
                 radius: 8 * screen.u
                 color: Theme.surface
                 border.color: Theme.panelBorder
 
                 Text {
+                    id: colourKey
                     anchors.fill: parent
                     anchors.margins: 12 * screen.u
-                    text: qsTr("Solved!\n\nBlack cells are filled, white ones empty, yellow ones cannot be told from "
-                               + "the clues alone. Press '‹ Menu' to open the main menu.")
+                    text: ""
                     color: Theme.ink
                     font.pixelSize: 15 * screen.u
                     wrapMode: Text.WordWrap
@@ -96,8 +95,9 @@ ScreenPage {
 
             CellImages {
                 id: cells
-                n: screen.n
-                pitch: Math.floor(17 * screen.u)
+                columns: screen.n
+                rows: screen.n
+                pitch: Math.floor(15 * screen.u)
             }
 
             ResultPanel {
@@ -188,7 +188,8 @@ ScreenPage {
                                         id: field
                                         objectName: group.modelData.prefix + (entry.index + 1)
                                         width: group.width - 52 * screen.u - entry.spacing
-                                        height: 40 * screen.u
+                                        // 44 px on a 360 x 640 phone.
+                                        height: 56 * screen.u
                                         font.pixelSize: 18 * screen.u
                                         font.family: Theme.monospace
                                         placeholderText: "0"
@@ -212,9 +213,22 @@ ScreenPage {
             spacing: screen.gap
 
             AppButton {
+                objectName: "Example"
+                Layout.preferredWidth: 120 * screen.u
+                Layout.preferredHeight: 56 * screen.u
+                text: qsTr("Example")
+                radius: 10 * screen.u
+                fontSize: 19 * screen.u
+                face: Theme.surface
+                ink: Theme.accent
+                border: Theme.accent
+                onClicked: screen.bridge.fill_example()
+            }
+
+            AppButton {
                 objectName: "Next"
-                Layout.preferredWidth: 150 * screen.u
-                Layout.preferredHeight: 54 * screen.u
+                Layout.preferredWidth: 120 * screen.u
+                Layout.preferredHeight: 56 * screen.u
                 text: qsTr("Next ▶")
                 radius: 10 * screen.u
                 fontSize: 21 * screen.u
@@ -224,7 +238,7 @@ ScreenPage {
             AppButton {
                 objectName: "Calculer"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 54 * screen.u
+                Layout.preferredHeight: 56 * screen.u
                 text: qsTr("Go")
                 radius: 10 * screen.u
                 fontSize: 24 * screen.u

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -165,13 +167,32 @@ void AppHarness::run_frames(int count) {
     for (int i = 0; i < count; ++i) session_->frame();
 }
 
-std::string AppHarness::painted_codes(int n) const {
+std::string AppHarness::painted_codes(int n) const { return painted_codes(n, n); }
+
+std::string AppHarness::painted_codes(int width, int height) const {
     std::string codes;
-    for (int i = 0; i < n * n; ++i) {
+    for (int i = 0; i < width * height; ++i) {
         const QColor c = color(QStringLiteral("Image1 (%1)").arg(i));
         codes += c == white ? '0' : c == black ? '1' : c == yellow ? '5' : '?';
     }
     return codes;
+}
+
+void AppHarness::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(session_->window(), key, modifiers);
+}
+
+QRectF AppHarness::visible_rect(const QString& name) const {
+    const QQuickItem* found = item(name);
+    return found == nullptr ? QRectF() : testing::visible_rect(*found);
+}
+
+QRectF visible_rect(const QQuickItem& item) {
+    QRectF rect = item.mapRectToScene(QRectF(0, 0, item.width(), item.height()));
+    for (const QQuickItem* up = item.parentItem(); up != nullptr; up = up->parentItem()) {
+        if (up->clip()) rect &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+    }
+    return rect;
 }
 
 std::vector<std::string> row_clues_of(const std::vector<std::string>& picture) {
@@ -194,6 +215,36 @@ bool write_bytes(const QString& path, const QByteArray& bytes) {
 
 QString printed(const std::vector<std::string>& picture) {
     return QString::fromStdString(nonogram::testing::printed(picture));
+}
+
+std::vector<std::string> rows_of_printed(const QString& text) {
+    std::vector<std::string> rows;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) rows.push_back(line.toStdString());
+    return rows;
+}
+
+QString line_solver_output(const std::vector<std::string>& picture) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("puzzle.non"));
+    // The .non form of the clues: numbers separated by commas, one line's clue a line.
+    QByteArray text = "width " + QByteArray::number(picture.empty() ? 0 : static_cast<qsizetype>(picture.front().size())) +
+                      "\nheight " + QByteArray::number(static_cast<qsizetype>(picture.size())) + "\n\nrows\n";
+    auto add_clues = [&text](const std::vector<std::string>& clues) {
+        for (std::string clue : clues) {
+            for (char& c : clue) c = c == '.' ? ',' : c;
+            text += QByteArray::fromStdString(clue) + '\n';
+        }
+    };
+    add_clues(row_clues_of(picture));
+    text += "\ncolumns\n";
+    add_clues(column_clues_of(picture));
+    if (!write_bytes(path, text)) return {};
+    QProcess solver;
+    solver.start(QStringLiteral(NONOGRAM_BIN_DIR "/nonogram-solve"), {QStringLiteral("--line"), path});
+    if (!solver.waitForFinished(30000) || solver.exitStatus() != QProcess::NormalExit || solver.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromUtf8(solver.readAllStandardOutput());
 }
 
 }  // namespace nonogram::app::testing

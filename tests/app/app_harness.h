@@ -99,8 +99,15 @@ public:
     /// Lets the frame step run a few times.
     void run_frames(int count = 5);
 
-    /// Every cell image's colour, as the codes 0 (white), 1 (black), 5 (yellow), '?' otherwise.
+    /// Every cell image's colour, as the codes 0 (white), 1 (black), 5 (yellow), '?' otherwise,
+    /// row after row: of an N x N grid, and of a grid `width` columns wide and `height` rows high.
     [[nodiscard]] std::string painted_codes(int n) const;
+    [[nodiscard]] std::string painted_codes(int width, int height) const;
+
+    /// Presses and releases a key of the window's keyboard.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    /// The named item's rectangle in the window, as `visible_rect` cuts it; empty when missing.
+    [[nodiscard]] QRectF visible_rect(const QString& name) const;
 
 private:
     std::unique_ptr<AppSession> session_;
@@ -109,11 +116,21 @@ private:
     QPointer<QQuickItem> laid_out_screen_;
 };
 
+/// The part of an item a user can see: its rectangle in the window, cut by every clipping view
+/// it sits in (the keypad's board, the tutorial's fields).
+[[nodiscard]] QRectF visible_rect(const QQuickItem& item);
+
 /// The row clues and the column clues of a picture.
 [[nodiscard]] std::vector<std::string> row_clues_of(const std::vector<std::string>& picture);
 [[nodiscard]] std::vector<std::string> column_clues_of(const std::vector<std::string>& picture);
-/// The picture as the app prints it in Resultats: its rows, each ended by a line feed.
+/// The picture as the app prints it in Resultats: its rows, each ended by a line feed (also
+/// the grid as `nonogram-solve` prints it).
 [[nodiscard]] QString printed(const std::vector<std::string>& picture);
+/// A picture's rows as printed: the lines of `text`, each without its line feed.
+[[nodiscard]] std::vector<std::string> rows_of_printed(const QString& text);
+/// What `nonogram-solve --line` prints for the clues of `picture` (its .non text in a temporary
+/// file); empty when it does not run or fails.
+[[nodiscard]] QString line_solver_output(const std::vector<std::string>& picture);
 /// The bytes of a file; empty when it cannot be read.
 [[nodiscard]] QByteArray file_bytes(const QString& path);
 /// Replaces a file's content; false when it cannot be written whole.

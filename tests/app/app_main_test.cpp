@@ -258,16 +258,41 @@ INSTANTIATE_TEST_SUITE_P(AppMain, NamesInMessages,
                                            NameCase{"Wayland_display_that_does_not_answer", silent_wayland_display, 2}),
                          [](const ::testing::TestParamInfo<NameCase>& row) { return std::string(row.param.name); });
 
-TEST(AppMain, UnknownScreenIsAnErrorMessage) {
+class UnknownScreen : public ::testing::TestWithParam<const char*> {};
+
+// Names next to those of real screens: a side beyond 30, a square written as a rectangle.
+TEST_P(UnknownScreen, IsAnErrorMessage) {
     SettingsFile settings;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const AppRun run = run_app({QStringLiteral("--settings"), settings.path(), QStringLiteral("--screen"),
-                             QStringLiteral("Niveau_X9")},
+                             QLatin1String(GetParam())},
                             environment);
     EXPECT_EQ(run.exit_code, 1);
-    EXPECT_TRUE(app_lines(run.err).join('\n').contains(QLatin1String("Niveau_X9"))) << run.err.toStdString();
+    EXPECT_TRUE(app_lines(run.err).join('\n').contains(QLatin1String(GetParam()))) << run.err.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, UnknownScreen, ::testing::Values("Niveau_X31", "Niveau_X9x9", "Niveau_X15"),
+                         [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
+
+class ScreenOption : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ScreenOption, OpensTheScreenStraightAway) {
+    SettingsFile settings;
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("screen.png"));
+    const AppRun run = run_app({QStringLiteral("--settings"), settings.path(), QStringLiteral("--screen"),
+                             QLatin1String(GetParam()), QStringLiteral("--screenshot"), png},
+                            without_display());
+    ASSERT_EQ(run.exit_code, 0) << run.err.toStdString();
+    EXPECT_TRUE(app_lines(run.err).isEmpty()) << run.err.toStdString();
+    EXPECT_FALSE(QImage(png).isNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ScreenOption,
+                         ::testing::Values("Size_choice", "Niveau_X2", "Niveau_X9", "Niveau_X30", "Niveau_X30x20",
+                                           "Niveau_X2x30"),
+                         [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
 
 TEST(AppMain, MeasureStartPrintsTheTimeToTheFirstFrame) {
     SettingsFile settings;

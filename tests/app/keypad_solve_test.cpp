@@ -1,5 +1,5 @@
 // Solving on the keypad screens through the real QML: typed clues, Go, the printed grid, the
-// painted cells, the saved result on disk and its return on the next visit.
+// painted cells, the saved result on disk and its return, with the clues, on the next visit.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -84,14 +84,44 @@ TEST_P(KeypadSolve, TypedCluesAreSolvedPaintedSavedAndRepaintedOnTheNextVisit) {
     ASSERT_TRUE(again.started());
     EXPECT_EQ(again.painted_codes(c.n), result);
     EXPECT_EQ(again.text("Resultats"), "");
-    EXPECT_EQ(again.text("Row 1"), "0");
-    EXPECT_EQ(again.text("Column 1"), "0");
+    // The typed clues come back with the result.
+    EXPECT_EQ(again.text("Row 1").toStdString(), c.row_clues[0]);
+    EXPECT_EQ(again.text("Column 1").toStdString(), c.column_clues[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Puzzles, KeypadSolve, ::testing::ValuesIn(solve_cases()),
                          [](const ::testing::TestParamInfo<SolveCase>& row) { return std::string(row.param.name); });
 
-TEST(KeypadErase, EraseForgetsTheSavedResultAndReopensTheScreenInItsLayoutColours) {
+TEST(KeypadErase, EraseAsksAndItsNoKeepsTheResultAndTheClues) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), "Niveau_X8");
+    ASSERT_TRUE(app.started());
+    EXPECT_FALSE(app.item("Erase question")->isVisible()) << "hidden until Erase is pressed";
+    ASSERT_TRUE(app.type_puzzle_on_keypad(column_clues_of(arrow_8), row_clues_of(arrow_8)));
+    ASSERT_TRUE(app.click("Calculer"));
+    ASSERT_EQ(app.painted_codes(8), joined(arrow_8));
+
+    ASSERT_TRUE(app.click("Erase"));
+    EXPECT_TRUE(app.item("Erase question")->isVisible());
+    EXPECT_EQ(app.text("Erase question text"), "Erase the clues and the result of this grid?");
+    EXPECT_EQ(app.painted_codes(8), joined(arrow_8)) << "asking erases nothing";
+    // While it asks, the keypad under it takes no press, and typed keys type nothing.
+    ASSERT_TRUE(app.click("Key 1"));
+    app.type_keys("5");
+    app.press(Qt::Key_Tab);
+    EXPECT_EQ(app.text("Column 1").toStdString(), column_clues_of(arrow_8)[0]);
+    EXPECT_EQ(app.text("Texte_focus"), "Column 1:");
+
+    ASSERT_TRUE(app.click("Erase no"));
+    EXPECT_FALSE(app.item("Erase question")->isVisible());
+    EXPECT_EQ(app.screen_name(), "Niveau_X8");
+    EXPECT_EQ(app.painted_codes(8), joined(arrow_8));
+    EXPECT_EQ(app.text("Resultats"), printed(arrow_8));
+    EXPECT_EQ(settings.disk_value("Saugarde_X8").toStdString(), joined(arrow_8));
+    EXPECT_FALSE(settings.disk_value("Indices_X8").isEmpty());
+}
+
+TEST(KeypadErase, EraseYesForgetsTheResultAndTheCluesAndReopensTheScreenInItsLayoutColours) {
     SettingsFile settings;
     AppHarness app(settings.path(), "Niveau_X8");
     ASSERT_TRUE(app.started());
@@ -100,10 +130,13 @@ TEST(KeypadErase, EraseForgetsTheSavedResultAndReopensTheScreenInItsLayoutColour
     ASSERT_EQ(app.painted_codes(8), joined(arrow_8));
 
     ASSERT_TRUE(app.click("Erase"));
+    ASSERT_TRUE(app.click("Erase yes"));
     EXPECT_EQ(app.screen_name(), "Niveau_X8");
+    EXPECT_FALSE(app.item("Erase question")->isVisible());
     EXPECT_EQ(app.painted_codes(8), std::string(64, '?'));
     EXPECT_EQ(app.text("Row 4"), "0");
     EXPECT_FALSE(settings.disk_text().contains("Saugarde_X8"));
+    EXPECT_FALSE(settings.disk_text().contains("Indices_X8"));
 }
 
 TEST(KeypadGo, OnlyZerosWarnsAndLeavesTheGridAndTheSettingsAlone) {

@@ -137,7 +137,7 @@ private:
 };
 
 // The file as QSettings writes it, and nothing else: "[General]" and key=value lines whose
-// saved results are N x N codes. Empty when it is anything else.
+// saved results are N x N codes and whose kept clues are clue texts. Empty when it is anything else.
 std::optional<std::map<std::string, std::string>> strict_parse(const std::string& text) {
     std::map<std::string, std::string> values;
     std::istringstream lines(text);
@@ -154,9 +154,14 @@ std::optional<std::map<std::string, std::string>> strict_parse(const std::string
         const std::string value = line.substr(equals + 1);
         bool known = false;
         for (int n : sizes) {
-            if (key != key_of(n)) continue;
-            known = value.size() == static_cast<std::size_t>(n) * static_cast<std::size_t>(n) &&
-                    value.find_first_not_of("015") == std::string::npos;
+            if (key == key_of(n)) {
+                known = value.size() == static_cast<std::size_t>(n) * static_cast<std::size_t>(n) &&
+                        value.find_first_not_of("015") == std::string::npos;
+            }
+            // The clues kept beside each result: texts of digits and '.' joined by '/' and '|'.
+            if (key == "Indices_X" + std::to_string(n)) {
+                known = !value.empty() && value.find_first_not_of("0123456789./|") == std::string::npos;
+            }
         }
         if (!known || values.count(key) != 0) return std::nullopt;
         values[key] = value;

@@ -71,8 +71,13 @@ TEST_P(MenuOpens, ButtonOpensItsSolverScreenAndEscapeComesBack) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, MenuOpens,
                          ::testing::Values(MenuTarget{"X8", "Niveau_X8"}, MenuTarget{"X10", "Niveau_X10"},
-                                           MenuTarget{"X12", "Niveau_X12"}, MenuTarget{"X15", "SampleScene"}),
-                         [](const ::testing::TestParamInfo<MenuTarget>& row) { return std::string(row.param.button); });
+                                           MenuTarget{"X12", "Niveau_X12"}, MenuTarget{"X15", "SampleScene"},
+                                           MenuTarget{"Other size", "Size_choice"}),
+                         [](const ::testing::TestParamInfo<MenuTarget>& row) {
+                             std::string name = row.param.button;
+                             for (char& c : name) c = c == ' ' ? '_' : c;
+                             return name;
+                         });
 
 TEST(BackKey, PhoneBackKeyTappedBetweenFramesLeavesASolverScreen) {
     SettingsFile settings;
@@ -122,6 +127,7 @@ TEST(Menu, RateOpensTheStorePageGivenOnTheCommandLineOrElseInTheSettings) {
         options.store_page = QStringLiteral("https://example.org/from-command-line");
         AppHarness app(options);
         ASSERT_TRUE(app.started());
+        EXPECT_TRUE(app.enabled("Noter_appli"));
         ASSERT_TRUE(app.click("Noter_appli"));
         EXPECT_EQ(app.screen_name(), "Menu_principal");
     }
@@ -137,6 +143,8 @@ TEST(Menu, RateWithoutAStorePageOpensNothing) {
     SettingsFile settings;
     finish_tutorial(settings);
     AppHarness app(settings.path(), "Menu_principal");
+    EXPECT_FALSE(app.enabled("Noter_appli")) << "the button is off where it would open nothing";
+    EXPECT_TRUE(app.enabled("Demo"));
     ASSERT_TRUE(app.click("Noter_appli"));
     EXPECT_TRUE(browser.opened.isEmpty());
 }

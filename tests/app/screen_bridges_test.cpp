@@ -56,7 +56,8 @@ TEST_P(LayoutCalls, EveryOperationALayoutCallsIsOneOfItsBridge) {
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutCalls,
                          ::testing::Values(LayoutCase{"MenuScreen.qml", &MenuBridge::staticMetaObject},
                                            LayoutCase{"KeypadScreen.qml", &KeypadBridge::staticMetaObject},
-                                           LayoutCase{"TutorialScreen.qml", &TutorialBridge::staticMetaObject}),
+                                           LayoutCase{"TutorialScreen.qml", &TutorialBridge::staticMetaObject},
+                                           LayoutCase{"SizeChoiceScreen.qml", &SizeChoiceBridge::staticMetaObject}),
                          [](const ::testing::TestParamInfo<LayoutCase>& row) {
                              return QString::fromLatin1(row.param.file).section(QLatin1Char('.'), 0, 0).toStdString();
                          });
@@ -111,13 +112,14 @@ TEST_P(KeypadFocusImages, StartInTheScreensColoursWithTheFirstColumnFocused) {
     ASSERT_TRUE(layout.has_value());
     EXPECT_EQ(app.session().keypad_bridge().focusedLineColor(), qcolor(screens::focused_line_color));
     EXPECT_EQ(app.color("Image2 (1)"), qcolor(screens::focused_line_color));
-    for (int k = 2; k <= 2 * layout->size; ++k) {
+    for (int k = 2; k <= layout->width + layout->height; ++k) {
         EXPECT_EQ(app.color(QStringLiteral("Image2 (%1)").arg(k)), qcolor(screens::unfocused_line_color)) << k;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, KeypadFocusImages,
-                         ::testing::Values("Niveau_X8", "Niveau_X10", "Niveau_X12", "SampleScene"),
+                         ::testing::Values("Niveau_X8", "Niveau_X10", "Niveau_X12", "SampleScene", "Niveau_X2",
+                                           "Niveau_X30", "Niveau_X30x20", "Niveau_X7x23"),
                          [](const ::testing::TestParamInfo<const char*>& row) { return std::string(row.param); });
 
 // What the test handler of the app's warnings sees when a layout calls what its bridge lacks.

@@ -1,13 +1,16 @@
 // Writes pictures of the screens into <build>/screenshots: each solver screen after a solve, the
-// menu, and the tutorial before and after its solve.
+// large grids on a 360 x 640 phone as they open and zoomed in, the size choice, the menu, the
+// erase question, and the tutorial before and after its solve.
 #include <gtest/gtest.h>
 
 #include <ostream>
 
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QtQuickTest/quicktest.h>
 
 #include "app_harness.h"
 #include "app_puzzles.h"
@@ -49,6 +52,63 @@ INSTANTIATE_TEST_SUITE_P(Screens, SolvedScreenshot,
                                            Shot{"Niveau_X12", &cross_12},
                                            Shot{"SampleScene", &regular_waves_15}),
                          [](const ::testing::TestParamInfo<Shot>& row) { return std::string(row.param.screen); });
+
+struct PhoneShot {
+    const char* screen;
+    const std::vector<std::string>* picture;
+    const char* file;
+};
+
+void PrintTo(const PhoneShot& shot, std::ostream* out) { *out << shot.file; }
+
+class SmallPhoneScreenshot : public ::testing::TestWithParam<PhoneShot> {};
+
+// On a 360 x 640 window: the whole grid solved, then zoomed in fully on the focused row.
+TEST_P(SmallPhoneScreenshot, LargeGridSolvedThenZoomedIn) {
+    const PhoneShot& shot = GetParam();
+    SettingsFile settings;
+    AppHarness app(settings.path(), shot.screen);
+    ASSERT_TRUE(app.started());
+    app.session().window()->resize(360, 640);
+    ASSERT_TRUE(wait_until([&] { return app.session().screen_item()->width() == 360; }));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(app.session().window()));
+    save_screenshot(app, QStringLiteral("phone_open_") + QLatin1String(shot.file));
+    const std::vector<std::string>& picture = *shot.picture;
+    ASSERT_TRUE(app.type_puzzle_on_keypad(column_clues_of(picture), row_clues_of(picture)));
+    ASSERT_TRUE(app.click(QStringLiteral("Row 1")));
+    ASSERT_TRUE(app.click("Calculer"));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(app.session().window()));
+    save_screenshot(app, QStringLiteral("phone_solved_") + QLatin1String(shot.file));
+    for (int i = 0; i < 20 && app.enabled("Zoom in"); ++i) ASSERT_TRUE(app.click("Zoom in"));
+    ASSERT_TRUE(app.click("Key next"));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(app.session().window()));
+    save_screenshot(app, QStringLiteral("phone_zoomed_") + QLatin1String(shot.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SmallPhoneScreenshot,
+                         ::testing::Values(PhoneShot{"SampleScene", &boat_15, "15x15"},
+                                           PhoneShot{"Niveau_X20", &ring_20, "20x20"},
+                                           PhoneShot{"Niveau_X30", &heart_30, "30x30"},
+                                           PhoneShot{"Niveau_X25x10", &sign_25x10, "25x10"}),
+                         [](const ::testing::TestParamInfo<PhoneShot>& row) {
+                             return std::string("Grid_") + row.param.file;
+                         });
+
+TEST(Screenshot, SizeChoiceAndTheEraseQuestion) {
+    SettingsFile settings;
+    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+    AppHarness app(settings.path(), "Size_choice");
+    ASSERT_TRUE(app.started());
+    save_screenshot(app, QStringLiteral("size_choice"));
+    app.session().window()->resize(360, 640);
+    ASSERT_TRUE(wait_until([&] { return app.session().screen_item()->width() == 360; }));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(app.session().window()));
+    ASSERT_TRUE(app.click("Height up"));
+    save_screenshot(app, QStringLiteral("phone_size_choice"));
+    ASSERT_TRUE(app.click("Open"));
+    ASSERT_TRUE(app.click("Erase"));
+    save_screenshot(app, QStringLiteral("phone_erase_question"));
+}
 
 TEST(Screenshot, Menu) {
     SettingsFile settings;

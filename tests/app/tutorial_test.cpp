@@ -102,6 +102,37 @@ TEST(Tutorial, FieldsAreCheckedAsTheyAreTyped) {
     EXPECT_EQ(app.text("Texte_avertissement"), "Maximum value: 15");
 }
 
+TEST(Tutorial, ExampleFillsEveryFieldAndTheColourKeyComesWithTheSolve) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), "Demo");
+    ASSERT_TRUE(app.started());
+    EXPECT_FALSE(app.item("Colour key")->isVisible()) << "hidden until the grid is solved";
+    EXPECT_TRUE(app.item("Step1")->isVisible());
+    EXPECT_TRUE(app.text("Texte_step").contains("a space") || app.text("Texte_step").contains("A space"))
+        << app.text("Texte_step").toStdString();
+
+    ASSERT_TRUE(app.click("Example"));
+    int filled = 0;
+    for (int k = 1; k <= 15; ++k) {
+        for (const QString& field : {QStringLiteral("Ligne%1").arg(k), QStringLiteral("Colonne%1").arg(k)}) {
+            const QString text = app.text(field);
+            EXPECT_FALSE(text.isEmpty()) << field.toStdString();
+            if (text != "0") ++filled;
+        }
+    }
+    EXPECT_GT(filled, 15) << "most lines of the example have blocks";
+
+    ASSERT_TRUE(app.click("Next"));
+    ASSERT_TRUE(app.click("Calculer"));
+    EXPECT_FALSE(app.text("Resultats").contains(QLatin1Char('5'))) << "line logic settles the whole example";
+    EXPECT_FALSE(app.item("Step1")->isVisible());
+    ASSERT_TRUE(app.item("Colour key")->isVisible());
+    EXPECT_TRUE(app.text("Colour key").contains("Black")) << app.text("Colour key").toStdString();
+    // The colour key stands where the guidance stood, whole and in the window.
+    EXPECT_EQ(app.visible_rect("Colour key"), app.item("Step1")->mapRectToScene(
+                                                  QRectF(0, 0, app.item("Step1")->width(), app.item("Step1")->height())));
+}
+
 TEST(Tutorial, EraseOpensTheSolverScreenWithoutItsSavedResult) {
     SettingsFile settings;
     QSettings(settings.path(), QSettings::IniFormat)

@@ -67,13 +67,16 @@ TEST_F(ScreenTest, SizesNeverReadEachOthersSavedResult) {
     EXPECT_EQ(cell_colors(8), std::string(64, '1'));
 }
 
-TEST_F(ScreenTest, ReopeningShowsTheLastResultButTheLayoutsClues) {
+TEST_F(ScreenTest, ReopeningShowsTheLastResultAndTheKeptCluesButNotThePrintedGrid) {
     open(Resolution_x8.screen_name);
     type_picture(house_8);
     press([&] { keypad().Lancer_le_calcul(); });
+    const std::string column_4 = text("Column 4");
+    const std::string column_1 = text("Column 1");
     open(Resolution_x8.screen_name);
     EXPECT_EQ(cell_colors(8), joined(house_8));
-    EXPECT_EQ(text("Column 4"), "0");
+    EXPECT_EQ(text("Column 4"), column_4);
+    EXPECT_EQ(text("Texte_valeur_case"), column_1) << "the focused line's clue";
     EXPECT_EQ(text("Resultats"), "");
     EXPECT_EQ(keypad().focus_actuel(), 1);
 }

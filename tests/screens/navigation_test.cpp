@@ -81,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"MenuX10", "Menu_principal", call<&Script_menu_principal::X10, Script_menu_principal>, "Niveau_X10"},
         MoveCase{"MenuX12", "Menu_principal", call<&Script_menu_principal::X12, Script_menu_principal>, "Niveau_X12"},
         MoveCase{"MenuX15", "Menu_principal", call<&Script_menu_principal::X15, Script_menu_principal>, "SampleScene"},
+        MoveCase{"MenuOtherSize", "Menu_principal",
+                 call<&Script_menu_principal::other_size, Script_menu_principal>, "Size_choice"},
+        MoveCase{"SizeChoiceBackKey", "Size_choice", back_key, "Menu_principal"},
+        MoveCase{"SizeChoiceMenuButton", "Size_choice",
+                 call<&SizeChoiceScreen::Afficher_Menu_principal, SizeChoiceScreen>, "Menu_principal"},
+        MoveCase{"SizeChoiceOpen", "Size_choice", call<&SizeChoiceScreen::open_size, SizeChoiceScreen>, "Niveau_X20"},
+        MoveCase{"OtherSizeBackKey", "Niveau_X20x30", back_key, "Menu_principal"},
+        MoveCase{"OtherSizeMenuButton", "Niveau_X5", call<&KeypadScreen::Afficher_Menu_principal, KeypadScreen>,
+                 "Menu_principal"},
+        MoveCase{"OtherSizeErase", "Niveau_X30x2", call<&KeypadScreen::Effacer_sauvergarde, KeypadScreen>,
+                 "Niveau_X30x2"},
         MoveCase{"MenuDemo", "Menu_principal", call<&Script_menu_principal::Demo, Script_menu_principal>, "Demo"},
         MoveCase{"MenuRate", "Menu_principal", call<&Script_menu_principal::Noter_appli, Script_menu_principal>,
                  "Menu_principal", 0},
@@ -157,6 +168,7 @@ TEST_P(RateButton, OpensOnlyAWebStorePageWhereThereIsOne) {
     system.platform_id = GetParam().platform;
     finish_tutorial();
     open(menu_screen_name);
+    EXPECT_EQ(ui.find("Noter_appli")->interactive, GetParam().opens) << "a button that would do nothing is off";
     press([&] { menu().Noter_appli(); });
     if (GetParam().opens) {
         EXPECT_EQ(system.opened, std::vector<std::string>{GetParam().address});
@@ -210,13 +222,15 @@ TEST_F(ScreenTest, TheFactoryMakesOneScreenClassPerName) {
             EXPECT_NE(dynamic_cast<Script_menu_principal*>(screen.get()), nullptr);
         } else if (name == "Demo") {
             EXPECT_NE(dynamic_cast<TutorialScreen*>(screen.get()), nullptr);
+        } else if (name == "Size_choice") {
+            EXPECT_NE(dynamic_cast<SizeChoiceScreen*>(screen.get()), nullptr);
         } else {
             auto* keypad_screen = dynamic_cast<KeypadScreen*>(screen.get());
             ASSERT_NE(keypad_screen, nullptr) << name;
-            EXPECT_EQ(keypad_screen->variant().screen_name, name);
+            EXPECT_EQ(keypad_screen->size().screen_name(), name);
         }
     }
-    EXPECT_EQ(make_screen("Niveau_X9", services, config), nullptr);
+    EXPECT_EQ(make_screen("Niveau_X31", services, config), nullptr);
     EXPECT_EQ(make_screen("", services, config), nullptr);
 }
 

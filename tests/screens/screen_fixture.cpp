@@ -27,10 +27,10 @@ void ScreenTest::keys(std::int32_t code, int times) {
 }
 
 void ScreenTest::focus(std::string_view line_name) {
-    const std::int32_t n = keypad().variant().size;
-    for (std::int32_t i = 0; i < 2 * n; ++i) {
+    const std::int32_t width = keypad().size().width();
+    for (std::int32_t i = 0; i < keypad().size().lines(); ++i) {
         const std::int32_t at = keypad().focus_actuel();
-        const std::string name = at > n ? row_label_name(at - n) : column_label_name(at);
+        const std::string name = at > width ? row_label_name(at - width) : column_label_name(at);
         if (name == line_name) return;
         key(key_next_line);
     }
@@ -60,9 +60,11 @@ Rgba8 ScreenTest::color(std::string_view name) const {
     return object == nullptr ? Rgba8{0, 0, 0, 0} : object->color;
 }
 
-std::string ScreenTest::cell_colors(std::int32_t n) const {
+std::string ScreenTest::cell_colors(std::int32_t n) const { return cell_colors(n, n); }
+
+std::string ScreenTest::cell_colors(std::int32_t width, std::int32_t height) const {
     std::string cells;
-    for (std::int32_t i = 0; i < n * n; ++i) {
+    for (std::int32_t i = 0; i < width * height; ++i) {
         const MemoryUiObject* image = ui.find(cell_image_name(i));
         const Rgba8 c = image == nullptr ? Rgba8{} : image->color;
         if (image == nullptr) {

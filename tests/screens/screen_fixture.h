@@ -22,6 +22,7 @@
 #include "screens/tutorial_screen.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
+#include "screens/size_choice_screen.h"
 #include "support/memory_platform.h"
 
 namespace nonogram {
@@ -84,6 +85,8 @@ public:
     /// Every cell image's colour as one character: '0' white, '1' black, '5' yellow, '-' the layout's,
     /// 'x' an image the layout lacks.
     [[nodiscard]] std::string cell_colors(std::int32_t n) const;
+    /// The same for a grid of `width` x `height` cells.
+    [[nodiscard]] std::string cell_colors(std::int32_t width, std::int32_t height) const;
 
     MemoryUi ui;
     MemoryLayouts layouts{ui};

@@ -19,6 +19,7 @@ public:
     MenuOperations menu_operations{operations};
     KeypadOperations keypad_operations{operations};
     TutorialOperations tutorial_operations{operations};
+    SizeChoiceOperations size_choice_operations{operations};
 };
 
 TEST_F(Operations, EachEntryRunsOnItsOwnScreenAndItsLoadTakesEffect) {
@@ -31,6 +32,65 @@ TEST_F(Operations, EachEntryRunsOnItsOwnScreenAndItsLoadTakesEffect) {
     EXPECT_EQ(keypad_operations.Afficher_Menu_principal(), OperationOutcome::Ran);
     EXPECT_EQ(operations.current_name(), "Menu_principal");
     EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Operations, KeyboardPasteAndPressedLinesReachTheKeypad) {
+    finish_tutorial();
+    ASSERT_EQ(operations.start("Niveau_X20x5"), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.focus_line("Row 2"), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.paste_clue("4 4"), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.press_key(" "), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.press_key("9"), OperationOutcome::Ran);
+    EXPECT_EQ(text("Row 2"), "4.4.9");
+    EXPECT_EQ(keypad_operations.press_key("Tab"), OperationOutcome::Ran);
+    EXPECT_EQ(text("Texte_focus"), "Row 3:");
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(keypad_operations.Afficher_Menu_principal(), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.press_key("1"), OperationOutcome::WrongScreen);
+}
+
+TEST_F(Operations, TheTutorialsExampleEntryFillsItsFields) {
+    ASSERT_EQ(operations.start(menu_screen_name), OperationOutcome::Ran);
+    ASSERT_EQ(operations.current_name(), "Demo");
+    EXPECT_EQ(tutorial_operations.fill_example(), OperationOutcome::Ran);
+    EXPECT_EQ(text("Ligne10"), "15");
+    EXPECT_EQ(keypad_operations.paste_clue("1"), OperationOutcome::WrongScreen);
+}
+
+TEST_F(Operations, EraseAsksThroughItsOwnEntriesFirst) {
+    finish_tutorial();
+    ASSERT_EQ(operations.start("Niveau_X8"), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.Clic_clavier(3), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.ask_erase(), OperationOutcome::Ran);
+    EXPECT_TRUE(ui.find("Erase question")->visible);
+    EXPECT_EQ(keypad_operations.cancel_erase(), OperationOutcome::Ran);
+    EXPECT_FALSE(ui.find("Erase question")->visible);
+    EXPECT_EQ(text("Column 1"), "3");
+    EXPECT_EQ(keypad_operations.ask_erase(), OperationOutcome::Ran);
+    EXPECT_EQ(keypad_operations.Effacer_sauvergarde(), OperationOutcome::Ran);
+    EXPECT_EQ(text("Column 1"), "0");
+    EXPECT_FALSE(settings.has("Indices_X8"));
+    EXPECT_TRUE(reports.empty());
+}
+
+TEST_F(Operations, TheSizeChoiceEntriesStepCheckAndOpen) {
+    finish_tutorial();
+    ASSERT_EQ(operations.start(menu_screen_name), OperationOutcome::Ran);
+    EXPECT_EQ(menu_operations.other_size(), OperationOutcome::Ran);
+    EXPECT_EQ(operations.current_name(), "Size_choice");
+    EXPECT_EQ(size_choice_operations.change_width(-1), OperationOutcome::Ran);
+    ui.set_text("Height", "7 ");
+    EXPECT_EQ(size_choice_operations.check_size_field("Height"), OperationOutcome::Ran);
+    EXPECT_EQ(text("Height"), "7");
+    EXPECT_EQ(size_choice_operations.change_height(+1), OperationOutcome::Ran);
+    EXPECT_EQ(size_choice_operations.open_size(), OperationOutcome::Ran);
+    EXPECT_EQ(operations.current_name(), "Niveau_X19x8");
+    EXPECT_EQ(size_choice_operations.open_size(), OperationOutcome::WrongScreen);
+    EXPECT_EQ(keypad_operations.Afficher_Menu_principal(), OperationOutcome::Ran);
+    EXPECT_EQ(menu_operations.other_size(), OperationOutcome::Ran);
+    EXPECT_EQ(size_choice_operations.Afficher_Menu_principal(), OperationOutcome::Ran);
+    EXPECT_EQ(operations.current_name(), "Menu_principal");
+    EXPECT_EQ(reports.size(), 1U);
 }
 
 TEST_F(Operations, AnOperationTheScreenLacksIsReportedAndChangesNothing) {

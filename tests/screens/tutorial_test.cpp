@@ -178,6 +178,50 @@ TEST_F(Tutorial, SpaceHeldMovesTheTypingFocusToTheNamedField) {
     EXPECT_EQ(ui.active_field(), "Ligne2");
 }
 
+TEST_F(Tutorial, TheStepOneGuidanceSaysThatASpaceMovesOnToTheNextField) {
+    EXPECT_EQ(text("Texte_step"), tutorial_step1_text);
+    EXPECT_NE(text("Texte_step").find("A space does not separate blocks here: it jumps to the next field."),
+              std::string::npos);
+    EXPECT_FALSE(visible("Colour key"));
+}
+
+std::string example_cells() {
+    std::string cells;
+    for (std::string_view row : tutorial_example) cells += row;
+    return cells;
+}
+
+TEST_F(Tutorial, TheExampleFillsEveryFieldAndSolvesWhole) {
+    ui.set_text("Texte_avertissement", "Maximum value: 15");
+    press([&] { tutorial().fill_example(); });
+    const PictureClues clues = clues_of_picture(std::vector<std::string>(tutorial_example.begin(), tutorial_example.end()));
+    for (std::int32_t k = 1; k <= 15; ++k) {
+        EXPECT_EQ(text(row_field_name(k)), clues.rows[static_cast<std::size_t>(k - 1)]);
+        EXPECT_EQ(text(column_field_name(k)), clues.columns[static_cast<std::size_t>(k - 1)]);
+    }
+    EXPECT_EQ(text("Texte_avertissement"), "");
+    EXPECT_FALSE(interactive("Calculer")) << "the steps go on as before";
+
+    next();
+    go();
+    EXPECT_EQ(cell_colors(15), example_cells()) << "every cell settled, black and white";
+    EXPECT_TRUE(visible("Colour key"));
+    EXPECT_EQ(text("Colour key"), tutorial_colour_key_text);
+    EXPECT_NE(text("Colour key").find("yellow cells cannot be told"), std::string::npos);
+    EXPECT_TRUE(interactive("Menu_principal"));
+}
+
+TEST_F(Tutorial, TheUserMayChangeTheExampleBeforeTheSolve) {
+    press([&] { tutorial().fill_example(); });
+    next();
+    ui.set_text("Ligne10", "");
+    type_field("Ligne10", "14");  // the hull's top row one cell shorter: the puzzle has no solution
+    go();
+    EXPECT_EQ(cell_colors(15), std::string(225, '0'));
+    EXPECT_EQ(tutorial().total_combi_restante(), 0);
+    EXPECT_TRUE(visible("Colour key")) << "the colours are told after every solve";
+}
+
 TEST_F(Tutorial, EraseDeletesThe15x15SavedResultAndOpensThatScreen) {
     settings.set_text("Saugarde_X15", std::string(225, '1'));
     settings.set_text("Saugarde_X8", std::string(64, '1'));

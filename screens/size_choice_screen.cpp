@@ -1,0 +1,92 @@
+// The size choice's fields, steps and opening of the chosen grid.
+#include "screens/size_choice_screen.h"
+
+#include "screens/layout_names.h"
+#include "screens/messages.h"
+
+namespace nonogram::screens {
+namespace {
+
+constexpr std::string_view width_field = "Width";
+constexpr std::string_view height_field = "Height";
+
+// The side a field holds: one or two digits (leading zeros allowed, as typed), else nothing.
+std::optional<std::int32_t> side_in(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
+    std::int32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+}  // namespace
+
+SizeChoiceScreen::SizeChoiceScreen(ScreenServices services) : services_(services) {}
+
+void SizeChoiceScreen::creation_step() {
+    std::int32_t width = default_chosen_side;
+    std::int32_t height = default_chosen_side;
+    if (const std::optional<std::string> last = services_.settings.get_text(last_grid_size_key)) {
+        if (const std::optional<KeypadSize> size = keypad_size_for_text(*last)) {
+            width = size->width();
+            height = size->height();
+        }
+    }
+    services_.ui.set_text(width_field, std::to_string(width));
+    services_.ui.set_text(height_field, std::to_string(height));
+}
+
+void SizeChoiceScreen::frame_step() {
+    if (services_.input.escape_held()) Afficher_Menu_principal();
+}
+
+void SizeChoiceScreen::change_width(std::int32_t step) { change_side(width_field, step); }
+
+void SizeChoiceScreen::change_height(std::int32_t step) { change_side(height_field, step); }
+
+void SizeChoiceScreen::change_side(std::string_view field, std::int32_t step) {
+    const std::int32_t side = side_in(services_.ui.text(field).value_or("")).value_or(default_chosen_side);
+    // Steps beyond one are taken whole but never past the bounds, so no sum can overflow.
+    std::int32_t next = side;
+    if (step > 0) next = step > largest_side - side ? largest_side : side + step;
+    if (step < 0) next = step < smallest_side - side ? smallest_side : side + step;
+    if (next < smallest_side) next = smallest_side;
+    if (next > largest_side) next = largest_side;
+    services_.ui.set_text(field, std::to_string(next));
+    services_.ui.set_text("Texte_avertissement", "");
+}
+
+void SizeChoiceScreen::check_size_field(std::string_view field) {
+    const std::optional<std::string> text = services_.ui.text(field);
+    if (!text) return;
+    std::string digits;
+    for (char c : *text) {
+        if (c >= '0' && c <= '9' && digits.size() < 2) digits += c;
+    }
+    // Written only when repaired, so an unchanged field sees no change event of its own.
+    if (digits != *text) services_.ui.set_text(field, digits);
+}
+
+std::optional<KeypadSize> SizeChoiceScreen::chosen_size() const {
+    const std::optional<std::int32_t> width = side_in(services_.ui.text(width_field).value_or(""));
+    const std::optional<std::int32_t> height = side_in(services_.ui.text(height_field).value_or(""));
+    if (!width || !height) return std::nullopt;
+    return KeypadSize::of(*width, *height);
+}
+
+void SizeChoiceScreen::open_size() {
+    const std::optional<KeypadSize> size = chosen_size();
+    if (!size) {
+        services_.ui.set_text("Texte_avertissement", size_range_message);
+        return;
+    }
+    // Remembering the choice is a convenience: a store that cannot keep it still opens the grid.
+    services_.settings.set_text(last_grid_size_key, size->size_text());
+    services_.navigator.load_screen(size->screen_name());
+}
+
+void SizeChoiceScreen::Afficher_Menu_principal() { services_.navigator.load_screen(menu_screen_name); }
+
+}  // namespace nonogram::screens

@@ -1,0 +1,54 @@
+// The size choice: width and height of a grid, from 2 to 30 each, and the keypad screen of that grid.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/size_table.h"
+#include "screens/screen.h"
+
+namespace nonogram::screens {
+
+/// Settings key of the grid last opened from the size choice, as its size text ("20", "20x30").
+inline constexpr std::string_view last_grid_size_key = "last_grid_size";
+/// The sides the size choice offers before any grid has been opened from it.
+inline constexpr std::int32_t default_chosen_side = 20;
+
+/// The screen that asks for a width and a height and opens the keypad screen of that grid (the
+/// four squares of the size table open their own screens: 8 x 8 is "Niveau_X8"). Its layout
+/// holds the text fields "Width" and "Height", their step buttons and the "Open" button.
+class SizeChoiceScreen final : public Screen {
+public:
+    /// Touches no UI.
+    explicit SizeChoiceScreen(ScreenServices services);
+
+    /// Writes the sides of the grid last opened from here, else 20 and 20, into the fields.
+    void creation_step() override;
+    /// Back (Escape) held down: back to the main menu.
+    void frame_step() override;
+
+    /// Moves the width one step up (+1) or down (-1), kept within 2..30; a field that holds no
+    /// number takes the default side first.
+    void change_width(std::int32_t step);
+    /// The same for the height.
+    void change_height(std::int32_t step);
+    /// Keeps the digits of the field `field` ("Width" or "Height"), two at most, as it is typed.
+    void check_size_field(std::string_view field);
+    /// Opens the keypad screen of the fields' grid; when a field holds no side within 2..30,
+    /// the warning label says so and the screen stays.
+    void open_size();
+    /// Loads the main menu.
+    void Afficher_Menu_principal();
+
+    /// The grid the fields name, if both hold a side within 2..30.
+    [[nodiscard]] std::optional<KeypadSize> chosen_size() const;
+
+private:
+    void change_side(std::string_view field, std::int32_t step);
+
+    ScreenServices services_;
+};
+
+}  // namespace nonogram::screens
