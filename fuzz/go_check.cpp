@@ -72,8 +72,8 @@ std::optional<std::string> read_clues(const std::vector<std::string>& texts, std
         const std::optional<std::vector<std::int64_t>> blocks = canonical_blocks(texts[k]);
         if (!blocks || cells_needed(*blocks) > length) {
             const bool charset = std::all_of(texts[k].begin(), texts[k].end(), is_clue_character);
-            const LoadFailure failure{charset ? LoadFailureKind::NoCombinationFile : LoadFailureKind::InvalidCharacter,
-                                      {}, {}, std::nullopt};
+            const LoadFailure failure{
+                charset ? LoadFailureKind::NoCombinationFile : LoadFailureKind::InvalidCharacter, {}, {}, std::nullopt};
             return LineLoadError{kind, static_cast<std::int32_t>(k + 1), texts[k], failure}.message();
         }
         clues.emplace_back(blocks->begin(), blocks->end());
@@ -97,8 +97,8 @@ FreshSolve solve_by_lines(const KeypadSize& size, const std::vector<std::string>
     }
     const complete::LineSolveResult solved = complete::solve_by_lines(std::get<complete::Puzzle>(made));
     fresh.impossible = solved.status == complete::LineSolveResult::Status::Contradiction;
-    fresh.printed_grid = print_grid(fresh.impossible ? complete::Grid(size.width(), size.height(), complete::Cell::Empty)
-                                                     : solved.grid);
+    fresh.printed_grid =
+        print_grid(fresh.impossible ? complete::Grid(size.width(), size.height(), complete::Cell::Empty) : solved.grid);
     fresh.result_string = fresh.printed_grid;
     std::erase(fresh.result_string, '\n');
     return fresh;
@@ -156,7 +156,9 @@ KeypadView tidied_view(const KeypadSize& size, std::int32_t focus, const KeypadV
 std::string difference(const KeypadView& after, const KeypadView& expected) {
     if (after == expected) return "";
     if (after.resultats != expected.resultats) return "Resultats differs from a fresh solve";
-    if (after.saved != expected.saved) return "saved result " + shown(after.saved) + ", fresh solve " + shown(expected.saved);
+    if (after.saved != expected.saved) {
+        return "saved result " + shown(after.saved) + ", fresh solve " + shown(expected.saved);
+    }
     if (after.cells != expected.cells) return "cells painted " + after.cells + ", fresh solve " + expected.cells;
     if (after.warning != expected.warning) {
         return "warning " + quoted(after.warning) + ", expected " + quoted(expected.warning);
@@ -179,7 +181,9 @@ KeypadView read_view(const KeypadSize& size, const screens::MemoryUi& ui, const 
     view.warning = ui.text("Texte_avertissement").value_or("<none>");
     view.shown_value = ui.text("Texte_valeur_case").value_or("<none>");
     view.focus_text = ui.text("Texte_focus").value_or("<none>");
-    for (std::int32_t k = 1; k <= size.lines(); ++k) view.focus_marks += focus_mark(ui.find(screens::focus_image_name(k)));
+    for (std::int32_t k = 1; k <= size.lines(); ++k) {
+        view.focus_marks += focus_mark(ui.find(screens::focus_image_name(k)));
+    }
     const screens::MemoryUiObject* question = ui.find(screens::erase_question_name);
     view.erase_question_shown = question != nullptr && question->visible;
     view.erase_question_text = ui.text(screens::erase_question_text_name).value_or("<none>");

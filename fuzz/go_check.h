@@ -45,8 +45,8 @@ struct KeypadView {
 /// after the press: the complete solver's line solving on every grid, and on the four squares of
 /// the combination files a new `AppSolver` too, which must reach the same. Empty when all holds,
 /// otherwise what differs.
-[[nodiscard]] std::string check_go(const KeypadSize& size, const AssetReader& assets, LoadMode mode,
-                                   std::int32_t focus, const KeypadView& before, const KeypadView& after);
+[[nodiscard]] std::string check_go(const KeypadSize& size, const AssetReader& assets, LoadMode mode, std::int32_t focus,
+                                   const KeypadView& before, const KeypadView& after);
 /// The same for one of the four squares of the size table.
 [[nodiscard]] std::string check_go(const SizeVariant& variant, const AssetReader& assets, LoadMode mode,
                                    std::int32_t focus, const KeypadView& before, const KeypadView& after);

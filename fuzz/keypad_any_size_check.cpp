@@ -31,12 +31,14 @@ namespace {
 constexpr std::size_t most_operations = 1024;
 
 // Key names a keyboard sends, and some it never does, picked by one byte.
+// clang-format off
 constexpr std::array<std::string_view, 40> key_names{
-    "0",         "1",        "2",          "3",         "4",          "5",           "6",         "7",
-    "8",         "9",        ".",          ",",         " ",          "Backspace",   "Delete",    "Enter",
-    "Tab",       "ArrowDown", "ArrowRight", "ArrowUp",  "ArrowLeft",  "Shift+Tab",   "Shift+Enter", "Shift+ ",
-    "Shift+3",   "Shift+.",  "Shift+ArrowUp", "Shift+Backspace", "Ctrl+v", "Ctrl+3", "Alt+3",  "Meta+Enter",
-    "Escape",    "a",        "Shift+",     "Shift+Shift+Tab", "",      "F1",          "Home",      "Decimal"};
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", ",", " ",
+    "Backspace", "Delete", "Enter", "Tab", "ArrowDown", "ArrowRight", "ArrowUp", "ArrowLeft",
+    "Shift+Tab", "Shift+Enter", "Shift+ ", "Shift+3", "Shift+.", "Shift+ArrowUp", "Shift+Backspace",
+    "Ctrl+v", "Ctrl+3", "Alt+3", "Meta+Enter", "Escape", "a", "Shift+", "Shift+Shift+Tab", "", "F1", "Home",
+    "Decimal"};
+// clang-format on
 
 // The input after its header, read one operation at a time; past its end every byte is 0.
 class Bytes {
@@ -131,9 +133,13 @@ std::string view_difference(const KeypadView& got, const KeypadView& expected) {
         return std::string(name) + " reads " + quoted(was) + ", expected " + quoted(wanted);
     };
     if (got.warning != expected.warning) return field("Texte_avertissement", got.warning, expected.warning);
-    if (got.shown_value != expected.shown_value) return field("Texte_valeur_case", got.shown_value, expected.shown_value);
+    if (got.shown_value != expected.shown_value) {
+        return field("Texte_valeur_case", got.shown_value, expected.shown_value);
+    }
     if (got.focus_text != expected.focus_text) return field("Texte_focus", got.focus_text, expected.focus_text);
-    if (got.focus_marks != expected.focus_marks) return field("the focus images", got.focus_marks, expected.focus_marks);
+    if (got.focus_marks != expected.focus_marks) {
+        return field("the focus images", got.focus_marks, expected.focus_marks);
+    }
     if (got.resultats != expected.resultats) return field("Resultats", got.resultats, expected.resultats);
     if (got.erase_question_shown != expected.erase_question_shown) {
         return got.erase_question_shown ? "the erase question is shown" : "the erase question is hidden";
@@ -214,8 +220,8 @@ private:
     // The keypad screen shown, if one is.
     std::optional<KeypadSize> size_;
     std::optional<KeypadView> known_;  // the screen as the last operation left it, without cells
-    bool moved_ = false;    // the focus moved since the screen was created
-    bool foreign_ = false;  // the kept value is not the one the labels write
+    bool moved_ = false;               // the focus moved since the screen was created
+    bool foreign_ = false;             // the kept value is not the one the labels write
 };
 
 std::string SessionCheck::run(const KeypadSize& size, bool android) {
@@ -238,6 +244,13 @@ std::string SessionCheck::step() {
     return "the session reached the screen " + quoted(app_.host.current_name());
 }
 
+// One operation on a keypad screen, by its byte modulo 32: 0..13 the keypad keys, 14..16 Go,
+// 17 press_key with a text, 18 paste_clue with a text, 19 focus_line with a name of a clue label
+// or focus image picked by two bytes (one past each end naming none), 20 focus_line with a
+// text, 21 ask_erase, 22 cancel_erase, 23 Effacer_sauvergarde, 24 a frame without Back, 25 Back,
+// 26 the menu button, 27 the app started again, 28 the same with a kept value of any text, 29
+// the same with texts of any bytes kept, one per line (split at line feeds), 30 a key code the
+// keypad does not have, 31 press_key with a key name picked by a byte.
 std::string SessionCheck::keypad_step(screens::KeypadScreen& screen) {
     const unsigned op = bytes_.next() % 32U;
     if (op < 14) return edit_or_move(screen, static_cast<std::int32_t>(op));
@@ -249,7 +262,9 @@ std::string SessionCheck::keypad_step(screens::KeypadScreen& screen) {
         case 18: return paste(screen, bytes_.text());
         case 19: {
             const unsigned kind = bytes_.next() % 3U;
-            const auto count = static_cast<unsigned>(kind == 0 ? size_->width() : kind == 1 ? size_->height() : size_->lines());
+            const auto count = static_cast<unsigned>(kind == 0   ? size_->width()
+                                                     : kind == 1 ? size_->height()
+                                                                 : size_->lines());
             const auto k = static_cast<std::int32_t>(bytes_.next() % (count + 2));  // 0 and count + 1 name no line
             return focus_line(screen, kind == 0   ? screens::column_label_name(k)
                                       : kind == 1 ? screens::row_label_name(k)
@@ -361,8 +376,7 @@ std::string SessionCheck::focus_line(screens::KeypadScreen& screen, const std::s
     const KeypadView before = view(false);
     Expected expected{before, screen.focus_actuel()};
     for (std::int32_t position = 1; position <= size_->lines(); ++position) {
-        const bool named = name == line_label(*size_, position) ||
-                           name == "Image2 (" + std::to_string(position) + ")";
+        const bool named = name == line_label(*size_, position) || name == "Image2 (" + std::to_string(position) + ")";
         if (named && position != expected.focus) model_move(expected, position);
         if (named) break;
     }
@@ -379,7 +393,9 @@ std::string SessionCheck::go(screens::KeypadScreen& screen) {
     if (app_.keypad() != &screen) return "Go left the screen";
     if (screen.focus_actuel() != focus) return "Go moved the focus";
     const KeypadView after = view(true);
-    if (std::string fault = check_go(*size_, assets_, mode_, focus, before, after); !fault.empty()) return "Go: " + fault;
+    if (std::string fault = check_go(*size_, assets_, mode_, focus, before, after); !fault.empty()) {
+        return "Go: " + fault;
+    }
     keep_view(after);
     if (std::string fault = check_state(before, after, focus); !fault.empty()) return "Go: " + fault;
     return "";
@@ -414,18 +430,19 @@ std::string SessionCheck::erase(screens::KeypadScreen& screen) {
 
 // A frame without Back (selector 256), or a key code the keypad does not have.
 std::string SessionCheck::changes_nothing(screens::KeypadScreen& screen, unsigned selector) {
-    std::int32_t code = (selector & 1U) != 0 ? 14 + static_cast<std::int32_t>(selector) : -1 - static_cast<std::int32_t>(selector);
+    std::int32_t code =
+        (selector & 1U) != 0 ? 14 + static_cast<std::int32_t>(selector) : -1 - static_cast<std::int32_t>(selector);
     if (selector == 254) code = INT32_MIN;
     if (selector == 255) code = INT32_MAX;
     const KeypadView before = view(false);
-    const std::string fault = expect(before, Expected{before, screen.focus_actuel()},
-                                     [this, selector, code](screens::KeypadScreen& keypad) {
-                                         if (selector == 256) {
-                                             app_.host.frame();
-                                         } else {
-                                             keypad.Clic_clavier(code);
-                                         }
-                                     });
+    const std::string fault =
+        expect(before, Expected{before, screen.focus_actuel()}, [this, selector, code](screens::KeypadScreen& keypad) {
+            if (selector == 256) {
+                app_.host.frame();
+            } else {
+                keypad.Clic_clavier(code);
+            }
+        });
     if (fault.empty()) return "";
     return (selector == 256 ? "a frame without Back: " : "key code " + std::to_string(code) + ": ") + fault;
 }
@@ -472,7 +489,9 @@ std::string SessionCheck::check_state(const KeypadView& before, const KeypadView
 // image keeps the layout's colour.
 std::string SessionCheck::check_focus_marks(const KeypadView& view, std::int32_t focus) const {
     const std::string focused_name = line_label(*size_, focus) + ":";
-    if (view.focus_text != (moved_ ? focused_name : std::string())) return "Texte_focus reads " + quoted(view.focus_text);
+    if (view.focus_text != (moved_ ? focused_name : std::string())) {
+        return "Texte_focus reads " + quoted(view.focus_text);
+    }
     for (std::size_t k = 0; k < view.focus_marks.size(); ++k) {
         const char mark = view.focus_marks[k];
         const bool focused = k + 1 == static_cast<std::size_t>(focus);
@@ -554,7 +573,8 @@ std::string SessionCheck::relaunch(std::optional<std::string> kept) {
     known_.reset();
     app_.host.start(size.screen_name());
     const std::string fault = check_entered();
-    return fault.empty() ? "" : (kept ? "relaunched on the kept value " + quoted(*kept) + ": " : "relaunched: ") + fault;
+    return fault.empty() ? ""
+                         : (kept ? "relaunched on the kept value " + quoted(*kept) + ": " : "relaunched: ") + fault;
 }
 
 // Texts of any bytes, one per line of the grid, kept and read back, then found in the store.
@@ -572,7 +592,9 @@ std::string SessionCheck::plant_texts(const std::string& blob) {
     clues.columns.assign(texts.begin(), texts.begin() + size_->width());
     clues.rows.assign(texts.begin() + size_->width(), texts.end());
     const std::string value = screens::encode_kept_clues(clues);
-    if (value != kept_value(clues.columns, clues.rows)) return "the kept clues of " + quoted(blob) + " read " + quoted(value);
+    if (value != kept_value(clues.columns, clues.rows)) {
+        return "the kept clues of " + quoted(blob) + " read " + quoted(value);
+    }
     if (value.find_first_of(",;= ") != std::string::npos ||
         std::any_of(value.begin(), value.end(), [](char c) { return c < 0x21 || c > 0x7E; })) {
         return "the kept value " + quoted(value) + " is not plain ASCII without ',', ';' and '='";
@@ -580,7 +602,9 @@ std::string SessionCheck::plant_texts(const std::string& blob) {
     if (screens::decode_kept_clues(value, size_->width(), size_->height()) != clues) {
         return "the kept value " + quoted(value) + " does not read back as it was written";
     }
-    if (kept_texts(value, size_->width(), size_->height()) != texts) return "the kept value " + quoted(value) + " is not its texts'";
+    if (kept_texts(value, size_->width(), size_->height()) != texts) {
+        return "the kept value " + quoted(value) + " is not its texts'";
+    }
     return relaunch(value);
 }
 
@@ -658,14 +682,17 @@ std::string SessionCheck::size_choice_step(screens::SizeChoiceScreen& screen) {
 }
 
 // Any text typed into a field, which its check then cuts to its first two digits.
-std::string SessionCheck::size_field(screens::SizeChoiceScreen& screen, std::string_view field, std::string_view other) {
+std::string SessionCheck::size_field(screens::SizeChoiceScreen& screen, std::string_view field,
+                                     std::string_view other) {
     const std::string text = bytes_.text();
     const std::optional<std::string> other_before = app_.ui.text(other);
     const std::optional<std::string> warning = app_.ui.text("Texte_avertissement");
     app_.ui.set_text(field, text);
     app_.host.run([&] { screen.check_size_field(field); });
     const std::string where = std::string(field) + " typed as " + quoted(text) + ": ";
-    if (app_.ui.text(field) != size_field_digits(text)) return where + "it reads " + quoted(app_.ui.text(field).value_or(""));
+    if (app_.ui.text(field) != size_field_digits(text)) {
+        return where + "it reads " + quoted(app_.ui.text(field).value_or(""));
+    }
     if (app_.ui.text(other) != other_before || app_.ui.text("Texte_avertissement") != warning) {
         return where + "another label changed";
     }
@@ -708,7 +735,9 @@ std::string SessionCheck::open_size(screens::SizeChoiceScreen& screen) {
         return "";
     }
     if (app_.host.current_name() != size->screen_name()) return where + "opened " + quoted(app_.host.current_name());
-    if (app_.settings.get_text(screens::last_grid_size_key) != size->size_text()) return where + "the choice is not kept";
+    if (app_.settings.get_text(screens::last_grid_size_key) != size->size_text()) {
+        return where + "the choice is not kept";
+    }
     chosen_ = size;
     const std::string fault = check_entered();
     return fault.empty() ? "" : where + fault;

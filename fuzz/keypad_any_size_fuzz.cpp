@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace nonogram::fuzz;
-    require(check_keypad_any_size_session(std::string_view(reinterpret_cast<const char*>(data), size),
-                                          cached_assets()));
+    require(
+        check_keypad_any_size_session(std::string_view(reinterpret_cast<const char*>(data), size), cached_assets()));
     return 0;
 }

@@ -96,8 +96,8 @@ std::string pasted_clue(std::string_view text) {
     std::string clue;
     std::size_t i = std::find_if(text.begin(), text.end(), is_digit) - text.begin();
     while (i < text.size()) {
-        const std::size_t gap = std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), is_digit) -
-                                text.begin();
+        const std::size_t gap =
+            std::find_if_not(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(), is_digit) - text.begin();
         clue.append(text.substr(i, gap - i));
         const std::size_t next =
             std::find_if(text.begin() + static_cast<std::ptrdiff_t>(gap), text.end(), is_digit) - text.begin();

@@ -30,8 +30,8 @@ enum class Surface {
     DamagedAssets
 };
 
-constexpr Surface every_surface[] = {Surface::PuzzleFile,    Surface::ClueText,        Surface::Keypad,
-                                     Surface::KeypadAnySize, Surface::SavedResult,     Surface::CombinationFile,
+constexpr Surface every_surface[] = {Surface::PuzzleFile,    Surface::ClueText,     Surface::Keypad,
+                                     Surface::KeypadAnySize, Surface::SavedResult,  Surface::CombinationFile,
                                      Surface::AnySizePuzzle, Surface::DamagedAssets};
 
 const char* folder_of(Surface surface) {
