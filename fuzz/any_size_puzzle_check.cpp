@@ -201,98 +201,118 @@ std::string read_unique_run(const complete::Puzzle& puzzle, bool traced, ModeRun
     return check_solutions(puzzle, mode.solutions);
 }
 
+// The complete solver called directly with one backend, with or without probing: its verdict
+// and solutions agree with --unique's, and its known cells hold in every solution.
+std::string check_search(const complete::Puzzle& puzzle, const ModeRun& unique, const SearchBackend& backend,
+                         bool probe) {
+    const std::string where = std::string(backend.name) + (probe ? " with probing: " : " without probing: ");
+    complete::SearchOptions options;
+    options.solution_limit = 2;
+    options.probe = probe;
+    options.deadline = std::chrono::steady_clock::now() + search_time_limit;
+    backend.choose(options);
+    const complete::SearchResult result = complete::solve_complete(puzzle, options);
+    if (result.verdict == Verdict::TimedOut) return "";
+    const std::size_t expected_count = result.verdict == Verdict::None       ? 0
+                                       : result.verdict == Verdict::Unique   ? 1
+                                       : result.verdict == Verdict::Multiple ? 2
+                                                                             : 99;
+    if (result.solutions.size() != expected_count) {
+        return where + "verdict " + verdict_name(result.verdict) + " with " + std::to_string(result.solutions.size()) +
+               " solutions";
+    }
+    if (std::string fault = check_solutions(puzzle, result.solutions); !fault.empty()) return where + fault;
+    if (!unique.timed_out && result.verdict != unique.verdict) {
+        return where + "verdict " + verdict_name(result.verdict) + ", --unique says " + verdict_name(unique.verdict);
+    }
+    if (result.verdict == Verdict::Unique && !unique.timed_out && result.solutions != unique.solutions) {
+        return where + "another unique solution than --unique's: " + shown(result.solutions.front());
+    }
+    if (result.known.width() != puzzle.width() || result.known.height() != puzzle.height()) {
+        return where + "the known cells are not the puzzle's size";
+    }
+    for (const Grid& solution : result.solutions) {
+        if (std::string fault = settled_against(result.known, solution, "the known grid"); !fault.empty()) {
+            return where + fault;
+        }
+    }
+    if (result.verdict == Verdict::Unique && result.known != result.solutions.front()) {
+        return where + "the known cells of a unique puzzle are not its solution";
+    }
+    return "";
+}
+
 // The complete solver called directly: verdicts with and without probing, on every backend.
 std::string check_searches(const complete::Puzzle& puzzle, const ModeRun& unique) {
     for (const SearchBackend& backend : search_backends) {
         for (const bool probe : {false, true}) {
-            const std::string where =
-                std::string(backend.name) + (probe ? " with probing: " : " without probing: ");
-            complete::SearchOptions options;
-            options.solution_limit = 2;
-            options.probe = probe;
-            options.deadline = std::chrono::steady_clock::now() + search_time_limit;
-            backend.choose(options);
-            const complete::SearchResult result = complete::solve_complete(puzzle, options);
-            if (result.verdict == Verdict::TimedOut) continue;
-            const std::size_t expected_count = result.verdict == Verdict::None     ? 0
-                                               : result.verdict == Verdict::Unique ? 1
-                                               : result.verdict == Verdict::Multiple ? 2
-                                                                                     : 99;
-            if (result.solutions.size() != expected_count) {
-                return where + "verdict " + verdict_name(result.verdict) + " with " +
-                       std::to_string(result.solutions.size()) + " solutions";
-            }
-            if (std::string fault = check_solutions(puzzle, result.solutions); !fault.empty()) return where + fault;
-            if (!unique.timed_out && result.verdict != unique.verdict) {
-                return where + "verdict " + verdict_name(result.verdict) + ", --unique says " +
-                       verdict_name(unique.verdict);
-            }
-            if (result.verdict == Verdict::Unique && !unique.timed_out && result.solutions != unique.solutions) {
-                return where + "another unique solution than --unique's: " + shown(result.solutions.front());
-            }
-            if (result.known.width() != puzzle.width() || result.known.height() != puzzle.height()) {
-                return where + "the known cells are not the puzzle's size";
-            }
-            for (const Grid& solution : result.solutions) {
-                if (std::string fault = settled_against(result.known, solution, "the known grid"); !fault.empty()) {
-                    return where + fault;
-                }
-            }
-            if (result.verdict == Verdict::Unique && result.known != result.solutions.front()) {
-                return where + "the known cells of a unique puzzle are not its solution";
-            }
+            if (std::string fault = check_search(puzzle, unique, backend, probe); !fault.empty()) return fault;
         }
     }
     return "";
 }
 
-}  // namespace
+// The five runs of nonogram-solve on one text.
+struct ModeRuns {
+    ModeRun line;         // --line
+    ModeRun traced_line;  // --line --trace
+    ModeRun full;         // --full
+    ModeRun unique;       // --unique
+    ModeRun probed;       // --unique --trace
+};
 
-std::string check_any_size_puzzle(std::string_view input) {
-    const cli::ParseOutcome parsed = cli::parse_puzzle(input, cli::SizeRule::AnySize);
+ModeRuns run_modes(std::string_view input) {
     const auto run = [&](std::vector<std::string> arguments) {
         for (const char* argument : {"--timeout", time_limit.data(), "-"}) arguments.emplace_back(argument);
         ModeRun mode;
         mode.run = run_tool(std::move(arguments), input, "/nonexistent-assets");
         return mode;
     };
-    ModeRun line = run({"--line"});
-    ModeRun traced_line = run({"--line", "--trace"});
-    ModeRun full = run({"--full"});
-    ModeRun unique = run({"--unique"});
-    ModeRun probed = run({"--unique", "--trace"});
+    ModeRuns runs;
+    runs.line = run({"--line"});
+    runs.traced_line = run({"--line", "--trace"});
+    runs.full = run({"--full"});
+    runs.unique = run({"--unique"});
+    runs.probed = run({"--unique", "--trace"});
+    return runs;
+}
 
-    if (const auto* error = std::get_if<cli::ParseError>(&parsed)) {
-        // "<stdin>:7: what", or "<stdin>: what" for something missing.
-        const std::string line_part = error->file_line == 0 ? std::string() : ":" + std::to_string(error->file_line);
-        const std::string expected = "<stdin>" + line_part + ": " + error->what + "\n";
-        for (const ModeRun* mode : {&line, &traced_line, &full, &unique, &probed}) {
-            if (mode->run.status != cli::exit_input_error || !mode->run.out.empty() || mode->run.err != expected) {
-                return "a text the reader refuses (" + quoted(error->message()) + ") gave exit status " +
-                       std::to_string(mode->run.status) + " and " + quoted(mode->run.err);
-            }
+// A text the reader refuses: every mode says so in the reader's one line.
+std::string check_refused(const cli::ParseError& error, const ModeRuns& runs) {
+    // "<stdin>:7: what", or "<stdin>: what" for something missing.
+    const std::string line_part = error.file_line == 0 ? std::string() : ":" + std::to_string(error.file_line);
+    const std::string expected = "<stdin>" + line_part + ": " + error.what + "\n";
+    for (const ModeRun* mode : {&runs.line, &runs.traced_line, &runs.full, &runs.unique, &runs.probed}) {
+        if (mode->run.status != cli::exit_input_error || !mode->run.out.empty() || mode->run.err != expected) {
+            return "a text the reader refuses (" + quoted(error.message()) + ") gave exit status " +
+                   std::to_string(mode->run.status) + " and " + quoted(mode->run.err);
         }
-        return "";
     }
-    const cli::Puzzle& read = std::get<cli::Puzzle>(parsed);
-    std::vector<complete::Clue> rows;
-    std::vector<complete::Clue> columns;
-    for (const cli::PuzzleClue& clue : read.rows) rows.push_back(clue.blocks);
-    for (const cli::PuzzleClue& clue : read.columns) columns.push_back(clue.blocks);
-    std::variant<complete::Puzzle, std::string> made = complete::Puzzle::make(std::move(rows), std::move(columns));
-    if (const auto* fault = std::get_if<std::string>(&made)) {
-        return "the complete solver refuses a puzzle the reader accepts: " + *fault;
+    return "";
+}
+
+// What each mode printed reads back as its promises say.
+std::string read_runs(const complete::Puzzle& puzzle, ModeRuns& runs) {
+    if (std::string fault = read_line_run(puzzle, false, runs.line); !fault.empty()) return "--line: " + fault;
+    if (std::string fault = read_line_run(puzzle, true, runs.traced_line); !fault.empty()) {
+        return "--line --trace: " + fault;
     }
-    const complete::Puzzle& puzzle = std::get<complete::Puzzle>(made);
-    if (puzzle.width() != read.width || puzzle.height() != read.height) return "the puzzle's sides are not the file's";
+    if (std::string fault = read_full_run(puzzle, runs.full); !fault.empty()) return "--full: " + fault;
+    if (std::string fault = read_unique_run(puzzle, false, runs.unique); !fault.empty()) return "--unique: " + fault;
+    if (std::string fault = read_unique_run(puzzle, true, runs.probed); !fault.empty()) {
+        return "--unique --trace: " + fault;
+    }
+    return "";
+}
 
-    if (std::string fault = read_line_run(puzzle, false, line); !fault.empty()) return "--line: " + fault;
-    if (std::string fault = read_line_run(puzzle, true, traced_line); !fault.empty()) return "--line --trace: " + fault;
-    if (std::string fault = read_full_run(puzzle, full); !fault.empty()) return "--full: " + fault;
-    if (std::string fault = read_unique_run(puzzle, false, unique); !fault.empty()) return "--unique: " + fault;
-    if (std::string fault = read_unique_run(puzzle, true, probed); !fault.empty()) return "--unique --trace: " + fault;
-
-    // Tracing neither changes what line solving reaches nor, though it probes, the verdict.
+// Tracing neither changes what line solving reaches nor, though it probes, the verdict; --full
+// finds a solution exactly when there is one, the unique one when it is unique.
+std::string check_modes_agree(const ModeRuns& runs) {
+    const ModeRun& line = runs.line;
+    const ModeRun& traced_line = runs.traced_line;
+    const ModeRun& full = runs.full;
+    const ModeRun& unique = runs.unique;
+    const ModeRun& probed = runs.probed;
     if (!line.timed_out && !traced_line.timed_out &&
         (line.run.status != traced_line.run.status || line.run.out != traced_line.run.out)) {
         return "--line --trace reached another grid than --line";
@@ -306,7 +326,6 @@ std::string check_any_size_puzzle(std::string_view input) {
             return "--unique found another unique solution with probing";
         }
     }
-    // --full finds a solution exactly when there is one, the unique one when it is unique.
     if (!full.timed_out && !unique.timed_out) {
         if ((full.verdict == Verdict::None) != (unique.verdict == Verdict::None)) {
             return std::string("--full says ") + verdict_name(full.verdict) + ", --unique " +
@@ -316,22 +335,29 @@ std::string check_any_size_puzzle(std::string_view input) {
             return "--full found another solution than the unique one";
         }
     }
-    // Line solving never settles a cell against a solution, and finds no contradiction in a
-    // puzzle that has one.
-    if (!line.timed_out) {
-        for (const ModeRun* mode : {&full, &unique, &probed}) {
-            for (const Grid& solution : mode->solutions) {
-                if (line.run.status == cli::exit_contradiction) {
-                    return "--line found a contradiction in a puzzle with a solution";
-                }
-                if (std::string fault = settled_against(*line.grid, solution, "--line"); !fault.empty()) return fault;
+    return "";
+}
+
+// Line solving never settles a cell against a solution, and finds no contradiction in a
+// puzzle that has one.
+std::string check_line_keeps_solutions(const ModeRuns& runs) {
+    if (runs.line.timed_out) return "";
+    for (const ModeRun* mode : {&runs.full, &runs.unique, &runs.probed}) {
+        for (const Grid& solution : mode->solutions) {
+            if (runs.line.run.status == cli::exit_contradiction) {
+                return "--line found a contradiction in a puzzle with a solution";
             }
+            if (std::string fault = settled_against(*runs.line.grid, solution, "--line"); !fault.empty()) return fault;
         }
     }
+    return "";
+}
 
-    if (std::string fault = check_searches(puzzle, unique); !fault.empty()) return fault;
-
+// Up to 5 x 5: the verdict and the line fixpoint of listing every arrangement.
+std::string check_against_listing(const complete::Puzzle& puzzle, const ModeRuns& runs) {
     if (puzzle.width() > brute_force_side || puzzle.height() > brute_force_side) return "";
+    const ModeRun& unique = runs.unique;
+    const ModeRun& line = runs.line;
     const std::vector<Grid> listed = complete::testing::brute_force_solutions(puzzle, 2);
     const Verdict listed_verdict = listed.empty()        ? Verdict::None
                                    : listed.size() == 1 ? Verdict::Unique
@@ -343,16 +369,40 @@ std::string check_any_size_puzzle(std::string_view input) {
     if (!unique.timed_out && listed_verdict == Verdict::Unique && unique.solutions != listed) {
         return "--unique found another solution than listing every arrangement: " + shown(listed.front());
     }
-    if (!line.timed_out) {
-        const std::optional<Grid> fixpoint = complete::testing::brute_force_line_fixpoint(puzzle);
-        if (!fixpoint) {
-            if (line.run.status != cli::exit_contradiction) return "--line missed a line left without arrangements";
-        } else if (line.run.status != cli::exit_solved || *line.grid != *fixpoint) {
-            return "--line reached " + quoted(line.run.out) + ", narrowing every line by listing gives " +
-                   shown(*fixpoint);
-        }
+    if (line.timed_out) return "";
+    const std::optional<Grid> fixpoint = complete::testing::brute_force_line_fixpoint(puzzle);
+    if (!fixpoint) {
+        if (line.run.status != cli::exit_contradiction) return "--line missed a line left without arrangements";
+    } else if (line.run.status != cli::exit_solved || *line.grid != *fixpoint) {
+        return "--line reached " + quoted(line.run.out) + ", narrowing every line by listing gives " + shown(*fixpoint);
     }
     return "";
+}
+
+}  // namespace
+
+std::string check_any_size_puzzle(std::string_view input) {
+    const cli::ParseOutcome parsed = cli::parse_puzzle(input, cli::SizeRule::AnySize);
+    ModeRuns runs = run_modes(input);
+    if (const auto* error = std::get_if<cli::ParseError>(&parsed)) return check_refused(*error, runs);
+
+    const cli::Puzzle& read = std::get<cli::Puzzle>(parsed);
+    std::vector<complete::Clue> rows;
+    std::vector<complete::Clue> columns;
+    for (const cli::PuzzleClue& clue : read.rows) rows.push_back(clue.blocks);
+    for (const cli::PuzzleClue& clue : read.columns) columns.push_back(clue.blocks);
+    std::variant<complete::Puzzle, std::string> made = complete::Puzzle::make(std::move(rows), std::move(columns));
+    if (const auto* fault = std::get_if<std::string>(&made)) {
+        return "the complete solver refuses a puzzle the reader accepts: " + *fault;
+    }
+    const complete::Puzzle& puzzle = std::get<complete::Puzzle>(made);
+    if (puzzle.width() != read.width || puzzle.height() != read.height) return "the puzzle's sides are not the file's";
+
+    if (std::string fault = read_runs(puzzle, runs); !fault.empty()) return fault;
+    if (std::string fault = check_modes_agree(runs); !fault.empty()) return fault;
+    if (std::string fault = check_line_keeps_solutions(runs); !fault.empty()) return fault;
+    if (std::string fault = check_searches(puzzle, runs.unique); !fault.empty()) return fault;
+    return check_against_listing(puzzle, runs);
 }
 
 }  // namespace nonogram::fuzz

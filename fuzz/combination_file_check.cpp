@@ -46,6 +46,66 @@ std::string same_solve(const SolveOutcome& a, const SolveOutcome& b) {
     return "";
 }
 
+// A file in the format: arrangements of its clue in ascending order, each ended by one line feed.
+bool is_well_formed(const std::string& content, const std::vector<std::string>& lines, std::int32_t n,
+                    const std::vector<std::int64_t>& clue_blocks) {
+    bool well_formed = !content.empty() && content.back() == '\n';
+    for (std::size_t i = 0; well_formed && i < lines.size(); ++i) {
+        well_formed = is_cells(lines[i], n) && runs_of(lines[i]) == clue_blocks && (i == 0 || lines[i - 1] < lines[i]);
+    }
+    return well_formed;
+}
+
+// One loading mode: a well-formed file is read as it stands, anything else refused as damaged,
+// and what is accepted is arrangements of the clue, each after the one before.
+std::string check_load(const SizeVariant& variant, const AssetReader& served, LoadMode mode, bool well_formed,
+                       const std::vector<std::string>& lines, const std::vector<std::int64_t>& clue_blocks,
+                       Load& loaded) {
+    if (std::string fault = load(variant, served, mode, served_clue, loaded); !fault.empty()) return fault;
+    if (loaded.failure && loaded.failure->kind != LoadFailureKind::DamagedFile) {
+        return "a file that exists was not reported as damaged";
+    }
+    if (well_formed && (loaded.failure || loaded.items != lines)) return "a well-formed file was not read as it stands";
+    const std::vector<std::string>& items = loaded.items;
+    for (std::size_t i = 0; !loaded.failure && i < items.size(); ++i) {
+        if (runs_of(items[i]) != clue_blocks) return "the loader accepted " + items[i] + ", which does not fit";
+        if (i > 0 && !(items[i - 1] < items[i])) return "the loader accepted lines out of order";
+    }
+    return "";
+}
+
+// One loading mode's solve of a puzzle whose line `number` of `kind` reads the served file: it
+// fails exactly when the load does, naming that line and its clue, and a solver that solved
+// something else first gives the same outcome.
+std::string check_solve(const SizeVariant& variant, const AssetReader& served, LoadMode mode, const Load& loaded,
+                        LineKind kind, std::int32_t number) {
+    const std::int32_t n = variant.size;
+    std::vector<std::string> rows(static_cast<std::size_t>(n), "1");
+    std::vector<std::string> columns(static_cast<std::size_t>(n), "1");
+    (kind == LineKind::Row ? rows : columns)[static_cast<std::size_t>(number - 1)] = served_clue;
+    AppSolver fresh(variant, served, mode);
+    const SolveOutcome outcome = fresh.solve(rows, columns);
+    if (const auto* error = std::get_if<LineLoadError>(&outcome)) {
+        if (!loaded.failure) return "the solve failed on a file the loader accepts";
+        if (error->kind != kind || error->number != number || error->clue_text != served_clue ||
+            error->failure.kind != LoadFailureKind::DamagedFile) {
+            return "the solve blamed another line: " + error->message();
+        }
+        const std::string message = error->message();
+        if (message.find(line_name(kind, number)) == std::string::npos ||
+            message.find("\"" + std::string(served_clue) + "\"") == std::string::npos) {
+            return "the message names neither the line nor its clue: " + message;
+        }
+    } else {
+        if (loaded.failure) return "the solve read a file the loader refuses";
+        if (std::string fault = check_solved(std::get<SolvedGrid>(outcome), n); !fault.empty()) return fault;
+    }
+    AppSolver reused(variant, served, mode);
+    const std::vector<std::string> others(static_cast<std::size_t>(n), "1");
+    (void)reused.solve(others, others);
+    return same_solve(outcome, reused.solve(rows, columns));
+}
+
 }  // namespace
 
 std::string check_combination_file(std::string_view input, const AssetReader& assets) {
@@ -59,64 +119,24 @@ std::string check_combination_file(std::string_view input, const AssetReader& as
     const std::string path = combination_file_path(assets.folder(), n, clue_key_from_text(served_clue));
     const OneFileAssets served(assets, path, content);
 
-    // A file in the format (arrangements of its clue in ascending order, each ended by one line
-    // feed) reads the same both ways.
-    std::vector<std::string> lines = lines_of(content);
+    const std::vector<std::string> lines = lines_of(content);
     const std::vector<std::int64_t> clue_blocks = canonical_blocks(served_clue).value_or(std::vector<std::int64_t>{});
-    bool well_formed = !content.empty() && content.back() == '\n';
-    for (std::size_t i = 0; well_formed && i < lines.size(); ++i) {
-        well_formed = is_cells(lines[i], n) && runs_of(lines[i]) == clue_blocks && (i == 0 || lines[i - 1] < lines[i]);
-    }
-
+    const bool well_formed = is_well_formed(content, lines, n, clue_blocks);
     Load loads[2];
     const LoadMode modes[2] = {LoadMode::LineByLine, LoadMode::WholeText};
     for (int m = 0; m < 2; ++m) {
-        if (std::string fault = load(variant, served, modes[m], served_clue, loads[m]); !fault.empty()) {
+        if (std::string fault = check_load(variant, served, modes[m], well_formed, lines, clue_blocks, loads[m]);
+            !fault.empty()) {
             return at_size(n, fault);
-        }
-        if (loads[m].failure && loads[m].failure->kind != LoadFailureKind::DamagedFile) {
-            return at_size(n, "a file that exists was not reported as damaged");
-        }
-        if (well_formed && (loads[m].failure || loads[m].items != lines)) {
-            return at_size(n, "a well-formed file was not read as it stands");
-        }
-        // What is accepted is arrangements of the clue, each after the one before.
-        const std::vector<std::string>& items = loads[m].items;
-        for (std::size_t i = 0; !loads[m].failure && i < items.size(); ++i) {
-            if (runs_of(items[i]) != clue_blocks) return at_size(n, "the loader accepted " + items[i] + ", which does not fit");
-            if (i > 0 && !(items[i - 1] < items[i])) return at_size(n, "the loader accepted lines out of order");
         }
     }
     if (!loads[0].failure && !loads[1].failure && loads[0].items != loads[1].items) {
         return at_size(n, "both modes accept the file but read different combinations");
     }
-
-    std::vector<std::string> rows(static_cast<std::size_t>(n), "1");
-    std::vector<std::string> columns(static_cast<std::size_t>(n), "1");
-    (kind == LineKind::Row ? rows : columns)[static_cast<std::size_t>(number - 1)] = served_clue;
     for (int m = 0; m < 2; ++m) {
-        AppSolver fresh(variant, served, modes[m]);
-        const SolveOutcome outcome = fresh.solve(rows, columns);
-        if (const auto* error = std::get_if<LineLoadError>(&outcome)) {
-            if (!loads[m].failure) return at_size(n, "the solve failed on a file the loader accepts");
-            if (error->kind != kind || error->number != number || error->clue_text != served_clue ||
-                error->failure.kind != LoadFailureKind::DamagedFile) {
-                return at_size(n, "the solve blamed another line: " + error->message());
-            }
-            const std::string message = error->message();
-            if (message.find(line_name(kind, number)) == std::string::npos ||
-                message.find("\"" + std::string(served_clue) + "\"") == std::string::npos) {
-                return at_size(n, "the message names neither the line nor its clue: " + message);
-            }
-        } else {
-            if (loads[m].failure) return at_size(n, "the solve read a file the loader refuses");
-            if (std::string fault = check_solved(std::get<SolvedGrid>(outcome), n); !fault.empty()) return at_size(n, fault);
+        if (std::string fault = check_solve(variant, served, modes[m], loads[m], kind, number); !fault.empty()) {
+            return at_size(n, fault);
         }
-        // A solver that solved something else first gives the same outcome.
-        AppSolver reused(variant, served, modes[m]);
-        const std::vector<std::string> others(static_cast<std::size_t>(n), "1");
-        (void)reused.solve(others, others);
-        if (std::string fault = same_solve(outcome, reused.solve(rows, columns)); !fault.empty()) return at_size(n, fault);
     }
     return "";
 }

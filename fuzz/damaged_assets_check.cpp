@@ -126,17 +126,11 @@ std::size_t line_count(const std::string& text) {
     return count;
 }
 
-}  // namespace
-
-std::string check_damaged_assets(std::string_view input, const AssetReader& real, DamagedFolder& folder,
-                                 bool content_checked) {
-    if (input.empty()) return "";
-    const SizeVariant& variant = keypad_variants[static_cast<unsigned char>(input[0]) & 3U];
+// The puzzle of a picture drawn by the next N * N bits of `input`, row after row, which it
+// consumes: its .non text, and the names of the files its clues read.
+std::string puzzle_of_picture(const SizeVariant& variant, std::string_view& input, std::set<std::string>& names) {
     const std::int32_t n = variant.size;
     const auto width = static_cast<std::size_t>(n);
-    input.remove_prefix(1);
-
-    // The picture and its puzzle, in the .non text and as the files its clues read.
     const std::size_t picture_bytes = (width * width + 7) / 8;
     std::vector<std::string> picture(width, std::string(width, '0'));
     for (std::size_t i = 0; i < width * width; ++i) {
@@ -147,7 +141,6 @@ std::string check_damaged_assets(std::string_view input, const AssetReader& real
     }
     input.remove_prefix(std::min(picture_bytes, input.size()));
     std::string text = "width " + std::to_string(n) + "\nheight " + std::to_string(n) + "\n";
-    std::set<std::string> names;
     for (const bool rows : {true, false}) {
         text += rows ? "rows\n" : "columns\n";
         for (std::size_t k = 0; k < width; ++k) {
@@ -162,52 +155,77 @@ std::string check_damaged_assets(std::string_view input, const AssetReader& real
             text += listed + "\n";
         }
     }
+    return text;
+}
 
-    // The real files, then the damages.
-    const std::vector<std::string> files(names.begin(), names.end());
-    std::map<std::string, std::optional<std::string>> served;
+// The files served: the real ones, damaged as the rest of `input` says, and which of them differ.
+struct Served {
+    std::map<std::string, std::optional<std::string>> files;
     std::map<std::string, std::string> originals;
+    std::vector<std::string> damaged;
+};
+
+// Reads the real files, applies the damages and writes what results into `folder`.
+std::string serve(const std::set<std::string>& names, const AssetReader& real, std::string_view input,
+                  DamagedFolder& folder, Served& served) {
+    const std::vector<std::string> files(names.begin(), names.end());
     for (const std::string& name : files) {
         AssetText read = real.read_whole(real.folder() + "/" + name, std::size_t{1} << 20);
         const std::string* content = std::get_if<std::string>(&read);
         if (content == nullptr) return "the real assets lack " + name;
-        originals[name] = *content;
-        served[name] = *content;
+        served.originals[name] = *content;
+        served.files[name] = *content;
     }
     for (std::size_t d = 0; d < most_damages && input.size() >= damage_bytes && !files.empty(); ++d) {
         const Damage damage = damage_from(input.substr(0, damage_bytes));
-        apply(damage, served[files[damage.file % files.size()]]);
+        apply(damage, served.files[files[damage.file % files.size()]]);
         input.remove_prefix(damage_bytes);
     }
-    std::vector<std::string> damaged;
-    for (const auto& [name, content] : served) {
-        if (content != originals[name]) damaged.push_back(name);
+    for (const auto& [name, content] : served.files) {
+        if (content != served.originals[name]) served.damaged.push_back(name);
         if (!folder.put(name, content)) return "cannot write " + name + " into " + folder.path();
     }
+    return "";
+}
 
-    const CliRun expected = run_tool({"-"}, text, real.folder());
-    const CliRun got = run_tool({"-"}, text, folder.path());
-    if (expected.status != cli::exit_solved) return "the real files do not solve a picture: " + quoted(expected.err);
-    if (damaged.empty()) {
-        if (got.status != expected.status || got.out != expected.out || got.err != expected.err) {
-            return "the real files, copied, solve otherwise: " + quoted(got.err);
-        }
-        return "";
+// A solve that fails: one line naming the file it found damaged or missing, one of those that are.
+std::string check_refusal(const CliRun& got, const Served& served, const DamagedFolder& folder) {
+    if (!got.out.empty()) return "an input error wrote to standard output";
+    if (got.err.empty() || got.err.back() != '\n' || std::count(got.err.begin(), got.err.end(), '\n') != 1) {
+        return "an input error is not one line on standard error: " + quoted(got.err);
     }
+    if (got.err.rfind("<stdin>:", 0) != 0) return "the error names no line of the puzzle: " + quoted(got.err);
+    const bool names_damaged = std::any_of(served.damaged.begin(), served.damaged.end(), [&](const std::string& name) {
+        return got.err.find(folder.path() + "/" + name) != std::string::npos;
+    });
+    if (!names_damaged) return "the error names no damaged file: " + quoted(got.err);
+    return "";
+}
 
-    if (got.status == cli::exit_input_error) {
-        // One line naming the file it found damaged or missing, one of those that are.
-        if (!got.out.empty()) return "an input error wrote to standard output";
-        if (got.err.empty() || got.err.back() != '\n' || std::count(got.err.begin(), got.err.end(), '\n') != 1) {
-            return "an input error is not one line on standard error: " + quoted(got.err);
-        }
-        if (got.err.rfind("<stdin>:", 0) != 0) return "the error names no line of the puzzle: " + quoted(got.err);
-        const bool names_damaged = std::any_of(damaged.begin(), damaged.end(), [&](const std::string& name) {
-            return got.err.find(folder.path() + "/" + name) != std::string::npos;
-        });
-        if (!names_damaged) return "the error names no damaged file: " + quoted(got.err);
-        return "";
+// Any damage left that the loader lets through keeps the arrangements as they are: the same
+// answer as the real files give, never a cell settled otherwise.
+std::string check_same_answer(const CliRun& got, const CliRun& expected, const Served& served, std::size_t width) {
+    const std::string& first = served.damaged.front();
+    const std::string shown = quoted(served.files.at(first).value_or(""));
+    if (got.status != expected.status) {
+        return "exit status " + std::to_string(got.status) + " where the real files give " +
+               std::to_string(expected.status) + ", damaged files " + shown;
     }
+    for (std::size_t i = 0; i < got.out.size(); ++i) {
+        if (got.out[i] != '5' && got.out[i] != expected.out[i]) {
+            return "cell (" + std::to_string(i / (width + 1) + 1) + ", " + std::to_string(i % (width + 1) + 1) +
+                   ") settled as " + got.out[i] + " where the real files give " + expected.out[i] + "; " + first +
+                   " damaged to " + shown;
+        }
+    }
+    return "";
+}
+
+// A solve that succeeds on damaged files: a printed grid, the messages of its status, and only
+// files in the format and of the length of the real ones.
+std::string check_success(const CliRun& got, const CliRun& expected, const Served& served, std::int32_t n,
+                          bool content_checked) {
+    const auto width = static_cast<std::size_t>(n);
     if (got.status != cli::exit_solved && got.status != cli::exit_contradiction) {
         return "exit status " + std::to_string(got.status) + ": " + quoted(got.err);
     }
@@ -220,26 +238,42 @@ std::string check_damaged_assets(std::string_view input, const AssetReader& real
     }
     // A solve that succeeds read every damaged file (each is one a clue names) and found nothing
     // wrong with it.
-    for (const std::string& name : damaged) {
-        if (!reads_as_lines_of_cells(served[name], line_count(originals[name]), n)) {
-            return "the solve succeeded on " + name + ", damaged to " + quoted(served[name].value_or("(deleted)"));
+    for (const std::string& name : served.damaged) {
+        const std::optional<std::string>& content = served.files.at(name);
+        if (!reads_as_lines_of_cells(content, line_count(served.originals.at(name)), n)) {
+            return "the solve succeeded on " + name + ", damaged to " + quoted(content.value_or("(deleted)"));
         }
     }
     if (!content_checked) return "";
-    // Any damage left that the loader lets through keeps the arrangements as they are: the same
-    // answer as the real files give, never a cell settled otherwise.
-    if (got.status != expected.status) {
-        return "exit status " + std::to_string(got.status) + " where the real files give " +
-               std::to_string(expected.status) + ", damaged files " + quoted(served[damaged.front()].value_or(""));
-    }
-    for (std::size_t i = 0; i < got.out.size(); ++i) {
-        if (got.out[i] != '5' && got.out[i] != expected.out[i]) {
-            return "cell (" + std::to_string(i / (width + 1) + 1) + ", " + std::to_string(i % (width + 1) + 1) +
-                   ") settled as " + got.out[i] + " where the real files give " + expected.out[i] + "; " +
-                   damaged.front() + " damaged to " + quoted(served[damaged.front()].value_or(""));
+    return check_same_answer(got, expected, served, width);
+}
+
+}  // namespace
+
+std::string check_damaged_assets(std::string_view input, const AssetReader& real, DamagedFolder& folder,
+                                 bool content_checked) {
+    if (input.empty()) return "";
+    const SizeVariant& variant = keypad_variants[static_cast<unsigned char>(input[0]) & 3U];
+    input.remove_prefix(1);
+
+    // The picture and its puzzle, in the .non text and as the files its clues read; the real
+    // files, then the damages.
+    std::set<std::string> names;
+    const std::string text = puzzle_of_picture(variant, input, names);
+    Served served;
+    if (std::string fault = serve(names, real, input, folder, served); !fault.empty()) return fault;
+
+    const CliRun expected = run_tool({"-"}, text, real.folder());
+    const CliRun got = run_tool({"-"}, text, folder.path());
+    if (expected.status != cli::exit_solved) return "the real files do not solve a picture: " + quoted(expected.err);
+    if (served.damaged.empty()) {
+        if (got.status != expected.status || got.out != expected.out || got.err != expected.err) {
+            return "the real files, copied, solve otherwise: " + quoted(got.err);
         }
+        return "";
     }
-    return "";
+    if (got.status == cli::exit_input_error) return check_refusal(got, served, folder);
+    return check_success(got, expected, served, variant.size, content_checked);
 }
 
 }  // namespace nonogram::fuzz

@@ -49,63 +49,70 @@ std::optional<std::vector<std::string>> goal_of(std::string_view text, const cli
     return std::nullopt;
 }
 
-}  // namespace
+// An input error: one line on standard error, nothing on standard output, and only for a text
+// the reader refuses.
+std::string check_input_error(const CliRun& plain, const cli::Puzzle* puzzle) {
+    if (!plain.out.empty()) return "an input error wrote to standard output";
+    if (plain.err.empty() || plain.err.back() != '\n' || std::count(plain.err.begin(), plain.err.end(), '\n') != 1) {
+        return "an input error is not one line on standard error: " + quoted(plain.err);
+    }
+    // Every clue the reader lets through fits its line, and every such clue has its file.
+    if (puzzle != nullptr) return "a puzzle the reader accepts was not solved: " + quoted(plain.err);
+    return "";
+}
 
-std::string check_puzzle_file(std::string_view input, const std::string& assets_folder) {
-    const CliRun plain = run_tool({"--stats", "-"}, input, assets_folder);
-    const cli::ParseOutcome parsed = cli::parse_puzzle(input);
-    const auto* puzzle = std::get_if<cli::Puzzle>(&parsed);
-    if (plain.status == cli::exit_input_error) {
-        if (!plain.out.empty()) return "an input error wrote to standard output";
-        if (plain.err.empty() || plain.err.back() != '\n' || std::count(plain.err.begin(), plain.err.end(), '\n') != 1) {
-            return "an input error is not one line on standard error: " + quoted(plain.err);
-        }
-        // Every clue the reader lets through fits its line, and every such clue has its file.
-        if (puzzle != nullptr) return "a puzzle the reader accepts was not solved: " + quoted(plain.err);
-        return "";
-    }
-    if (plain.status != cli::exit_solved && plain.status != cli::exit_contradiction) {
-        return "exit status " + std::to_string(plain.status);
-    }
-    if (puzzle == nullptr) return "a text the reader refuses was solved";
-    const std::int32_t n = puzzle->width;
-    if (!is_printed_grid(plain.out, n)) return "standard output is not a printed grid: " + quoted(plain.out);
-    const std::vector<std::string> rows = lines_of(plain.out);
-    const std::vector<std::string> messages = lines_of(plain.err);
-    // Line logic never removes an arrangement of a solution: a puzzle with one is no contradiction,
-    // and every settled cell is the solution's.
-    if (const std::optional<std::vector<std::string>> goal = goal_of(input, *puzzle)) {
-        if (plain.status != cli::exit_solved) return "a puzzle whose goal fits its clues was found contradictory";
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            for (std::size_t c = 0; c < rows[r].size(); ++c) {
-                if (rows[r][c] != '5' && rows[r][c] != (*goal)[r][c]) {
-                    return "cell (" + std::to_string(r + 1) + ", " + std::to_string(c + 1) + ") settled against the goal";
-                }
+// Line logic never removes an arrangement of a solution: a puzzle with one is no contradiction,
+// and every settled cell is the solution's.
+std::string check_goal(std::string_view input, const cli::Puzzle& puzzle, const CliRun& plain,
+                       const std::vector<std::string>& rows) {
+    const std::optional<std::vector<std::string>> goal = goal_of(input, puzzle);
+    if (!goal) return "";
+    if (plain.status != cli::exit_solved) return "a puzzle whose goal fits its clues was found contradictory";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            if (rows[r][c] != '5' && rows[r][c] != (*goal)[r][c]) {
+                return "cell (" + std::to_string(r + 1) + ", " + std::to_string(c + 1) + ") settled against the goal";
             }
         }
     }
+    return "";
+}
+
+// Line logic never removes a fitting arrangement of a solvable puzzle, and of any puzzle keeps
+// only fitting ones: a line settled in every cell reads its own clue.
+std::string check_settled_lines(const cli::Puzzle& puzzle, const std::vector<std::string>& rows) {
+    const std::int32_t n = puzzle.width;
+    for (std::int32_t k = 0; k < n; ++k) {
+        const std::string& row = rows[static_cast<std::size_t>(k)];
+        std::string column;
+        for (const std::string& line : rows) column += line[static_cast<std::size_t>(k)];
+        if (row.find('5') == std::string::npos && runs_of(row) != blocks_of(puzzle.rows[static_cast<std::size_t>(k)])) {
+            return "row " + std::to_string(k + 1) + " is settled as " + row + " against its clue";
+        }
+        if (column.find('5') == std::string::npos &&
+            runs_of(column) != blocks_of(puzzle.columns[static_cast<std::size_t>(k)])) {
+            return "column " + std::to_string(k + 1) + " is settled as " + column + " against its clue";
+        }
+    }
+    return "";
+}
+
+// The statistics line, then the contradiction message and an empty grid, or the solved lines.
+std::string check_outcome(const cli::Puzzle& puzzle, const CliRun& plain, const std::vector<std::string>& rows) {
+    const std::vector<std::string> messages = lines_of(plain.err);
     if (messages.empty() || messages.front().rfind("final total: ", 0) != 0) return "no statistics line";
     if (plain.status == cli::exit_contradiction) {
         if (messages.size() != 2 || messages[1] != screens::impossible_message) return "no contradiction message";
         if (plain.out.find_first_of("15") != std::string::npos) return "a contradiction left cells that are not empty";
-    } else {
-        if (messages.size() != 1) return "unexpected messages: " + quoted(plain.err);
-        // Line logic never removes a fitting arrangement of a solvable puzzle, and of any puzzle
-        // keeps only fitting ones: a line settled in every cell reads its own clue.
-        for (std::int32_t k = 0; k < n; ++k) {
-            const std::string& row = rows[static_cast<std::size_t>(k)];
-            std::string column;
-            for (const std::string& line : rows) column += line[static_cast<std::size_t>(k)];
-            if (row.find('5') == std::string::npos && runs_of(row) != blocks_of(puzzle->rows[static_cast<std::size_t>(k)])) {
-                return "row " + std::to_string(k + 1) + " is settled as " + row + " against its clue";
-            }
-            if (column.find('5') == std::string::npos &&
-                runs_of(column) != blocks_of(puzzle->columns[static_cast<std::size_t>(k)])) {
-                return "column " + std::to_string(k + 1) + " is settled as " + column + " against its clue";
-            }
-        }
+        return "";
     }
+    if (messages.size() != 1) return "unexpected messages: " + quoted(plain.err);
+    return check_settled_lines(puzzle, rows);
+}
 
+// --picture draws the same grid with the same exit status.
+std::string check_picture(std::string_view input, const std::string& assets_folder, const CliRun& plain,
+                          const std::vector<std::string>& rows, std::int32_t n) {
     const CliRun picture = run_tool({"--picture", "-"}, input, assets_folder);
     if (picture.status != plain.status) return "--picture changed the exit status";
     const std::vector<std::string> drawn = lines_of(picture.out);
@@ -120,6 +127,25 @@ std::string check_puzzle_file(std::string_view input, const std::string& assets_
         if (cells != rows[r]) return "picture row " + std::to_string(r + 1) + " differs from the printed grid";
     }
     return "";
+}
+
+}  // namespace
+
+std::string check_puzzle_file(std::string_view input, const std::string& assets_folder) {
+    const CliRun plain = run_tool({"--stats", "-"}, input, assets_folder);
+    const cli::ParseOutcome parsed = cli::parse_puzzle(input);
+    const auto* puzzle = std::get_if<cli::Puzzle>(&parsed);
+    if (plain.status == cli::exit_input_error) return check_input_error(plain, puzzle);
+    if (plain.status != cli::exit_solved && plain.status != cli::exit_contradiction) {
+        return "exit status " + std::to_string(plain.status);
+    }
+    if (puzzle == nullptr) return "a text the reader refuses was solved";
+    const std::int32_t n = puzzle->width;
+    if (!is_printed_grid(plain.out, n)) return "standard output is not a printed grid: " + quoted(plain.out);
+    const std::vector<std::string> rows = lines_of(plain.out);
+    if (std::string fault = check_goal(input, *puzzle, plain, rows); !fault.empty()) return fault;
+    if (std::string fault = check_outcome(*puzzle, plain, rows); !fault.empty()) return fault;
+    return check_picture(input, assets_folder, plain, rows, n);
 }
 
 }  // namespace nonogram::fuzz

@@ -24,6 +24,17 @@ class DamagedFolder;
 /// fresh solve of the clue labels gives.
 [[nodiscard]] std::string check_keypad_session(std::string_view input, const AssetReader& assets);
 
+/// A keypad session on a grid of any size: byte 0 picks the width and byte 1 the height (2 + the
+/// byte modulo 29 each), bit 0 of byte 2 the loading mode; then one operation after another,
+/// each a byte and what it takes (a text is a length byte and that many bytes). On a keypad
+/// screen: the keypad keys, key names, pasted texts, focus by name, Go, the erase question,
+/// frames, leaving for the menu, starting the app again, kept values of any bytes; on the menu
+/// its grid buttons; on the size choice its fields with any text, its steps and Open. Every
+/// operation must leave the screen as a second writing of its rules says, every Go show what a
+/// fresh solve of the clue labels gives, and a grid opened again show its labels and cells as it
+/// left them.
+[[nodiscard]] std::string check_keypad_any_size_session(std::string_view input, const AssetReader& assets);
+
 /// A saved result painted when its screen is created: byte 0 picks the screen (bits 0-1) and
 /// whether the value is stored as an integer (bit 2); the rest is the stored text.
 [[nodiscard]] std::string check_saved_result(std::string_view input, const AssetReader& assets);

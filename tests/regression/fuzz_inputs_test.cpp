@@ -19,17 +19,27 @@
 namespace nonogram::fuzz {
 namespace {
 
-enum class Surface { PuzzleFile, ClueText, Keypad, SavedResult, CombinationFile, AnySizePuzzle, DamagedAssets };
+enum class Surface {
+    PuzzleFile,
+    ClueText,
+    Keypad,
+    KeypadAnySize,
+    SavedResult,
+    CombinationFile,
+    AnySizePuzzle,
+    DamagedAssets
+};
 
-constexpr Surface every_surface[] = {Surface::PuzzleFile,      Surface::ClueText,      Surface::Keypad,
-                                     Surface::SavedResult,     Surface::CombinationFile, Surface::AnySizePuzzle,
-                                     Surface::DamagedAssets};
+constexpr Surface every_surface[] = {Surface::PuzzleFile,    Surface::ClueText,     Surface::Keypad,
+                                     Surface::KeypadAnySize, Surface::SavedResult,  Surface::CombinationFile,
+                                     Surface::AnySizePuzzle, Surface::DamagedAssets};
 
 const char* folder_of(Surface surface) {
     switch (surface) {
         case Surface::PuzzleFile: return "puzzle_file";
         case Surface::ClueText: return "clue_text";
         case Surface::Keypad: return "keypad";
+        case Surface::KeypadAnySize: return "keypad_any_size";
         case Surface::SavedResult: return "saved_result";
         case Surface::CombinationFile: return "combination_file";
         case Surface::AnySizePuzzle: return "any_size_puzzle";
@@ -51,6 +61,7 @@ std::string check(Surface surface, const std::string& input) {
             return check_clue_text(input, disk);
         }
         case Surface::Keypad: return check_keypad_session(input, cached());
+        case Surface::KeypadAnySize: return check_keypad_any_size_session(input, cached());
         case Surface::SavedResult: return check_saved_result(input, cached());
         case Surface::CombinationFile: return check_combination_file(input, cached());
         case Surface::AnySizePuzzle: return check_any_size_puzzle(input);
