@@ -4,8 +4,8 @@
 #include <iosfwd>
 
 #include "cli/options.h"
-#include "cli/puzzle_file.h"
 #include "cli/puzzle_input.h"
+#include "engine/puzzle_file.h"
 
 namespace nonogram::cli {
 

@@ -11,8 +11,8 @@
 #include "cli/app_solve.h"
 #include "cli/complete_solve.h"
 #include "cli/descriptor_streams.h"
-#include "cli/puzzle_file.h"
 #include "cli/puzzle_input.h"
+#include "engine/puzzle_file.h"
 
 namespace nonogram::cli {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/puzzle_file.h"
 #include "cli/solve_command.h"
 #include "complete/puzzle.h"
 #include "complete/solver.h"
+#include "engine/puzzle_file.h"
 #include "fuzz/check_support.h"
 #include "screens/messages.h"
 #include "support/brute_force.h"
@@ -246,7 +246,7 @@ std::string check_searches(const complete::Puzzle& puzzle, const ModeRun& unique
 }  // namespace
 
 std::string check_any_size_puzzle(std::string_view input) {
-    const cli::ParseOutcome parsed = cli::parse_puzzle(input, cli::SizeRule::AnySize);
+    const ParseOutcome parsed = parse_puzzle(input, SizeRule::AnySize);
     const auto run = [&](std::vector<std::string> arguments) {
         for (const char* argument : {"--timeout", time_limit.data(), "-"}) arguments.emplace_back(argument);
         ModeRun mode;
@@ -259,7 +259,7 @@ std::string check_any_size_puzzle(std::string_view input) {
     ModeRun unique = run({"--unique"});
     ModeRun probed = run({"--unique", "--trace"});
 
-    if (const auto* error = std::get_if<cli::ParseError>(&parsed)) {
+    if (const auto* error = std::get_if<ParseError>(&parsed)) {
         // "<stdin>:7: what", or "<stdin>: what" for something missing.
         const std::string line_part = error->file_line == 0 ? std::string() : ":" + std::to_string(error->file_line);
         const std::string expected = "<stdin>" + line_part + ": " + error->what + "\n";
@@ -271,11 +271,11 @@ std::string check_any_size_puzzle(std::string_view input) {
         }
         return "";
     }
-    const cli::Puzzle& read = std::get<cli::Puzzle>(parsed);
+    const Puzzle& read = std::get<Puzzle>(parsed);
     std::vector<complete::Clue> rows;
     std::vector<complete::Clue> columns;
-    for (const cli::PuzzleClue& clue : read.rows) rows.push_back(clue.blocks);
-    for (const cli::PuzzleClue& clue : read.columns) columns.push_back(clue.blocks);
+    for (const PuzzleClue& clue : read.rows) rows.push_back(clue.blocks);
+    for (const PuzzleClue& clue : read.columns) columns.push_back(clue.blocks);
     std::variant<complete::Puzzle, std::string> made = complete::Puzzle::make(std::move(rows), std::move(columns));
     if (const auto* fault = std::get_if<std::string>(&made)) {
         return "the complete solver refuses a puzzle the reader accepts: " + *fault;

@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "cli/puzzle_file.h"
 #include "cli/solve_command.h"
+#include "engine/puzzle_file.h"
 #include "fuzz/check_support.h"
 #include "screens/messages.h"
 
 namespace nonogram::fuzz {
 namespace {
 
-std::vector<std::int64_t> blocks_of(const cli::PuzzleClue& clue) {
+std::vector<std::int64_t> blocks_of(const PuzzleClue& clue) {
     return std::vector<std::int64_t>(clue.blocks.begin(), clue.blocks.end());
 }
 
 // The rows of the text's `goal` (N * N digits 0/1, quoted or not) when they are a solution of the
 // puzzle's clues; nothing otherwise.
-std::optional<std::vector<std::string>> goal_of(std::string_view text, const cli::Puzzle& puzzle) {
+std::optional<std::vector<std::string>> goal_of(std::string_view text, const Puzzle& puzzle) {
     const auto n = static_cast<std::size_t>(puzzle.width);
     for (std::string line : lines_of(text)) {
         std::erase(line, '\r');
@@ -53,8 +53,8 @@ std::optional<std::vector<std::string>> goal_of(std::string_view text, const cli
 
 std::string check_puzzle_file(std::string_view input, const std::string& assets_folder) {
     const CliRun plain = run_tool({"--stats", "-"}, input, assets_folder);
-    const cli::ParseOutcome parsed = cli::parse_puzzle(input);
-    const auto* puzzle = std::get_if<cli::Puzzle>(&parsed);
+    const ParseOutcome parsed = parse_puzzle(input);
+    const auto* puzzle = std::get_if<Puzzle>(&parsed);
     if (plain.status == cli::exit_input_error) {
         if (!plain.out.empty()) return "an input error wrote to standard output";
         if (plain.err.empty() || plain.err.back() != '\n' || std::count(plain.err.begin(), plain.err.end(), '\n') != 1) {

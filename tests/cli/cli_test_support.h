@@ -2,6 +2,7 @@
 // reads and writes, and a copy of one family of combination files.
 #pragma once
 
+#include "support/replaced.h"
 #include "support/temp_folder.h"
 
 #include <cstdlib>
@@ -27,6 +28,7 @@ inline std::string fixture(std::string_view name) { return (fixtures_dir / name)
 using nonogram::testing::TempFolder;
 
 using nonogram::testing::read_text;
+using nonogram::testing::replaced;
 using nonogram::testing::write_text;
 
 /// What one in-process run of nonogram-solve gave.
@@ -58,14 +60,6 @@ inline void copy_family(int width, const std::filesystem::path& folder) {
         }
     }
     if (copied == 0) throw std::runtime_error("no " + prefix + " files in " + built_assets_dir.string());
-}
-
-/// `text` with every occurrence of `from` replaced by `to`.
-inline std::string replaced(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
 }
 
 }  // namespace nonogram::cli::testing

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/puzzle_file.h"
-#include "cli_test_support.h"
+#include "engine/puzzle_file.h"
+#include "support/replaced.h"
 
-namespace nonogram::cli::testing {
+namespace nonogram::testing {
 namespace {
 
 // An 8 x 8 puzzle in the plainest layout. Lines 1 to 3 are the header, 4 to 11 the row clues,
@@ -271,4 +271,4 @@ TEST(DamagedText, GivesAPuzzleWithinItsPromisesOrAnError) {
 }
 
 }  // namespace
-}  // namespace nonogram::cli::testing
+}  // namespace nonogram::testing

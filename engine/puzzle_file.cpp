@@ -1,5 +1,5 @@
 // The .non parser: one pass gathering keys and clue sections line by line, then the checks on the whole.
-#include "cli/puzzle_file.h"
+#include "engine/puzzle_file.h"
 
 #include <charconv>
 #include <optional>
@@ -7,7 +7,7 @@
 #include "engine/assets.h"
 #include "engine/size_table.h"
 
-namespace nonogram::cli {
+namespace nonogram {
 namespace {
 
 std::string_view trim(std::string_view text) {
@@ -334,4 +334,4 @@ std::vector<std::string> clue_texts(const std::vector<PuzzleClue>& clues) {
     return texts;
 }
 
-}  // namespace nonogram::cli
+}  // namespace nonogram

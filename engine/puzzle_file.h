@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace nonogram::cli {
+namespace nonogram {
 
 /// One line's clue as the file gives it.
 struct PuzzleClue {
@@ -65,4 +65,4 @@ using ParseOutcome = std::variant<Puzzle, ParseError>;
 /// The clue texts of a list of clues, in order.
 [[nodiscard]] std::vector<std::string> clue_texts(const std::vector<PuzzleClue>& clues);
 
-}  // namespace nonogram::cli
+}  // namespace nonogram
