@@ -45,8 +45,10 @@ struct ParseError {
 using ParseOutcome = std::variant<Puzzle, ParseError>;
 
 /// Parses a .non text: the keys `width`, `height`, `rows` and `columns` (any letter case); after
-/// `rows` and after `columns` one clue per line, block lengths separated by commas, "0" or an
-/// empty line for an empty clue. Every other key (`title`, `catalogue`, `goal`, ...) is ignored
+/// `rows` and after `columns` one clue per line, block lengths separated by commas or by spaces
+/// and tabs, or by both ("3,1,2", "3 1 2", "3, 1 2"), "0" or an empty line for an empty clue.
+/// Spaces around a comma belong to it ("1 , 1" is "1,1"); two commas with no number between
+/// them are refused ("1,,1", "1, ,1"), as are a comma at either end of a clue. Every other key (`title`, `catalogue`, `goal`, ...) is ignored
 /// with its value. Tolerates a byte-order mark, CRLF or CR line ends, blank lines, '#' comments
 /// (outside double quotes), spaces and tabs around numbers and at line ends.
 ///

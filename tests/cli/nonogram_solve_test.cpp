@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"ClueLongerThanItsRow", "malformed_long_clue_8.non", 2, "",
                     "{path}:6: row 3 clue '4,4' needs 9 cells, the row has 8\n"},
         FixtureCase{"BadNumber", "malformed_bad_number_8.non", 2, "",
-                    "{path}:15: '2;1' is not a block length (numbers separated by commas)\n"},
+                    "{path}:15: '2;1' is not a block length (numbers separated by commas or spaces)\n"},
         FixtureCase{"MissingFile", "no_such_puzzle.non", 2, "",
                     "nonogram-solve: cannot read {path}: No such file or directory\n"}),
     [](const ::testing::TestParamInfo<FixtureCase>& case_info) { return case_info.param.name; });

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "nonogram-solve: no assets folder at {folder}/none (build the combination files, or give --assets DIR)"},
         ErrorCase{"MalformedPuzzle", {NONOGRAM_TEST_DATA_DIR "/malformed_bad_number_8.non"},
                   NONOGRAM_TEST_DATA_DIR "/malformed_bad_number_8.non:15: '2;1' is not a block length (numbers "
-                                        "separated by commas)"},
+                                        "separated by commas or spaces)"},
         // "--" lets a puzzle be named like an option.
         ErrorCase{"PathAfterDoubleDash", {"--", "{folder}/--picture"},
                   "nonogram-solve: cannot read {folder}/--picture: No such file or directory"},
