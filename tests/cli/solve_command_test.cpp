@@ -117,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"OnlyOptions", {"--picture", "--stats"},
                   "nonogram-solve: no puzzle given: name a .non file, or - for standard input (see --help)"},
         ErrorCase{"UnknownOption", {"--fast", "x.non"}, "nonogram-solve: unknown option '--fast' (see --help)"},
-        ErrorCase{"TwoPuzzles", {"a.non", "b.non"}, "nonogram-solve: one puzzle at a time: both 'a.non' and 'b.non' given"},
+        ErrorCase{"TwoPuzzles", {"a.non", "b.non"},
+                  "nonogram-solve: one puzzle at a time: both 'a.non' and 'b.non' given (--batch checks many)"},
         ErrorCase{"AssetsWithoutFolder", {"x.non", "--assets"}, "nonogram-solve: --assets needs a folder"},
         ErrorCase{"AssetsEmpty", {"--assets=", "x.non"}, "nonogram-solve: --assets needs a folder"},
         ErrorCase{"AssetsTwice", {"--assets", "a", "--assets=b", "x.non"}, "nonogram-solve: --assets given twice"},
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "nonogram-solve: cannot read \"{folder}/a\\nb.non\": No such file or directory"},
         ErrorCase{"EscapeInOption", {"--\x1b[31m", "x.non"}, "nonogram-solve: unknown option \"--\\x1b[31m\" (see --help)"},
         ErrorCase{"LineFeedInSecondPuzzle", {"a.non", "b\n.non"},
-                  "nonogram-solve: one puzzle at a time: both 'a.non' and \"b\\n.non\" given"},
+                  "nonogram-solve: one puzzle at a time: both 'a.non' and \"b\\n.non\" given (--batch checks "
+                  "many)"},
         ErrorCase{"EscapeInTimeout", {"--full", "--timeout=\x1b[2J", "x.non"},
                   "nonogram-solve: --timeout needs a number of seconds above 0 and at most 1000000, not "
                   "\"\\x1b[2J\""},
