@@ -16,6 +16,7 @@
 
 #include "cli/complete_solve.h"
 #include "cli/json_text.h"
+#include "cli/line_passes.h"
 #include "cli/puzzle_input.h"
 #include "engine/puzzle_file.h"
 
@@ -95,32 +96,39 @@ void search(const complete::Puzzle& puzzle, const complete::Grid& known, std::op
     options.stop = stop;
     options.given = known;
     const complete::SearchResult result = complete::solve_complete(puzzle, options);
-    report.search_cells = result.stats.searched_cells;
     report.verdict = verdict_of(result.verdict);
-    if (report.search_cells > 0) {
+    // The cells left to the search are known once it starts, even when it then runs out of time.
+    if (result.stats.searched_cells > 0) {
+        report.search_cells = result.stats.searched_cells;
         report.difficulty = Difficulty::Search;
     } else if (report.verdict != PuzzleReport::Verdict::TimedOut) {
+        report.search_cells = 0;
         report.difficulty = Difficulty::Counting;
     }
 }
 
 void solve(const complete::Puzzle& puzzle, std::optional<complete::Deadline> deadline,
            const complete::StopRequest& stop, PuzzleReport& report) {
-    const complete::LineSolveResult lines = complete::solve_by_lines(puzzle, deadline);
-    report.line_solves = lines.line_solves;
-    using Status = complete::LineSolveResult::Status;
-    if (lines.status == Status::TimedOut) {
+    const LinePasses lines = solve_in_passes(puzzle, deadline);
+    if (lines.status == LinePasses::Status::TimedOut) {
         report.verdict = PuzzleReport::Verdict::TimedOut;
-    } else if (lines.status == Status::Contradiction) {
+        return;
+    }
+    report.line_passes = lines.passes;
+    report.difficulty = Difficulty::Line;
+    if (lines.status == LinePasses::Status::Contradiction) {
         report.verdict = PuzzleReport::Verdict::None;
-        report.difficulty = Difficulty::Line;
-    } else if (lines.grid.complete()) {
+        return;
+    }
+    report.open_after_lines = lines.grid.unknown_count();
+    if (*report.open_after_lines == 0) {
         report.verdict = PuzzleReport::Verdict::Unique;
         report.line_solved = true;
-        report.difficulty = Difficulty::Line;
-    } else {
-        search(puzzle, lines.grid, deadline, stop, report);
+        report.search_cells = 0;
+        return;
     }
+    report.difficulty.reset();
+    search(puzzle, lines.grid, deadline, stop, report);
 }
 
 void check(const std::string& path, std::optional<double> timeout_seconds, const complete::StopRequest& stop,
@@ -170,6 +178,11 @@ std::string_view difficulty_name(const std::optional<Difficulty>& difficulty) {
     return "\"search\"";
 }
 
+template <typename Number>
+std::string json_number(const std::optional<Number>& number) {
+    return number ? std::to_string(*number) : std::string("null");
+}
+
 }  // namespace
 
 PuzzleReport check_puzzle(const std::string& path, std::optional<double> timeout_seconds,
@@ -207,8 +220,9 @@ std::string json_line(const PuzzleReport& report) {
     line += report.line_solved ? "true" : "false";
     line += ",\"difficulty\":";
     line += difficulty_name(report.difficulty);
-    line += ",\"line_solves\":" + std::to_string(report.line_solves);
-    line += ",\"search_cells\":" + std::to_string(report.search_cells);
+    line += ",\"line_passes\":" + json_number(report.line_passes);
+    line += ",\"open_after_lines\":" + json_number(report.open_after_lines);
+    line += ",\"search_cells\":" + json_number(report.search_cells);
     line += ",\"ms\":" + fixed_decimals(report.milliseconds, 3) + '}';
     return line;
 }
