@@ -29,8 +29,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Reports waiting in order, per worker.
-constexpr std::size_t window_per_job = 4;
+// Files and reports between the walk and the output, per worker. A slow puzzle holds up the
+// output of everything after it, and the workers stop once the window behind it is full: on
+// random 25 x 25 puzzles (a few taking 50 times the median) a window of 4 per worker kept 15
+// workers idle a fifth of the time, 64 no longer. A report is a few hundred bytes.
+constexpr std::size_t window_per_job = 64;
 
 struct Task {
     std::uint64_t number = 0;
