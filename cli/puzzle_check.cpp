@@ -45,21 +45,6 @@ private:
     int descriptor_;
 };
 
-// Appends what is left of `file` to `text`; nothing when all of it fits the bound, else why not.
-std::optional<std::string> read_rest(const Descriptor& file, std::string& text) {
-    constexpr std::size_t chunk = 65536;
-    while (true) {
-        const std::size_t before = text.size();
-        text.resize(before + chunk);
-        const ssize_t got = ::read(file.get(), text.data() + before, chunk);
-        text.resize(before + static_cast<std::size_t>(got > 0 ? got : 0));
-        if (got == 0) return std::nullopt;
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return "cannot read: " + system_reason(errno);
-        if (text.size() > largest_puzzle_bytes) return too_large();
-    }
-}
-
 // The text of the regular file at `path` into `text`; nothing when it was read, else why not.
 std::optional<std::string> read_puzzle_text(const std::string& path, std::string& text) {
     // Without waiting: a FIFO put in the file's place between the walk and the open is not read.
@@ -70,8 +55,11 @@ std::optional<std::string> read_puzzle_text(const std::string& path, std::string
     if (S_ISDIR(info.st_mode)) return "cannot read: " + system_reason(EISDIR);
     if (!S_ISREG(info.st_mode)) return "not a regular file";
     if (info.st_size > static_cast<off_t>(largest_puzzle_bytes)) return too_large();
-    text.reserve(static_cast<std::size_t>(info.st_size) + 1);
-    return read_rest(file, text);
+    // The file may have grown since fstat: the bound is kept as it is read.
+    const DescriptorRead read = read_descriptor(file.get(), text);
+    if (read.oversized) return too_large();
+    if (read.error != 0) return "cannot read: " + system_reason(read.error);
+    return std::nullopt;
 }
 
 PuzzleReport::Verdict verdict_of(complete::SearchResult::Verdict verdict) {
