@@ -282,6 +282,7 @@ int run_batch(const Options& options, std::ostream& out, std::ostream& err, Term
         Pipeline pipeline(static_cast<std::size_t>(jobs) * window_per_job);
         // Declared after the pipeline: on the way out, they are stopped and joined before it goes.
         std::vector<std::jthread> threads;
+        threads.reserve(static_cast<std::size_t>(jobs) + 1);
         for (std::int32_t k = 0; k < jobs; ++k) {
             threads.emplace_back([&pipeline, &options](const std::stop_token& stop) {
                 work(pipeline, options.timeout_seconds, stop);

@@ -144,8 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"file":"{dir}/loop","error":"a symbolic link loop: this is the folder {dir} again"})",
                     R"({"file":"{dir}/pipe.non","error":"not a regular file"})",
                     R"({"file":"{dir}/self","error":"cannot read: Too many levels of symbolic links"})",
-                    R"({"file":"{dir}/sub.non/y.non","width":2,"height":2,"verdict":"multiple","line_solved":false,)"
-                    R"("difficulty":"search","line_passes":0,"open_after_lines":4,"search_cells":4,"ms":T})",
+                    std::string(R"({"file":"{dir}/sub.non/y.non","width":2,"height":2,"verdict":"multiple",)"
+                                R"("line_solved":false,"difficulty":"search","line_passes":0,"open_after_lines":4,)"
+                                R"("search_cells":4,"ms":T})"),
                     replaced(line_solved_2x3, "a.non", "x.non")},
                    exit_input_error,
                    "nonogram-solve: 2 puzzles checked in T s with 2 jobs: 1 unique, 1 multiple, 0 none, 0 timeout; "
@@ -162,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {line_solved_2x3, R"({"file":"{dir}/empty.non","error":"no width given"})",
                     R"({"file":"{dir}/height.non","error":"no height given"})",
                     R"({"file":"{dir}/huge.non","error":"larger than 1 MiB: not a puzzle file"})",
-                    R"j({"file":"{dir}/number.non","error":"line 4: 'x' is not a block length (numbers )j"
-                    R"j(separated by commas or spaces)"})j",
-                    R"({"file":"{dir}/wide.non","error":"line 2: a grid of 201 x 1 is not supported: each side )"
-                    R"(must be 1 to 200 cells"})"},
+                    std::string(R"j({"file":"{dir}/number.non","error":"line 4: 'x' is not a block length )j"
+                                R"j((numbers separated by commas or spaces)"})j"),
+                    std::string(R"({"file":"{dir}/wide.non","error":"line 2: a grid of 201 x 1 is not supported: )"
+                                R"(each side must be 1 to 200 cells"})")},
                    exit_input_error,
                    "nonogram-solve: 1 puzzle checked in T s with 2 jobs: 1 unique, 0 multiple, 0 none, 0 timeout; "
                    "1 solved by line logic alone; 5 errors"},

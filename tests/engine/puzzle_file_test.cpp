@@ -256,45 +256,59 @@ INSTANTIATE_TEST_SUITE_P(Clues, ClueText,
                                            ClueTextCase{"Several", {3, 1, 12}, "3.1.12"}),
                          [](const ::testing::TestParamInfo<ClueTextCase>& case_info) { return case_info.param.name; });
 
+// `plain` with one to four characters inserted, erased or replaced at random.
+std::string damaged_copy(std::mt19937& random) {
+    const std::string alphabet = "0123456789,#\" \t\r\nrowscolumnwidthe\x01\xff";
+    std::string text = plain;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+        const std::size_t at = random() % (text.size() + 1);
+        const char c = alphabet[random() % alphabet.size()];
+        switch (random() % 3) {
+            case 0: text.insert(at, 1, c); break;
+            case 1: if (at < text.size()) text.erase(at, 1); break;
+            default: if (at < text.size()) text[at] = c; break;
+        }
+    }
+    return text;
+}
+
+// The promises of the header: 8 x 8, one clue a line, blocks of at least 1 that fit their line.
+void expect_promises_kept(const Puzzle& puzzle, const std::string& text) {
+    ASSERT_EQ(puzzle.width, 8) << text;
+    ASSERT_EQ(puzzle.height, 8) << text;
+    ASSERT_EQ(puzzle.rows.size(), 8U) << text;
+    ASSERT_EQ(puzzle.columns.size(), 8U) << text;
+    for (const std::vector<PuzzleClue>* clues : {&puzzle.rows, &puzzle.columns}) {
+        for (const PuzzleClue& clue : *clues) {
+            std::int64_t cells = clue.blocks.empty() ? 0 : static_cast<std::int64_t>(clue.blocks.size()) - 1;
+            for (std::int32_t block : clue.blocks) {
+                ASSERT_GE(block, 1) << text;
+                cells += block;
+            }
+            ASSERT_LE(cells, 8) << text;
+        }
+    }
+}
+
+void expect_one_line_naming_a_line_of(const ParseError& error, const std::string& text) {
+    ASSERT_FALSE(error.what.empty()) << text;
+    ASSERT_EQ(error.message().find_first_of("\r\n"), std::string::npos) << text;
+    ASSERT_LE(error.file_line, text.size() + 1) << text;
+}
+
 // Damaged copies of a good text: whatever comes back is a puzzle that keeps the promises of
 // the header, or an error that names a line of the text. Run under the sanitizers this also
 // shows that no input reads out of bounds or overflows.
 TEST(DamagedText, GivesAPuzzleWithinItsPromisesOrAnError) {
     std::mt19937 random(20240611);
-    const std::string alphabet = "0123456789,#\" \t\r\nrowscolumnwidthe\x01\xff";
-    for (int round = 0; round < 3000; ++round) {
-        std::string text = plain;
-        const int edits = 1 + static_cast<int>(random() % 4);
-        for (int e = 0; e < edits; ++e) {
-            const std::size_t at = random() % (text.size() + 1);
-            const char c = alphabet[random() % alphabet.size()];
-            switch (random() % 3) {
-                case 0: text.insert(at, 1, c); break;
-                case 1: if (at < text.size()) text.erase(at, 1); break;
-                default: if (at < text.size()) text[at] = c; break;
-            }
-        }
+    for (int round = 0; round < 3000 && !::testing::Test::HasFatalFailure(); ++round) {
+        const std::string text = damaged_copy(random);
         const ParseOutcome outcome = parse_puzzle(text);
         if (const Puzzle* puzzle = std::get_if<Puzzle>(&outcome)) {
-            ASSERT_EQ(puzzle->width, 8) << text;
-            ASSERT_EQ(puzzle->height, 8) << text;
-            ASSERT_EQ(puzzle->rows.size(), 8U) << text;
-            ASSERT_EQ(puzzle->columns.size(), 8U) << text;
-            for (const std::vector<PuzzleClue>* clues : {&puzzle->rows, &puzzle->columns}) {
-                for (const PuzzleClue& clue : *clues) {
-                    std::int64_t cells = clue.blocks.empty() ? 0 : static_cast<std::int64_t>(clue.blocks.size()) - 1;
-                    for (std::int32_t block : clue.blocks) {
-                        ASSERT_GE(block, 1) << text;
-                        cells += block;
-                    }
-                    ASSERT_LE(cells, 8) << text;
-                }
-            }
+            expect_promises_kept(*puzzle, text);
         } else {
-            const ParseError& error = std::get<ParseError>(outcome);
-            ASSERT_FALSE(error.what.empty()) << text;
-            ASSERT_EQ(error.message().find_first_of("\r\n"), std::string::npos) << text;
-            ASSERT_LE(error.file_line, text.size() + 1) << text;
+            expect_one_line_naming_a_line_of(std::get<ParseError>(outcome), text);
         }
     }
 }
