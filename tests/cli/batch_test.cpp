@@ -280,7 +280,7 @@ TEST(Batch, TimeLimitHoldsForEachPuzzle) {
     put(folder.path(), "a.non", non_text(complete::domino_puzzle(99)));
     put(folder.path(), "b.non", non_text(complete::domino_puzzle(99)));
     put(folder.path(), "c.non", unique_by_lines);
-    const CommandRun run = run_command({"--batch", "--jobs", "1", "--timeout", "0.2", folder.str()});
+    const CommandRun run = run_command({"--batch", "--jobs", "1", "--timeout", "0.1", folder.str()});
     std::vector<std::string> lines;
     std::istringstream stream(run.out);
     for (std::string line; std::getline(stream, line);) lines.push_back(line);
@@ -288,7 +288,7 @@ TEST(Batch, TimeLimitHoldsForEachPuzzle) {
     for (std::size_t k = 0; k < 2; ++k) {
         EXPECT_NE(lines[k].find("\"verdict\":\"timeout\""), std::string::npos) << lines[k];
         const double ms = std::stod(lines[k].substr(lines[k].rfind(':') + 1));
-        EXPECT_GE(ms, 200.0) << lines[k];
+        EXPECT_GE(ms, 100.0) << lines[k];
     }
     EXPECT_EQ(without_milliseconds(lines[2]), replaced(replaced(line_solved_2x3, "a.non", "c.non"), "{dir}", folder.str()));
 }
