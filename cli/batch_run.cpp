@@ -197,6 +197,16 @@ std::string summary(const Tally& tally, Clock::duration elapsed, std::int32_t jo
 class Progress {
 public:
     Progress(std::ostream& err, Terminals terminals) : err_(err), terminals_(terminals) {}
+    // A batch ended by a failure leaves no bar under the message that says so.
+    ~Progress() {
+        try {
+            clear();
+        } catch (...) {
+            // A standard error that throws has nothing more to show.
+        }
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
 
     [[nodiscard]] bool shown() const { return terminals_.err; }
     void set_total(std::int64_t total) { total_.store(total); }
