@@ -263,7 +263,8 @@ void Progress::clear() {
 void count_files(const std::vector<std::string>& roots, Progress& progress, const std::stop_token& stop) {
     try {
         std::int64_t count = 0;
-        walk_puzzles(roots, [&count](const WalkItem&) { ++count; }, [&stop] { return stop.stop_requested(); });
+        walk_puzzles(
+            roots, [&count](const WalkItem&) { ++count; }, [&stop] { return stop.stop_requested(); });
         if (!stop.stop_requested()) progress.set_total(count);
     } catch (...) {
         // Without a count the progress stays a count of the lines written.
@@ -294,14 +295,12 @@ int run_batch(const Options& options, std::ostream& out, std::ostream& err, Term
         std::vector<std::jthread> threads;
         threads.reserve(static_cast<std::size_t>(jobs) + 1);
         for (std::int32_t k = 0; k < jobs; ++k) {
-            threads.emplace_back([&pipeline, &options](const std::stop_token& stop) {
-                work(pipeline, options.timeout_seconds, stop);
-            });
+            threads.emplace_back(
+                [&pipeline, &options](const std::stop_token& stop) { work(pipeline, options.timeout_seconds, stop); });
         }
         if (progress.shown()) {
-            threads.emplace_back([&options, &progress](const std::stop_token& stop) {
-                count_files(options.inputs, progress, stop);
-            });
+            threads.emplace_back(
+                [&options, &progress](const std::stop_token& stop) { count_files(options.inputs, progress, stop); });
         }
         walk_puzzles(options.inputs, [&pipeline, &write](WalkItem item) { pipeline.add(std::move(item), write); });
         pipeline.finish(write);

@@ -19,9 +19,10 @@ struct Terminals {
 /// `options.timeout_seconds` if given, and writes one line of JSON per file or walk error to
 /// `out` in the walk's order (json_line), each line flushed on its own: a DescriptorOutput writes
 /// it with one write(2). At most 64 files or reports per worker are held between the walk and
-/// the output, whatever the number of files. Then one summary line on `err`, after the progress when `terminals.err`. Returns
-/// exit_solved when every file was read and checked, whatever its verdict, and exit_input_error
-/// when any error line was written. A failed write to `out` throws, once the workers have stopped.
+/// the output, whatever the number of files. Then one summary line on `err`, after the progress
+/// when `terminals.err`. Returns exit_solved when every file was read and checked, whatever its
+/// verdict, and exit_input_error when any error line was written. A failed write to `out` throws,
+/// once the workers have stopped.
 [[nodiscard]] int run_batch(const Options& options, std::ostream& out, std::ostream& err, Terminals terminals);
 
 }  // namespace nonogram::cli

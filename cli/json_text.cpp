@@ -44,9 +44,9 @@ Decoded decode(std::string_view text, std::size_t at) {
 
 // True for the characters written as \uXXXX although JSON would take them as they are.
 bool is_escaped(std::uint32_t c) {
-    if (c < 0x20U || (c >= 0x7FU && c <= 0x9FU)) return true;           // C0, DEL, C1
-    if (c == 0x2028U || c == 0x2029U) return true;                       // line and paragraph separators
-    if (c == 0x061CU || c == 0x200EU || c == 0x200FU) return true;       // bidirectional marks
+    if (c < 0x20U || (c >= 0x7FU && c <= 0x9FU)) return true;                 // C0, DEL, C1
+    if (c == 0x2028U || c == 0x2029U) return true;                            // line and paragraph separators
+    if (c == 0x061CU || c == 0x200EU || c == 0x200FU) return true;            // bidirectional marks
     return (c >= 0x202AU && c <= 0x202EU) || (c >= 0x2066U && c <= 0x2069U);  // embeddings, overrides, isolates
 }
 

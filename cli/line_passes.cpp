@@ -52,8 +52,8 @@ bool PassSolver::solve_line(bool rows, std::int32_t index, bool& fixed) {
     for (std::int32_t k = 0; k < length; ++k) {
         line_[static_cast<std::size_t>(k)] = rows ? grid_.at(index, k) : grid_.at(k, index);
     }
-    const complete::Clue& clue = rows ? puzzle_.rows()[static_cast<std::size_t>(index)]
-                                      : puzzle_.columns()[static_cast<std::size_t>(index)];
+    const complete::Clue& clue =
+        rows ? puzzle_.rows()[static_cast<std::size_t>(index)] : puzzle_.columns()[static_cast<std::size_t>(index)];
     if (!solver_.solve(clue, std::span<Cell>(line_))) return false;
     std::vector<bool>& crossing = rows ? stale_columns_ : stale_rows_;
     for (std::int32_t k = 0; k < length; ++k) {

@@ -141,7 +141,8 @@ void check(const std::string& path, std::optional<double> timeout_seconds, const
     report.height = puzzle.height();
     std::optional<complete::Deadline> deadline;
     if (timeout_seconds) {
-        deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*timeout_seconds));
+        deadline =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*timeout_seconds));
     }
     solve(puzzle, deadline, stop, report);
 }

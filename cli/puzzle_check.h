@@ -32,7 +32,7 @@ struct PuzzleReport {
     std::optional<std::int32_t> line_passes;
     std::optional<std::int64_t> open_after_lines;  ///< cells line logic leaves open; 0 when it solves the puzzle
     std::optional<std::int64_t> search_cells;      ///< cells line logic and counting leave to the search
-    double milliseconds = 0;  ///< the check's wall time, from opening the file to the verdict
+    double milliseconds = 0;                       ///< the check's wall time, from opening the file to the verdict
 };
 
 /// The file at `path` read (a regular file of at most largest_puzzle_bytes, opened without waiting

@@ -88,7 +88,8 @@ void Walker::folder(const std::string& path, const struct stat& info) {
         }
     }
     std::variant<std::vector<Entry>, int> read = folder_entries(path);
-    if (const int* reason = std::get_if<int>(&read)) return error(path, "cannot read the folder: " + system_reason(*reason));
+    if (const int* reason = std::get_if<int>(&read))
+        return error(path, "cannot read the folder: " + system_reason(*reason));
     ancestors_.push_back(Ancestor{info.st_dev, info.st_ino, path});
     for (const Entry& each : std::get<std::vector<Entry>>(read)) {
         if (stop_ && stop_()) break;

@@ -170,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
                    exit_input_error,
                    "nonogram-solve: 1 puzzle checked in T s with 2 jobs: 1 unique, 0 multiple, 0 none, 0 timeout; "
                    "1 solved by line logic alone; 5 errors"},
-        FolderCase{"Empty", [](const fs::path& dir) { put(dir, "sub/readme.txt", "not a puzzle"); }, {}, exit_solved,
+        FolderCase{"Empty",
+                   [](const fs::path& dir) { put(dir, "sub/readme.txt", "not a puzzle"); },
+                   {},
+                   exit_solved,
                    "nonogram-solve: 0 puzzles checked in T s with 2 jobs: 0 unique, 0 multiple, 0 none, 0 timeout; "
                    "0 solved by line logic alone; 0 errors"},
         FolderCase{"MixedSizes",
@@ -290,7 +293,8 @@ TEST(Batch, TimeLimitHoldsForEachPuzzle) {
         const double ms = std::stod(lines[k].substr(lines[k].rfind(':') + 1));
         EXPECT_GE(ms, 100.0) << lines[k];
     }
-    EXPECT_EQ(without_milliseconds(lines[2]), replaced(replaced(line_solved_2x3, "a.non", "c.non"), "{dir}", folder.str()));
+    EXPECT_EQ(without_milliseconds(lines[2]),
+              replaced(replaced(line_solved_2x3, "a.non", "c.non"), "{dir}", folder.str()));
 }
 
 std::string hex_of(const std::string& text) {
@@ -312,11 +316,10 @@ TEST(Batch, FileNamesAreValidJsonWhateverTheyHold) {
     const CommandRun run = run_command({"--batch", folder.str()});
     const std::string dir = folder.str();
     EXPECT_EQ(output_lines(run.out),
-              (std::vector<std::string>{
-                  replaced(line_solved_2x3, "{dir}/a.non", dir + R"(/a\nb\"c\\d.non)"),
-                  R"({"file":")" + dir + R"(/caf\ufffd.non","file_hex":")" + hex_of(dir + "/caf\xE9.non") +
-                      R"(","error":"no height given"})",
-                  R"({"file":")" + dir + R"(/tab\tbell\u0007.non","error":"no height given"})"}));
+              (std::vector<std::string>{replaced(line_solved_2x3, "{dir}/a.non", dir + R"(/a\nb\"c\\d.non)"),
+                                        R"({"file":")" + dir + R"(/caf\ufffd.non","file_hex":")" +
+                                            hex_of(dir + "/caf\xE9.non") + R"(","error":"no height given"})",
+                                        R"({"file":")" + dir + R"(/tab\tbell\u0007.non","error":"no height given"})"}));
 }
 
 TEST(Batch, SummaryAloneOnStandardErrorWhenItIsNoTerminal) {
