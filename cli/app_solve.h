@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cli/options.h"
-#include "cli/puzzle_file.h"
 #include "cli/puzzle_input.h"
+#include "engine/puzzle_file.h"
 
 namespace nonogram::cli {
 

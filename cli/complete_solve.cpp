@@ -17,15 +17,6 @@
 namespace nonogram::cli {
 namespace {
 
-// The puzzle for the complete solver, or why it cannot take it.
-std::variant<complete::Puzzle, std::string> complete_puzzle(const Puzzle& puzzle) {
-    std::vector<complete::Clue> rows;
-    std::vector<complete::Clue> columns;
-    for (const PuzzleClue& clue : puzzle.rows) rows.push_back(clue.blocks);
-    for (const PuzzleClue& clue : puzzle.columns) columns.push_back(clue.blocks);
-    return complete::Puzzle::make(std::move(rows), std::move(columns));
-}
-
 std::optional<complete::Deadline> deadline_of(const Options& options) {
     if (!options.timeout_seconds) return std::nullopt;
     return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -131,6 +122,14 @@ int run_search(const complete::Puzzle& puzzle, const Options& options, const Rep
 }
 
 }  // namespace
+
+std::variant<complete::Puzzle, std::string> complete_puzzle(const Puzzle& puzzle) {
+    std::vector<complete::Clue> rows;
+    std::vector<complete::Clue> columns;
+    for (const PuzzleClue& clue : puzzle.rows) rows.push_back(clue.blocks);
+    for (const PuzzleClue& clue : puzzle.columns) columns.push_back(clue.blocks);
+    return complete::Puzzle::make(std::move(rows), std::move(columns));
+}
 
 int run_complete_solver(const Options& options, const Input& input, const Puzzle& parsed, std::ostream& out,
                         std::ostream& err) {

@@ -2,12 +2,18 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
+#include <variant>
 
 #include "cli/options.h"
-#include "cli/puzzle_file.h"
 #include "cli/puzzle_input.h"
+#include "complete/puzzle.h"
+#include "engine/puzzle_file.h"
 
 namespace nonogram::cli {
+
+/// The puzzle for the complete solver, or the one-line reason it cannot take these clues.
+[[nodiscard]] std::variant<complete::Puzzle, std::string> complete_puzzle(const Puzzle& puzzle);
 
 /// Solves `puzzle` (of any width and height) with the complete solver in the mode of `options`;
 /// writes the grid or grids, or their pictures, to `out` (rectangles print `height` lines of

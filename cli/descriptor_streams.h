@@ -23,7 +23,9 @@ private:
 
     int descriptor_;
     int closed_error_ = 0;  // errno of the check that the descriptor is open, 0 when it is
-    std::array<char, 65536> buffer_{};
+    // Left unset: only what read(2) put there is read, and a buffer never used (a puzzle from a
+    // file) is never touched, so its pages are never faulted in at start.
+    std::array<char, 65536> buffer_;
 };
 
 /// While it lives, `stream` throws when it is set bad: the exception its stream buffer threw
@@ -71,7 +73,8 @@ private:
 
     int descriptor_;
     int closed_error_ = 0;  // errno of the check that the descriptor is open, 0 when it is
-    std::array<char, 65536> buffer_{};
+    // Left unset, as DescriptorInput's: only the part written to is ever touched.
+    std::array<char, 65536> buffer_;
 };
 
 }  // namespace nonogram::cli

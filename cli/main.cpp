@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
         const std::string assets = nonogram::cli::assets_beside_executable(argc > 0 ? argv[0] : nullptr);
-        return nonogram::cli::run_cli(arguments, in, out, std::cerr, assets);
+        const nonogram::cli::Terminals terminals{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
+        return nonogram::cli::run_cli(arguments, in, out, std::cerr, assets, terminals);
     } catch (...) {
         // Only the copies of the arguments can fail here, for want of memory.
         std::fputs("nonogram-solve: out of memory\n", stderr);

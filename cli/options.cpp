@@ -34,6 +34,7 @@ bool take_flag(const std::string& argument, Options& options) {
     if (argument == "--picture") flag = &options.picture;
     if (argument == "--stats") flag = &options.stats;
     if (argument == "--trace") flag = &options.trace;
+    if (argument == "--batch") flag = &options.batch;
     if (flag == nullptr) return false;
     *flag = true;
     return true;
@@ -72,11 +73,16 @@ Complaint take_assets(const std::optional<std::string>& folder, Options& options
     return std::nullopt;
 }
 
-Complaint take_path(const std::string& argument, Options& options) {
-    if (options.input) {
-        return "one puzzle at a time: both " + quoted_name(*options.input) + " and " + quoted_name(argument) + " given";
+Complaint take_jobs(const std::optional<std::string>& value, Options& options) {
+    if (!value) return "--jobs needs a number of puzzles";
+    std::int32_t jobs = 0;
+    const char* end = value->data() + value->size();
+    const auto [stop, error] = std::from_chars(value->data(), end, jobs);
+    if (value->empty() || error != std::errc{} || stop != end || jobs < 1 || jobs > most_jobs) {
+        return "--jobs needs a whole number from 1 to " + std::to_string(most_jobs) + ", not " + quoted_name(*value);
     }
-    options.input = argument;
+    if (options.jobs) return "--jobs given twice";
+    options.jobs = jobs;
     return std::nullopt;
 }
 
@@ -87,12 +93,33 @@ Complaint take_option(std::span<const std::string> arguments, std::size_t& i, Op
     if (const std::optional<Mode> mode = mode_of(argument)) return take_mode(*mode, options);
     if (is_option_with_value(argument, "--timeout")) return take_timeout(option_value(arguments, i, "--timeout"), options);
     if (is_option_with_value(argument, "--assets")) return take_assets(option_value(arguments, i, "--assets"), options);
+    if (is_option_with_value(argument, "--jobs")) return take_jobs(option_value(arguments, i, "--jobs"), options);
     return "unknown option " + quoted_name(argument) + " (see --help)";
+}
+
+// What --batch cannot take, once all options are read.
+Complaint batch_fault(const Options& options) {
+    if (options.mode != Mode::App || options.picture || options.stats || options.trace || options.assets) {
+        return "--batch checks every puzzle in one way: it takes --jobs and --timeout only";
+    }
+    if (!options.help && options.inputs.empty()) return "no puzzles given: name .non files or folders of them (see --help)";
+    for (const std::string& input : options.inputs) {
+        if (input == "-") return "--batch reads files and folders, not standard input";
+    }
+    return std::nullopt;
 }
 
 // What the options cannot do together, once all are read.
 Complaint combination_fault(const Options& options) {
-    if (!options.help && !options.input) return "no puzzle given: name a .non file, or - for standard input (see --help)";
+    if (options.batch) return batch_fault(options);
+    if (options.jobs) return "--jobs goes with --batch";
+    if (!options.help && options.inputs.empty()) {
+        return "no puzzle given: name a .non file, or - for standard input (see --help)";
+    }
+    if (options.inputs.size() > 1) {
+        return "one puzzle at a time: both " + quoted_name(options.inputs[0]) + " and " +
+               quoted_name(options.inputs[1]) + " given (--batch checks many)";
+    }
     if (options.mode == Mode::App && (options.trace || options.timeout_seconds)) {
         return "--trace and --timeout go with --line, --full or --unique";
     }
@@ -111,7 +138,7 @@ std::variant<Options, std::string> parse_options(std::span<const std::string> ar
         const std::string& argument = arguments[i];
         Complaint complaint;
         if (only_paths || argument.size() < 2 || argument.front() != '-') {
-            complaint = take_path(argument, options);
+            options.inputs.push_back(argument);
         } else if (argument == "--") {
             only_paths = true;
         } else {
@@ -128,10 +155,11 @@ std::string usage_text() {
            "       nonogram-solve (--line | --full | --unique) [--timeout SECONDS] [--trace] [--picture]\n"
            "                      [--stats] PUZZLE.non\n"
            "       nonogram-solve [options] -          (the puzzle on standard input)\n"
+           "       nonogram-solve --batch [--jobs N] [--timeout SECONDS] FILE|DIR ...\n"
            "\n"
            "Solves a square nonogram of 8, 10, 12 or 15 cells a side, given in the .non text format\n"
-           "(width, height, rows, columns; one clue per line, numbers separated by commas, 0 for an\n"
-           "empty line), by line logic alone: cells no line can settle stay undetermined.\n"
+           "(width, height, rows, columns; one clue per line, numbers separated by commas or spaces,\n"
+           "0 for an empty line), by line logic alone: cells no line can settle stay undetermined.\n"
            "\n"
            "Prints the grid as N lines of N digits: 1 filled, 0 empty, 5 undetermined.\n"
            "  --picture     print it for people instead: '#' filled, '.' empty, '?' undetermined,\n"
@@ -151,7 +179,26 @@ std::string usage_text() {
            "\n"
            "Exit status: 0 solved (cells may stay undetermined); 1 the clues contradict each other\n"
            "(the grid is still printed by default and by --line); 2 input error (nothing printed, one\n"
-           "line on stderr); 4 the time limit ran out.\n";
+           "line on stderr); 4 the time limit ran out.\n"
+           "\n"
+           "Many puzzles of any size, each solved and checked for a second solution:\n"
+           "  --batch       check every FILE, and every *.non file in each DIR and its subfolders\n"
+           "                (links followed, each folder in the byte order of its names); one line\n"
+           "                of JSON per file on stdout, in that order, a summary on stderr:\n"
+           "                  {\"file\":\"a.non\",\"width\":15,\"height\":15,\"verdict\":\"unique\",\n"
+           "                   \"line_solved\":true,\"difficulty\":\"line\",\"line_passes\":4,\n"
+           "                   \"open_after_lines\":0,\"search_cells\":0,\"ms\":0.412}\n"
+           "                verdict: unique, multiple, none or timeout; line_solved: line logic\n"
+           "                alone solves it; difficulty: line (line logic settles it), counting\n"
+           "                (with the filled cells each class of lines holds in all) or search;\n"
+           "                line_passes: passes over the rows, then the columns, ... that line\n"
+           "                logic fixes cells in; open_after_lines: cells it leaves open;\n"
+           "                search_cells: cells left to a search; null: not reached in time;\n"
+           "                a file that cannot be read or parsed: {\"file\":\"b.non\",\"error\":\"...\"}\n"
+           "  --jobs N      check N puzzles at a time (default: one per processor)\n"
+           "  --timeout S   give up on each puzzle after S seconds: verdict timeout\n"
+           "Exit status with --batch: 0 every file was read and checked, whatever its verdict;\n"
+           "2 an error line was written, or an input error (one line on stderr, nothing on stdout).\n";
 }
 
 }  // namespace nonogram::cli

@@ -1,15 +1,18 @@
-// nonogram-solve's options: which solver runs, what it prints, and where the puzzle comes from.
+// nonogram-solve's options: which solver runs, what it prints, and where the puzzles come from.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace nonogram::cli {
 
 /// Which solver runs: the app's (squares of the combination files' sizes), or the complete
-/// solver's line fixpoint, whole solve or solution count (any size).
+/// solver's line fixpoint, whole solve or solution count (any size). --batch runs none of these
+/// modes: it keeps Mode::App and checks every puzzle in its own way.
 enum class Mode { App, Line, Full, Unique };
 
 struct Options {
@@ -20,11 +23,17 @@ struct Options {
     Mode mode = Mode::App;
     std::optional<double> timeout_seconds;
     std::optional<std::string> assets;
-    std::optional<std::string> input;  ///< a path, or "-" for standard input
+    /// The puzzle: one path, or "-" for standard input. With --batch, the files and folders to check.
+    std::vector<std::string> inputs;
+    bool batch = false;
+    std::optional<std::int32_t> jobs;  ///< --batch: puzzles checked at a time
 };
 
 /// --timeout beyond this many seconds is refused: it keeps the conversion to clock ticks in range.
 inline constexpr double longest_timeout_seconds = 1e6;
+
+/// --jobs beyond this many is refused.
+inline constexpr std::int32_t most_jobs = 1024;
 
 /// The options of `arguments` (without the program name), or the one-line complaint about them.
 [[nodiscard]] std::variant<Options, std::string> parse_options(std::span<const std::string> arguments);

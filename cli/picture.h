@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/puzzle_file.h"
+#include "engine/puzzle_file.h"
 
 namespace nonogram::cli {
 

@@ -1,13 +1,16 @@
-// Reading a puzzle's text whole, within a bound, with the system's reason for any failure.
+// Reading a puzzle's text whole, within a bound, with the system's reason for any failure: a file
+// with read(2) straight into the text, standard input through its stream.
 #include "cli/puzzle_input.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <istream>
 #include <ios>
 #include <string_view>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "cli/descriptor_streams.h"
 #include "engine/shown_name.h"
@@ -43,27 +46,29 @@ std::variant<Input, std::string> read_standard_input(std::istream& in) {
 
 }  // namespace
 
+DescriptorRead read_descriptor(int descriptor, std::string& text) {
+    // Through a buffer on the stack, of which a small file touches one page.
+    char chunk[16384];
+    while (true) {
+        const ssize_t got = ::read(descriptor, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return DescriptorRead{false, errno};
+        if (got == 0) return {};
+        text.append(chunk, static_cast<std::size_t>(got));
+        if (text.size() > largest_puzzle_bytes) return DescriptorRead{true, 0};
+    }
+}
+
 std::variant<Input, std::string> read_input(const std::string& path, std::istream& in) {
     if (path == "-") return read_standard_input(in);
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return "cannot read " + shown_name(path) + ": " + std::strerror(errno);
     std::string text;
-    char chunk[8192];
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return "cannot read " + shown_name(path) + ": " + std::strerror(errno);
-    bool oversized = false;
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        text.append(chunk, n);
-        if (text.size() > largest_puzzle_bytes) {
-            oversized = true;
-            break;
-        }
-    }
-    // A directory opens but fails on the first read: report the system's reason for it.
-    const int read_errno = errno;
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (oversized) return too_large(shown_name(path));
-    if (failed) return "cannot read " + shown_name(path) + ": " + std::strerror(read_errno);
+    // A directory opens but fails on the first read: its reason is reported.
+    const DescriptorRead read = read_descriptor(file, text);
+    ::close(file);
+    if (read.oversized) return too_large(shown_name(path));
+    if (read.error != 0) return "cannot read " + shown_name(path) + ": " + std::strerror(read.error);
     return Input{shown_name(path), std::move(text)};
 }
 

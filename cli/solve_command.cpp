@@ -9,17 +9,18 @@
 #include <variant>
 
 #include "cli/app_solve.h"
+#include "cli/batch_run.h"
 #include "cli/complete_solve.h"
 #include "cli/descriptor_streams.h"
-#include "cli/puzzle_file.h"
 #include "cli/puzzle_input.h"
+#include "engine/puzzle_file.h"
 
 namespace nonogram::cli {
 namespace {
 
 // The command's steps in order; a failed write to `out` throws out of it.
 int run(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
-        const std::string& default_assets) {
+        const std::string& default_assets, Terminals terminals) {
     std::variant<Options, std::string> parsed = parse_options(arguments);
     if (const std::string* complaint = std::get_if<std::string>(&parsed)) {
         err << program_name << ": " << *complaint << '\n';
@@ -30,8 +31,9 @@ int run(std::span<const std::string> arguments, std::istream& in, std::ostream& 
         out << usage_text();
         return exit_solved;
     }
+    if (options.batch) return run_batch(options, out, err, terminals);
 
-    std::variant<Input, std::string> read = read_input(*options.input, in);
+    std::variant<Input, std::string> read = read_input(options.inputs.front(), in);
     if (const std::string* complaint = std::get_if<std::string>(&read)) {
         err << program_name << ": " << *complaint << '\n';
         return exit_input_error;
@@ -51,11 +53,11 @@ int run(std::span<const std::string> arguments, std::istream& in, std::ostream& 
 }  // namespace
 
 int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
-            const std::string& default_assets) {
+            const std::string& default_assets, Terminals terminals) {
     try {
         // Every write to `out` that fails throws from here on, wherever it is made.
         const BadStreamThrows thrown(out);
-        const int status = run(arguments, in, out, err, default_assets);
+        const int status = run(arguments, in, out, err, default_assets, terminals);
         out.flush();
         return status;
     } catch (const WriteFailure& failure) {

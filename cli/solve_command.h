@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "cli/batch_run.h"
 #include "cli/options.h"
 #include "cli/solve_status.h"
 
@@ -16,8 +17,10 @@ namespace nonogram::cli {
 /// the printed grid (or the picture) to `out` and messages to `err`. Returns the exit status;
 /// never throws. A write to `out` that fails (a DescriptorOutput's WriteFailure, or `out` set
 /// bad) ends the command with one line on `err` and status 2.
+/// With --batch, checks the puzzle files and folders named (run_batch); `terminals` says whether
+/// to draw its progress on `err`.
 [[nodiscard]] int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
-                          std::ostream& err, const std::string& default_assets);
+                          std::ostream& err, const std::string& default_assets, Terminals terminals = {});
 
 /// The folder "../assets" beside the folder of the running executable, as the build lays them
 /// out; `fallback_argv0` serves when the executable's own path cannot be read.

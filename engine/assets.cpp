@@ -106,7 +106,7 @@ AssetText read_file(const std::string& path, std::size_t max_bytes) {
     if (size > max_bytes) return AssetFault{AssetFaultKind::TooLarge, {}, size};
 
     // One byte more than the file's size, which the read that finds the end does not fill. The
-    // file may have grown since fstat: read on until the end, but never past the bound.
+    // file may have grown since fstat: read on while reads fill the text, never past the bound.
     const std::size_t most = max_bytes == SIZE_MAX ? SIZE_MAX : max_bytes + 1;
     std::string text;
     text.resize(static_cast<std::size_t>(std::min<std::uint64_t>(size == 0 ? 4096 : size + 1, most)));
@@ -123,6 +123,8 @@ AssetText read_file(const std::string& path, std::size_t max_bytes) {
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
+        // A regular file reads short only at its end: no read is needed to find it.
+        if (got < text.size()) break;
     }
     if (got > max_bytes) return AssetFault{AssetFaultKind::TooLarge, {}, 0};
     text.resize(got);

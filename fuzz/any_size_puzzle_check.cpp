@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/puzzle_file.h"
 #include "cli/solve_command.h"
 #include "complete/puzzle.h"
 #include "complete/solver.h"
+#include "engine/puzzle_file.h"
 #include "fuzz/check_support.h"
 #include "screens/messages.h"
 #include "support/brute_force.h"
@@ -278,7 +278,7 @@ ModeRuns run_modes(std::string_view input) {
 }
 
 // A text the reader refuses: every mode says so in the reader's one line.
-std::string check_refused(const cli::ParseError& error, const ModeRuns& runs) {
+std::string check_refused(const ParseError& error, const ModeRuns& runs) {
     // "<stdin>:7: what", or "<stdin>: what" for something missing.
     const std::string line_part = error.file_line == 0 ? std::string() : ":" + std::to_string(error.file_line);
     const std::string expected = "<stdin>" + line_part + ": " + error.what + "\n";
@@ -382,15 +382,15 @@ std::string check_against_listing(const complete::Puzzle& puzzle, const ModeRuns
 }  // namespace
 
 std::string check_any_size_puzzle(std::string_view input) {
-    const cli::ParseOutcome parsed = cli::parse_puzzle(input, cli::SizeRule::AnySize);
+    const ParseOutcome parsed = parse_puzzle(input, SizeRule::AnySize);
     ModeRuns runs = run_modes(input);
-    if (const auto* error = std::get_if<cli::ParseError>(&parsed)) return check_refused(*error, runs);
+    if (const auto* error = std::get_if<ParseError>(&parsed)) return check_refused(*error, runs);
 
-    const cli::Puzzle& read = std::get<cli::Puzzle>(parsed);
+    const Puzzle& read = std::get<Puzzle>(parsed);
     std::vector<complete::Clue> rows;
     std::vector<complete::Clue> columns;
-    for (const cli::PuzzleClue& clue : read.rows) rows.push_back(clue.blocks);
-    for (const cli::PuzzleClue& clue : read.columns) columns.push_back(clue.blocks);
+    for (const PuzzleClue& clue : read.rows) rows.push_back(clue.blocks);
+    for (const PuzzleClue& clue : read.columns) columns.push_back(clue.blocks);
     std::variant<complete::Puzzle, std::string> made = complete::Puzzle::make(std::move(rows), std::move(columns));
     if (const auto* fault = std::get_if<std::string>(&made)) {
         return "the complete solver refuses a puzzle the reader accepts: " + *fault;

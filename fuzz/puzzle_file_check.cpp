@@ -7,21 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "cli/puzzle_file.h"
 #include "cli/solve_command.h"
+#include "engine/puzzle_file.h"
 #include "fuzz/check_support.h"
 #include "screens/messages.h"
 
 namespace nonogram::fuzz {
 namespace {
 
-std::vector<std::int64_t> blocks_of(const cli::PuzzleClue& clue) {
+std::vector<std::int64_t> blocks_of(const PuzzleClue& clue) {
     return std::vector<std::int64_t>(clue.blocks.begin(), clue.blocks.end());
 }
 
 // The rows of the text's `goal` (N * N digits 0/1, quoted or not) when they are a solution of the
 // puzzle's clues; nothing otherwise.
-std::optional<std::vector<std::string>> goal_of(std::string_view text, const cli::Puzzle& puzzle) {
+std::optional<std::vector<std::string>> goal_of(std::string_view text, const Puzzle& puzzle) {
     const auto n = static_cast<std::size_t>(puzzle.width);
     for (std::string line : lines_of(text)) {
         std::erase(line, '\r');
@@ -51,7 +51,7 @@ std::optional<std::vector<std::string>> goal_of(std::string_view text, const cli
 
 // An input error: one line on standard error, nothing on standard output, and only for a text
 // the reader refuses.
-std::string check_input_error(const CliRun& plain, const cli::Puzzle* puzzle) {
+std::string check_input_error(const CliRun& plain, const Puzzle* puzzle) {
     if (!plain.out.empty()) return "an input error wrote to standard output";
     if (plain.err.empty() || plain.err.back() != '\n' || std::count(plain.err.begin(), plain.err.end(), '\n') != 1) {
         return "an input error is not one line on standard error: " + quoted(plain.err);
@@ -63,7 +63,7 @@ std::string check_input_error(const CliRun& plain, const cli::Puzzle* puzzle) {
 
 // Line logic never removes an arrangement of a solution: a puzzle with one is no contradiction,
 // and every settled cell is the solution's.
-std::string check_goal(std::string_view input, const cli::Puzzle& puzzle, const CliRun& plain,
+std::string check_goal(std::string_view input, const Puzzle& puzzle, const CliRun& plain,
                        const std::vector<std::string>& rows) {
     const std::optional<std::vector<std::string>> goal = goal_of(input, puzzle);
     if (!goal) return "";
@@ -80,7 +80,7 @@ std::string check_goal(std::string_view input, const cli::Puzzle& puzzle, const 
 
 // Line logic never removes a fitting arrangement of a solvable puzzle, and of any puzzle keeps
 // only fitting ones: a line settled in every cell reads its own clue.
-std::string check_settled_lines(const cli::Puzzle& puzzle, const std::vector<std::string>& rows) {
+std::string check_settled_lines(const Puzzle& puzzle, const std::vector<std::string>& rows) {
     const std::int32_t n = puzzle.width;
     for (std::int32_t k = 0; k < n; ++k) {
         const std::string& row = rows[static_cast<std::size_t>(k)];
@@ -98,7 +98,7 @@ std::string check_settled_lines(const cli::Puzzle& puzzle, const std::vector<std
 }
 
 // The statistics line, then the contradiction message and an empty grid, or the solved lines.
-std::string check_outcome(const cli::Puzzle& puzzle, const CliRun& plain, const std::vector<std::string>& rows) {
+std::string check_outcome(const Puzzle& puzzle, const CliRun& plain, const std::vector<std::string>& rows) {
     const std::vector<std::string> messages = lines_of(plain.err);
     if (messages.empty() || messages.front().rfind("final total: ", 0) != 0) return "no statistics line";
     if (plain.status == cli::exit_contradiction) {
@@ -133,8 +133,8 @@ std::string check_picture(std::string_view input, const std::string& assets_fold
 
 std::string check_puzzle_file(std::string_view input, const std::string& assets_folder) {
     const CliRun plain = run_tool({"--stats", "-"}, input, assets_folder);
-    const cli::ParseOutcome parsed = cli::parse_puzzle(input);
-    const auto* puzzle = std::get_if<cli::Puzzle>(&parsed);
+    const ParseOutcome parsed = parse_puzzle(input);
+    const auto* puzzle = std::get_if<Puzzle>(&parsed);
     if (plain.status == cli::exit_input_error) return check_input_error(plain, puzzle);
     if (plain.status != cli::exit_solved && plain.status != cli::exit_contradiction) {
         return "exit status " + std::to_string(plain.status);

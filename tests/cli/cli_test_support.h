@@ -1,7 +1,8 @@
 // Helpers for the command-line tests: the command run in-process, temporary folders, whole-file
-// reads and writes, and a copy of one family of combination files.
+// reads and writes, a copy of one family of combination files, and a batch's lines.
 #pragma once
 
+#include "support/replaced.h"
 #include "support/temp_folder.h"
 
 #include <cstdlib>
@@ -27,6 +28,7 @@ inline std::string fixture(std::string_view name) { return (fixtures_dir / name)
 using nonogram::testing::TempFolder;
 
 using nonogram::testing::read_text;
+using nonogram::testing::replaced;
 using nonogram::testing::write_text;
 
 /// What one in-process run of nonogram-solve gave.
@@ -60,12 +62,27 @@ inline void copy_family(int width, const std::filesystem::path& folder) {
     if (copied == 0) throw std::runtime_error("no " + prefix + " files in " + built_assets_dir.string());
 }
 
-/// `text` with every occurrence of `from` replaced by `to`.
-inline std::string replaced(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
+/// `line` with the value of its "ms" field, which must be a number with three decimals ending the
+/// line, replaced by T; an error line as it is.
+inline std::string without_milliseconds(const std::string& line) {
+    const std::size_t at = line.rfind(",\"ms\":");
+    if (at == std::string::npos) return line;
+    const std::string value = line.substr(at + 6);
+    const std::size_t point = value.find('.');
+    const bool well_formed = point != std::string::npos && point > 0 && value.size() == point + 5 &&
+                             value.back() == '}' &&
+                             value.find_first_not_of("0123456789", 0) == point &&
+                             value.find_first_not_of("0123456789", point + 1) == point + 4;
+    if (!well_formed) return line + " (ms not a number with three decimals)";
+    return line.substr(0, at) + ",\"ms\":T}";
+}
+
+/// The lines of a batch's standard output, each without_milliseconds.
+inline std::vector<std::string> output_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream stream(out);
+    for (std::string line; std::getline(stream, line);) lines.push_back(without_milliseconds(line));
+    return lines;
 }
 
 }  // namespace nonogram::cli::testing

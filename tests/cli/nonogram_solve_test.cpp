@@ -4,6 +4,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "cli_test_support.h"
+#include "complete/families.h"
+#include "complete/puzzle.h"
 
 namespace nonogram::cli::testing {
 namespace {
@@ -133,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
         FixtureCase{"ClueLongerThanItsRow", "malformed_long_clue_8.non", 2, "",
                     "{path}:6: row 3 clue '4,4' needs 9 cells, the row has 8\n"},
         FixtureCase{"BadNumber", "malformed_bad_number_8.non", 2, "",
-                    "{path}:15: '2;1' is not a block length (numbers separated by commas)\n"},
+                    "{path}:15: '2;1' is not a block length (numbers separated by commas or spaces)\n"},
         FixtureCase{"MissingFile", "no_such_puzzle.non", 2, "",
                     "nonogram-solve: cannot read {path}: No such file or directory\n"}),
     [](const ::testing::TestParamInfo<FixtureCase>& case_info) { return case_info.param.name; });
@@ -255,6 +258,74 @@ TEST_F(NonogramSolve, FailedWriteOfTheOutputIsSaidSo) {
     const Process run = run_redirected(scratch_, {fixture("arrow_8.non")}, closed);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, "nonogram-solve: cannot write to standard output: Bad file descriptor\n");
+}
+
+// A batch as a process: a folder of a temporary directory, with a name JSON must escape, a file
+// that does not parse, and one that is no puzzle; lines on stdout, the summary alone on stderr.
+TEST_F(NonogramSolve, BatchOfAFolder) {
+    const TempFolder puzzles;
+    const std::string line_solved = "width 3\nheight 2\nrows\n1\n3\ncolumns\n2\n1\n1\n";
+    write_text(puzzles / "a.non", line_solved);
+    write_text(puzzles / "b\n\"quoted\".non", "width 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n");
+    write_text(puzzles / "c.non", "width 2\n");
+    write_text(puzzles / "d.txt", line_solved);
+    const Process run = run_binary(scratch_, {"--batch", "--jobs", "3", puzzles.str()});
+    const std::string dir = puzzles.str();
+    EXPECT_EQ(output_lines(run.out),
+              (std::vector<std::string>{
+                  R"({"file":")" + dir + R"(/a.non","width":3,"height":2,"verdict":"unique","line_solved":true,)"
+                                         R"("difficulty":"line","line_passes":2,"open_after_lines":0,"search_cells":0,)"
+                                         R"("ms":T})",
+                  R"({"file":")" + dir + R"(/b\n\"quoted\".non","width":2,"height":2,"verdict":"multiple",)"
+                                         R"("line_solved":false,"difficulty":"search","line_passes":0,)"
+                                         R"("open_after_lines":4,"search_cells":4,"ms":T})",
+                  R"({"file":")" + dir + R"(/c.non","error":"no height given"})"}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.starts_with("nonogram-solve: 2 puzzles checked in ")) << run.err;
+    EXPECT_TRUE(run.err.ends_with(" s with 3 jobs: 1 unique, 1 multiple, 0 none, 0 timeout; 1 solved by line logic "
+                                  "alone; 1 error\n"))
+        << run.err;
+}
+
+// Output that cannot be written ends the batch at once with one line, its workers stopped.
+TEST_F(NonogramSolve, BatchToAFullDiskStops) {
+    const TempFolder puzzles;
+    for (int k = 0; k < 40; ++k) {
+        write_text(puzzles / (std::to_string(k) + ".non"), "width 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n");
+    }
+    Redirections full;
+    full.out = ">/dev/full";
+    const Process run = run_redirected(scratch_, {"--batch", "--jobs", "4", puzzles.str()}, full);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "nonogram-solve: cannot write to standard output: No space left on device\n");
+}
+
+// Killed in the middle of a batch, the output holds whole lines only: each went out in one write.
+TEST_F(NonogramSolve, BatchKilledLeavesWholeLines) {
+    const TempFolder puzzles;
+    for (std::uint64_t k = 0; k < 300; ++k) {
+        const complete::Puzzle puzzle = complete::puzzle_of(complete::random_grid(25, 25, 0.5, k));
+        std::string text = "width 25\nheight 25\nrows\n";
+        for (const std::vector<complete::Clue>* clues : {&puzzle.rows(), &puzzle.columns()}) {
+            if (clues == &puzzle.columns()) text += "columns\n";
+            for (const complete::Clue& clue : *clues) {
+                for (std::size_t i = 0; i < clue.size(); ++i) {
+                    if (i > 0) text += ',';
+                    text += std::to_string(clue[i]);
+                }
+                text += clue.empty() ? "0\n" : "\n";
+            }
+        }
+        write_text(puzzles / (std::to_string(1000 + k) + ".non"), text);
+    }
+    const Process run = run_binary(scratch_, {"-s", "KILL", "0.4", built_binary, "--batch", "--jobs", "2", puzzles.str()},
+                                   {}, "timeout");
+    ASSERT_EQ(run.status, 128 + 9) << "not killed: " << run.err;
+    ASSERT_TRUE(run.out.empty() || run.out.back() == '\n') << "a line cut short";
+    for (const std::string& line : output_lines(run.out)) {
+        EXPECT_TRUE(line.starts_with("{\"file\":\"" + puzzles.str() + "/1")) << line;
+        EXPECT_TRUE(line.ends_with(",\"ms\":T}")) << line;
+    }
 }
 
 TEST_F(NonogramSolve, HelpExitsZero) {

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace nonogram::cli {
+namespace nonogram {
 
 /// One line's clue as the file gives it.
 struct PuzzleClue {
@@ -27,11 +27,12 @@ struct Puzzle {
 /// Which grids a parse accepts.
 enum class SizeRule {
     AppSizes,  ///< square, 8, 10, 12 or 15 cells a side: the sizes of the combination files
-    AnySize,   ///< any width and height from 1 to `largest_side`
+    AnySize,   ///< any width and height from 1 to `largest_file_side`
 };
 
-/// The longest side accepted under SizeRule::AnySize.
-inline constexpr std::int32_t largest_side = 200;
+/// The longest side accepted under SizeRule::AnySize (the complete solver's limit; the app's
+/// screens stop at `largest_side`).
+inline constexpr std::int32_t largest_file_side = 200;
 
 /// Why a text is not a puzzle the solver can take.
 struct ParseError {
@@ -45,8 +46,10 @@ struct ParseError {
 using ParseOutcome = std::variant<Puzzle, ParseError>;
 
 /// Parses a .non text: the keys `width`, `height`, `rows` and `columns` (any letter case); after
-/// `rows` and after `columns` one clue per line, block lengths separated by commas, "0" or an
-/// empty line for an empty clue. Every other key (`title`, `catalogue`, `goal`, ...) is ignored
+/// `rows` and after `columns` one clue per line, block lengths separated by commas or by spaces
+/// and tabs, or by both ("3,1,2", "3 1 2", "3, 1 2"), "0" or an empty line for an empty clue.
+/// Spaces around a comma belong to it ("1 , 1" is "1,1"); two commas with no number between
+/// them are refused ("1,,1", "1, ,1"), as are a comma at either end of a clue. Every other key (`title`, `catalogue`, `goal`, ...) is ignored
 /// with its value. Tolerates a byte-order mark, CRLF or CR line ends, blank lines, '#' comments
 /// (outside double quotes), spaces and tabs around numbers and at line ends.
 ///
@@ -65,4 +68,4 @@ using ParseOutcome = std::variant<Puzzle, ParseError>;
 /// The clue texts of a list of clues, in order.
 [[nodiscard]] std::vector<std::string> clue_texts(const std::vector<PuzzleClue>& clues);
 
-}  // namespace nonogram::cli
+}  // namespace nonogram

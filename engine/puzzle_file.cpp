@@ -1,13 +1,14 @@
 // The .non parser: one pass gathering keys and clue sections line by line, then the checks on the whole.
-#include "cli/puzzle_file.h"
+#include "engine/puzzle_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
 #include "engine/assets.h"
 #include "engine/size_table.h"
 
-namespace nonogram::cli {
+namespace nonogram {
 namespace {
 
 std::string_view trim(std::string_view text) {
@@ -73,28 +74,41 @@ std::variant<std::int32_t, NumberFault> parse_number(std::string_view text) {
     return value;
 }
 
-// The blocks of one clue line ("3, 1,2"), or what is wrong with it.
+constexpr std::string_view not_a_block_length = " is not a block length (numbers separated by commas or spaces)";
+
+// Appends the block lengths of `item`, numbers separated by runs of spaces and tabs ("2 1" of
+// "3, 2 1"), to `blocks`; nothing when they all are block lengths, else what is wrong with the
+// first that is not. `item` is trimmed.
+std::optional<std::string> append_blocks(std::string_view item, std::vector<std::int32_t>& blocks) {
+    for (std::size_t start = 0; start < item.size(); start = item.find_first_not_of(" \t", start)) {
+        const std::string_view text = item.substr(start, item.find_first_of(" \t", start) - start);
+        const std::variant<std::int32_t, NumberFault> number = parse_number(text);
+        if (const NumberFault* fault = std::get_if<NumberFault>(&number)) {
+            if (*fault == NumberFault::TooLarge) return "block length " + shown(text) + " is too large";
+            return shown(text) + std::string(not_a_block_length);
+        }
+        blocks.push_back(std::get<std::int32_t>(number));
+        start += text.size();
+    }
+    return std::nullopt;
+}
+
+// The blocks of one clue line ("3, 1,2" or "3 1 2", or both at once: "3, 1 2"), or what is wrong
+// with it. Spaces around a comma belong to it ("1 , 1" is "1,1"); two commas with nothing but
+// spaces between them leave an empty block length, which is refused ("1,,1", "1, ,1").
 std::variant<std::vector<std::int32_t>, std::string> parse_clue(std::string_view content) {
     std::vector<std::int32_t> blocks;
-    bool has_zero = false;
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = content.find(',', start);
         const std::string_view item =
             trim(content.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (item.empty()) return "an empty block length in " + shown(content);
-        const std::variant<std::int32_t, NumberFault> number = parse_number(item);
-        if (const NumberFault* fault = std::get_if<NumberFault>(&number)) {
-            if (*fault == NumberFault::TooLarge) return "block length " + shown(item) + " is too large";
-            return shown(item) + " is not a block length (numbers separated by commas)";
-        }
-        const std::int32_t value = std::get<std::int32_t>(number);
-        if (value == 0) has_zero = true;
-        blocks.push_back(value);
+        if (std::optional<std::string> fault = append_blocks(item, blocks)) return std::move(*fault);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
-    if (has_zero) {
+    if (std::find(blocks.begin(), blocks.end(), 0) != blocks.end()) {
         if (blocks.size() > 1) return "a block of length 0 in " + shown(content) + " (0 stands alone for an empty line)";
         blocks.clear();
     }
@@ -282,10 +296,10 @@ std::optional<ParseError> PuzzleReader::grid_fault(SizeRule rule) const {
     const std::size_t later_line = width_.file_line > height_.file_line ? width_.file_line : height_.file_line;
     const std::string sides = std::to_string(width_.value) + " x " + std::to_string(height_.value);
     if (rule == SizeRule::AnySize) {
-        const auto within = [](std::int32_t side) { return side >= 1 && side <= largest_side; };
+        const auto within = [](std::int32_t side) { return side >= 1 && side <= largest_file_side; };
         if (within(width_.value) && within(height_.value)) return std::nullopt;
         return error_at(later_line, "a grid of " + sides + " is not supported: each side must be 1 to " +
-                                        std::to_string(largest_side) + " cells");
+                                        std::to_string(largest_file_side) + " cells");
     }
     if (width_.value != height_.value) {
         return error_at(later_line, "the grid is " + std::to_string(width_.value) + " wide and " +
@@ -334,4 +348,4 @@ std::vector<std::string> clue_texts(const std::vector<PuzzleClue>& clues) {
     return texts;
 }
 
-}  // namespace nonogram::cli
+}  // namespace nonogram

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "cli/puzzle_file.h"
-#include "cli_test_support.h"
+#include "engine/puzzle_file.h"
+#include "support/replaced.h"
 
-namespace nonogram::cli::testing {
+namespace nonogram::testing {
 namespace {
 
 // An 8 x 8 puzzle in the plainest layout. Lines 1 to 3 are the header, 4 to 11 the row clues,
@@ -76,7 +76,12 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"KeysInAnyCase", "WIDTH 8\nHeight 8\nRows\n" + row_lines + "COLUMNS\n" + column_lines},
         LayoutCase{"ColumnsFirstSizeLast", "columns\n" + column_lines + "rows\n" + row_lines + "height 8\nwidth 8\n"},
         LayoutCase{"QuotedDimensions", "width \"8\"\nheight \" 8 \"\nrows\n" + row_lines + "columns\n" + column_lines},
-        LayoutCase{"LeadingZeros", header + "00\n01,001\n3\n8\n2,02\n1\n7\n0\ncolumns\n" + column_lines}),
+        LayoutCase{"LeadingZeros", header + "00\n01,001\n3\n8\n2,02\n1\n7\n0\ncolumns\n" + column_lines},
+        LayoutCase{"SpaceSeparated",
+                   header + "0\n1 1\n3\n8\n2  2\n1\n7\n0\ncolumns\n1\n2\n3\n4\n5\n6\n7\n1\t1 1\n"},
+        // Spaces around a comma belong to it: "1 , 1" is "1,1", as is "1 ,1".
+        LayoutCase{"CommasAndSpacesMixed",
+                   header + "0\n1 ,1\n3\n8\n2 , 2\n1\n7\n0\ncolumns\n1\n2\n3\n4\n5\n6\n7\n1, 1 1\n"}),
     [](const ::testing::TestParamInfo<LayoutCase>& case_info) { return case_info.param.name; });
 
 class SupportedSize : public ::testing::TestWithParam<std::int32_t> {};
@@ -103,6 +108,21 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SupportedSize, ::testing::Values(8, 10, 12, 15),
                              name += std::to_string(case_info.param);
                              return name;
                          });
+
+// Under the any-size rule the clues are read the same way: a 4 x 2 rectangle, its rows written
+// with spaces; a comma at the end of a clue is refused there too.
+TEST(AnySizeClues, AreReadWithSpacesCommasOrBoth) {
+    const std::string head = "width 4\nheight 2\nrows\n1 2\n1 ,\t1\ncolumns\n2\n0\n";
+    const ParseOutcome outcome = parse_puzzle(head + "2\n1\n", SizeRule::AnySize);
+    if (const ParseError* error = std::get_if<ParseError>(&outcome)) FAIL() << error->message();
+    const Puzzle& puzzle = std::get<Puzzle>(outcome);
+    EXPECT_EQ(clue_texts(puzzle.rows), (std::vector<std::string>{"1.2", "1.1"}));
+    EXPECT_EQ(clue_texts(puzzle.columns), (std::vector<std::string>{"2", "0", "2", "1"}));
+
+    const ParseOutcome trailing = parse_puzzle(head + "2 ,\t\n1\n", SizeRule::AnySize);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(trailing)) << "a trailing comma was accepted";
+    EXPECT_EQ(std::get<ParseError>(trailing).message(), "line 9: an empty block length in '2 ,'");
+}
 
 // The solver's load errors point at these lines, so comment and blank lines must be counted.
 TEST(PuzzleClueLines, AreTheFileLinesOfTheClues) {
@@ -178,16 +198,25 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"TooFewColumnClues", with_line(plain, 20, ""), 12,
                       "7 column clues under columns, the grid has 8 columns"},
         MalformedCase{"BlockNotANumber", with_line(plain, 5, "1,x"), 5,
-                      "'x' is not a block length (numbers separated by commas)"},
-        MalformedCase{"SpaceSeparated", with_line(plain, 5, "1 1"), 5,
-                      "'1 1' is not a block length (numbers separated by commas)"},
+                      "'x' is not a block length (numbers separated by commas or spaces)"},
+        MalformedCase{"SpaceSeparatedNotANumber", with_line(plain, 5, "1 x"), 5,
+                      "'x' is not a block length (numbers separated by commas or spaces)"},
+        MalformedCase{"SpaceSeparatedOverflow", with_line(plain, 5, "1 4294967297"), 5,
+                      "block length '4294967297' is too large"},
+        MalformedCase{"SpaceSeparatedZero", with_line(plain, 5, "1 0"), 5,
+                      "a block of length 0 in '1 0' (0 stands alone for an empty line)"},
+        MalformedCase{"SpaceSeparatedTooLong", with_line(plain, 8, "4 4"), 8,
+                      "row 5 clue '4,4' needs 9 cells, the row has 8"},
         MalformedCase{"DotSeparated", with_line(plain, 5, "1.1"), 5,
-                      "'1.1' is not a block length (numbers separated by commas)"},
+                      "'1.1' is not a block length (numbers separated by commas or spaces)"},
         MalformedCase{"NegativeBlock", with_line(plain, 5, "-1"), 5,
-                      "'-1' is not a block length (numbers separated by commas)"},
+                      "'-1' is not a block length (numbers separated by commas or spaces)"},
         MalformedCase{"ControlCharacterShownSafely", with_line(plain, 5, std::string("1\x01\x1b[2J", 6)), 5,
-                      "'1??[2J' is not a block length (numbers separated by commas)"},
+                      "'1??[2J' is not a block length (numbers separated by commas or spaces)"},
         MalformedCase{"EmptyBlock", with_line(plain, 5, "1,,1"), 5, "an empty block length in '1,,1'"},
+        // Spaces between two commas are no number either.
+        MalformedCase{"SpaceBetweenCommas", with_line(plain, 5, "1, ,1"), 5, "an empty block length in '1, ,1'"},
+        MalformedCase{"LeadingComma", with_line(plain, 5, ",1 1"), 5, "an empty block length in ',1 1'"},
         MalformedCase{"TrailingComma", with_line(plain, 5, "1,1,"), 5, "an empty block length in '1,1,'"},
         MalformedCase{"BlockOverflow", with_line(plain, 5, "4294967297"), 5,
                       "block length '4294967297' is too large"},
@@ -204,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"BlocksWhoseSumOverflows", with_line(plain, 13, "2147483647,2147483647"), 13,
                       "column 1 clue '2147483647,2147483647' needs 4294967295 cells, the column has 8"},
         MalformedCase{"LineCountedAcrossCrlf", replaced(with_line(plain, 6, "3,x"), "\n", "\r\n"), 6,
-                      "'x' is not a block length (numbers separated by commas)"}),
+                      "'x' is not a block length (numbers separated by commas or spaces)"}),
     [](const ::testing::TestParamInfo<MalformedCase>& case_info) { return case_info.param.name; });
 
 struct ClueTextCase {
@@ -227,48 +256,62 @@ INSTANTIATE_TEST_SUITE_P(Clues, ClueText,
                                            ClueTextCase{"Several", {3, 1, 12}, "3.1.12"}),
                          [](const ::testing::TestParamInfo<ClueTextCase>& case_info) { return case_info.param.name; });
 
+// `plain` with one to four characters inserted, erased or replaced at random.
+std::string damaged_copy(std::mt19937& random) {
+    const std::string alphabet = "0123456789,#\" \t\r\nrowscolumnwidthe\x01\xff";
+    std::string text = plain;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+        const std::size_t at = random() % (text.size() + 1);
+        const char c = alphabet[random() % alphabet.size()];
+        switch (random() % 3) {
+            case 0: text.insert(at, 1, c); break;
+            case 1: if (at < text.size()) text.erase(at, 1); break;
+            default: if (at < text.size()) text[at] = c; break;
+        }
+    }
+    return text;
+}
+
+// The promises of the header: 8 x 8, one clue a line, blocks of at least 1 that fit their line.
+void expect_promises_kept(const Puzzle& puzzle, const std::string& text) {
+    ASSERT_EQ(puzzle.width, 8) << text;
+    ASSERT_EQ(puzzle.height, 8) << text;
+    ASSERT_EQ(puzzle.rows.size(), 8U) << text;
+    ASSERT_EQ(puzzle.columns.size(), 8U) << text;
+    for (const std::vector<PuzzleClue>* clues : {&puzzle.rows, &puzzle.columns}) {
+        for (const PuzzleClue& clue : *clues) {
+            std::int64_t cells = clue.blocks.empty() ? 0 : static_cast<std::int64_t>(clue.blocks.size()) - 1;
+            for (std::int32_t block : clue.blocks) {
+                ASSERT_GE(block, 1) << text;
+                cells += block;
+            }
+            ASSERT_LE(cells, 8) << text;
+        }
+    }
+}
+
+void expect_one_line_naming_a_line_of(const ParseError& error, const std::string& text) {
+    ASSERT_FALSE(error.what.empty()) << text;
+    ASSERT_EQ(error.message().find_first_of("\r\n"), std::string::npos) << text;
+    ASSERT_LE(error.file_line, text.size() + 1) << text;
+}
+
 // Damaged copies of a good text: whatever comes back is a puzzle that keeps the promises of
 // the header, or an error that names a line of the text. Run under the sanitizers this also
 // shows that no input reads out of bounds or overflows.
 TEST(DamagedText, GivesAPuzzleWithinItsPromisesOrAnError) {
     std::mt19937 random(20240611);
-    const std::string alphabet = "0123456789,#\" \t\r\nrowscolumnwidthe\x01\xff";
-    for (int round = 0; round < 3000; ++round) {
-        std::string text = plain;
-        const int edits = 1 + static_cast<int>(random() % 4);
-        for (int e = 0; e < edits; ++e) {
-            const std::size_t at = random() % (text.size() + 1);
-            const char c = alphabet[random() % alphabet.size()];
-            switch (random() % 3) {
-                case 0: text.insert(at, 1, c); break;
-                case 1: if (at < text.size()) text.erase(at, 1); break;
-                default: if (at < text.size()) text[at] = c; break;
-            }
-        }
+    for (int round = 0; round < 3000 && !::testing::Test::HasFatalFailure(); ++round) {
+        const std::string text = damaged_copy(random);
         const ParseOutcome outcome = parse_puzzle(text);
         if (const Puzzle* puzzle = std::get_if<Puzzle>(&outcome)) {
-            ASSERT_EQ(puzzle->width, 8) << text;
-            ASSERT_EQ(puzzle->height, 8) << text;
-            ASSERT_EQ(puzzle->rows.size(), 8U) << text;
-            ASSERT_EQ(puzzle->columns.size(), 8U) << text;
-            for (const std::vector<PuzzleClue>* clues : {&puzzle->rows, &puzzle->columns}) {
-                for (const PuzzleClue& clue : *clues) {
-                    std::int64_t cells = clue.blocks.empty() ? 0 : static_cast<std::int64_t>(clue.blocks.size()) - 1;
-                    for (std::int32_t block : clue.blocks) {
-                        ASSERT_GE(block, 1) << text;
-                        cells += block;
-                    }
-                    ASSERT_LE(cells, 8) << text;
-                }
-            }
+            expect_promises_kept(*puzzle, text);
         } else {
-            const ParseError& error = std::get<ParseError>(outcome);
-            ASSERT_FALSE(error.what.empty()) << text;
-            ASSERT_EQ(error.message().find_first_of("\r\n"), std::string::npos) << text;
-            ASSERT_LE(error.file_line, text.size() + 1) << text;
+            expect_one_line_naming_a_line_of(std::get<ParseError>(outcome), text);
         }
     }
 }
 
 }  // namespace
-}  // namespace nonogram::cli::testing
+}  // namespace nonogram::testing

@@ -1,0 +1,219 @@
+// Checking one puzzle file: a bounded read that never waits, the parse, line logic, then the
+// complete solver on what line logic left open.
+#include "cli/puzzle_check.h"
+
+#include <cerrno>
+#include <chrono>
+#include <exception>
+#include <new>
+#include <system_error>
+#include <utility>
+#include <variant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "cli/complete_solve.h"
+#include "cli/json_text.h"
+#include "cli/line_passes.h"
+#include "cli/puzzle_input.h"
+#include "engine/puzzle_file.h"
+
+namespace nonogram::cli {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string system_reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+std::string too_large() {
+    return "larger than " + std::to_string(largest_puzzle_bytes >> 20) + " MiB: not a puzzle file";
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    [[nodiscard]] int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
+// The text of the regular file at `path` into `text`; nothing when it was read, else why not.
+std::optional<std::string> read_puzzle_text(const std::string& path, std::string& text) {
+    // Without waiting: a FIFO put in the file's place between the walk and the open is not read.
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0) return "cannot read: " + system_reason(errno);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) return "cannot read: " + system_reason(errno);
+    if (S_ISDIR(info.st_mode)) return "cannot read: " + system_reason(EISDIR);
+    if (!S_ISREG(info.st_mode)) return "not a regular file";
+    if (info.st_size > static_cast<off_t>(largest_puzzle_bytes)) return too_large();
+    // The file may have grown since fstat: the bound is kept as it is read.
+    const DescriptorRead read = read_descriptor(file.get(), text);
+    if (read.oversized) return too_large();
+    if (read.error != 0) return "cannot read: " + system_reason(read.error);
+    return std::nullopt;
+}
+
+PuzzleReport::Verdict verdict_of(complete::SearchResult::Verdict verdict) {
+    using Verdict = complete::SearchResult::Verdict;
+    switch (verdict) {
+        case Verdict::Unique: return PuzzleReport::Verdict::Unique;
+        case Verdict::Multiple: return PuzzleReport::Verdict::Multiple;
+        case Verdict::None: return PuzzleReport::Verdict::None;
+        // One solution without an answer on a second is no verdict: only a stop leaves it so.
+        case Verdict::Found:
+        case Verdict::TimedOut: break;
+    }
+    return PuzzleReport::Verdict::TimedOut;
+}
+
+// The complete solver from the cells line logic fixed, for the verdict and the counting.
+void search(const complete::Puzzle& puzzle, const complete::Grid& known, std::optional<complete::Deadline> deadline,
+            const complete::StopRequest& stop, PuzzleReport& report) {
+    complete::SearchOptions options;
+    options.solution_limit = 2;
+    options.deadline = deadline;
+    options.stop = stop;
+    options.given = known;
+    const complete::SearchResult result = complete::solve_complete(puzzle, options);
+    report.verdict = verdict_of(result.verdict);
+    // The cells left to the search are known once it starts, even when it then runs out of time.
+    if (result.stats.searched_cells > 0) {
+        report.search_cells = result.stats.searched_cells;
+        report.difficulty = Difficulty::Search;
+    } else if (report.verdict != PuzzleReport::Verdict::TimedOut) {
+        report.search_cells = 0;
+        report.difficulty = Difficulty::Counting;
+    }
+}
+
+void solve(const complete::Puzzle& puzzle, std::optional<complete::Deadline> deadline,
+           const complete::StopRequest& stop, PuzzleReport& report) {
+    const LinePasses lines = solve_in_passes(puzzle, deadline);
+    if (lines.status == LinePasses::Status::TimedOut) {
+        report.verdict = PuzzleReport::Verdict::TimedOut;
+        return;
+    }
+    report.line_passes = lines.passes;
+    report.difficulty = Difficulty::Line;
+    if (lines.status == LinePasses::Status::Contradiction) {
+        report.verdict = PuzzleReport::Verdict::None;
+        return;
+    }
+    report.open_after_lines = lines.grid.unknown_count();
+    if (*report.open_after_lines == 0) {
+        report.verdict = PuzzleReport::Verdict::Unique;
+        report.line_solved = true;
+        report.search_cells = 0;
+        return;
+    }
+    report.difficulty.reset();
+    search(puzzle, lines.grid, deadline, stop, report);
+}
+
+void check(const std::string& path, std::optional<double> timeout_seconds, const complete::StopRequest& stop,
+           PuzzleReport& report) {
+    std::string text;
+    if (std::optional<std::string> fault = read_puzzle_text(path, text)) {
+        report.error = std::move(*fault);
+        return;
+    }
+    const ParseOutcome parsed = parse_puzzle(text, SizeRule::AnySize);
+    if (const ParseError* fault = std::get_if<ParseError>(&parsed)) {
+        report.error = fault->message();
+        return;
+    }
+    std::variant<complete::Puzzle, std::string> made = complete_puzzle(std::get<Puzzle>(parsed));
+    if (std::string* fault = std::get_if<std::string>(&made)) {
+        report.error = std::move(*fault);
+        return;
+    }
+    const complete::Puzzle& puzzle = std::get<complete::Puzzle>(made);
+    report.width = puzzle.width();
+    report.height = puzzle.height();
+    std::optional<complete::Deadline> deadline;
+    if (timeout_seconds) {
+        deadline =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*timeout_seconds));
+    }
+    solve(puzzle, deadline, stop, report);
+}
+
+std::string_view verdict_name(PuzzleReport::Verdict verdict) {
+    switch (verdict) {
+        case PuzzleReport::Verdict::Unique: return "unique";
+        case PuzzleReport::Verdict::Multiple: return "multiple";
+        case PuzzleReport::Verdict::None: return "none";
+        case PuzzleReport::Verdict::TimedOut: break;
+    }
+    return "timeout";
+}
+
+std::string_view difficulty_name(const std::optional<Difficulty>& difficulty) {
+    if (!difficulty) return "null";
+    switch (*difficulty) {
+        case Difficulty::Line: return "\"line\"";
+        case Difficulty::Counting: return "\"counting\"";
+        case Difficulty::Search: break;
+    }
+    return "\"search\"";
+}
+
+template <typename Number>
+std::string json_number(const std::optional<Number>& number) {
+    return number ? std::to_string(*number) : std::string("null");
+}
+
+}  // namespace
+
+PuzzleReport check_puzzle(const std::string& path, std::optional<double> timeout_seconds,
+                          const complete::StopRequest& stop) {
+    const Clock::time_point start = Clock::now();
+    PuzzleReport report;
+    try {
+        report.file = path;
+        check(path, timeout_seconds, stop, report);
+    } catch (const std::bad_alloc&) {
+        report.error = "out of memory";
+    } catch (const std::exception& failure) {
+        report.error = failure.what();
+    }
+    report.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return report;
+}
+
+PuzzleReport error_report(std::string path, std::string error) {
+    PuzzleReport report;
+    report.file = std::move(path);
+    report.error = std::move(error);
+    return report;
+}
+
+std::string json_line(const PuzzleReport& report) {
+    std::string line = "{\"file\":" + json_string(report.file);
+    if (!is_utf8(report.file)) line += ",\"file_hex\":\"" + hex_bytes(report.file) + '"';
+    if (report.error) return line + ",\"error\":" + json_string(*report.error) + '}';
+    line += ",\"width\":" + std::to_string(report.width);
+    line += ",\"height\":" + std::to_string(report.height);
+    line += ",\"verdict\":\"";
+    line += verdict_name(report.verdict);
+    line += "\",\"line_solved\":";
+    line += report.line_solved ? "true" : "false";
+    line += ",\"difficulty\":";
+    line += difficulty_name(report.difficulty);
+    line += ",\"line_passes\":" + json_number(report.line_passes);
+    line += ",\"open_after_lines\":" + json_number(report.open_after_lines);
+    line += ",\"search_cells\":" + json_number(report.search_cells);
+    line += ",\"ms\":" + fixed_decimals(report.milliseconds, 3) + '}';
+    return line;
+}
+
+}  // namespace nonogram::cli

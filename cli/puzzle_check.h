@@ -1,0 +1,58 @@
+// One puzzle of a batch: its file read and parsed, its solutions counted up to two, what line
+// logic alone does with it, and the line of JSON that reports it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "complete/solver.h"
+
+namespace nonogram::cli {
+
+/// How much reasoning a puzzle takes, from the least to the most: line logic alone settles it
+/// (or proves it has no solution); line logic with counting (the filled cells a class of lines
+/// holds in all) settles it without a search; or cells are still open for a search to decide.
+enum class Difficulty { Line, Counting, Search };
+
+/// What a check of one puzzle file found. A figure that the check did not reach (the time ran out
+/// first, or the puzzle was found to have no solution before it) is nothing.
+struct PuzzleReport {
+    enum class Verdict { Unique, Multiple, None, TimedOut };
+
+    std::string file;                  ///< the path as walked
+    std::optional<std::string> error;  ///< why the file could not be checked; the fields below then mean nothing
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    Verdict verdict = Verdict::None;
+    bool line_solved = false;  ///< line logic alone finds the one solution
+    std::optional<Difficulty> difficulty;
+    /// Passes of line logic over the rows, then the columns, ... that fixed cells (LinePasses):
+    /// 2 for a puzzle that one pass of the rows and one of the columns solve.
+    std::optional<std::int32_t> line_passes;
+    std::optional<std::int64_t> open_after_lines;  ///< cells line logic leaves open; 0 when it solves the puzzle
+    std::optional<std::int64_t> search_cells;      ///< cells line logic and counting leave to the search
+    double milliseconds = 0;                       ///< the check's wall time, from opening the file to the verdict
+};
+
+/// The file at `path` read (a regular file of at most largest_puzzle_bytes, opened without waiting
+/// so that a FIFO never blocks), parsed as a .non text of any size, and solved for up to two
+/// solutions: first by line logic in passes, then by the complete solver from the cells it fixed.
+/// `timeout_seconds` bounds the solve; `stop` ends it early as a passed deadline does. Never
+/// throws: a failure is the report's error.
+[[nodiscard]] PuzzleReport check_puzzle(const std::string& path, std::optional<double> timeout_seconds,
+                                        const complete::StopRequest& stop = {});
+
+/// An error report for `path`, as the walk gives one.
+[[nodiscard]] PuzzleReport error_report(std::string path, std::string error);
+
+/// The report as one line of JSON, without its line feed; the fields in this order:
+///   {"file":"a.non","width":15,"height":15,"verdict":"unique","line_solved":true,
+///    "difficulty":"line","line_passes":4,"open_after_lines":0,"search_cells":0,"ms":0.412}
+/// verdict is "unique", "multiple", "none" or "timeout"; difficulty "line", "counting", "search";
+/// a figure not reached is null; ms has three decimals. An error: {"file":"a.non","error":"..."}.
+/// A file name that is not UTF-8 is given with U+FFFD in "file" and its exact bytes in
+/// hexadecimal in an added "file_hex" after it.
+[[nodiscard]] std::string json_line(const PuzzleReport& report);
+
+}  // namespace nonogram::cli

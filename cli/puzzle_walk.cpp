@@ -1,0 +1,144 @@
+// The folder walk on opendir(3) and stat(2): names sorted per folder, loops cut by the device and
+// inode of the folders being walked.
+#include "cli/puzzle_walk.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+#include <system_error>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace nonogram::cli {
+namespace {
+
+constexpr std::string_view puzzle_suffix = ".non";
+
+std::string system_reason(int error) { return std::error_code(error, std::generic_category()).message(); }
+
+std::string joined(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && folder.back() == '/') return folder + name;
+    return folder + "/" + name;
+}
+
+struct Entry {
+    std::string name;
+    unsigned char type = DT_UNKNOWN;
+};
+
+// The entries of the folder at `path` but "." and "..", sorted by name, or the reason they cannot
+// be read. The folder is closed before the walk goes into any of them.
+std::variant<std::vector<Entry>, int> folder_entries(const std::string& path) {
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) return errno;
+    std::vector<Entry> entries;
+    errno = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") entries.push_back(Entry{std::string(name), entry->d_type});
+        errno = 0;
+    }
+    const int read_error = errno;
+    ::closedir(folder);
+    if (read_error != 0) return read_error;
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return entries;
+}
+
+// A depth-first walk that knows the folders it is inside.
+class Walker {
+public:
+    Walker(const WalkVisitor& visit, const WalkStop& stop) : visit_(visit), stop_(stop) {}
+
+    void root(const std::string& path);
+
+private:
+    struct Ancestor {
+        dev_t device;
+        ino_t inode;
+        std::string path;
+    };
+
+    void folder(const std::string& path, const struct stat& info);
+    void entry(const std::string& path, const Entry& entry);
+    void followed(const std::string& path, const struct stat& info, bool puzzle_name);
+    void error(const std::string& path, std::string what) { visit_(WalkItem{path, std::move(what)}); }
+
+    const WalkVisitor& visit_;
+    const WalkStop& stop_;
+    std::vector<Ancestor> ancestors_;
+};
+
+void Walker::root(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return error(path, "cannot read: " + system_reason(errno));
+    if (S_ISDIR(info.st_mode)) return folder(path, info);
+    if (!S_ISREG(info.st_mode)) return error(path, "not a regular file");
+    visit_(WalkItem{path, std::nullopt});
+}
+
+void Walker::folder(const std::string& path, const struct stat& info) {
+    for (const Ancestor& ancestor : ancestors_) {
+        if (ancestor.device == info.st_dev && ancestor.inode == info.st_ino) {
+            return error(path, "a symbolic link loop: this is the folder " + ancestor.path + " again");
+        }
+    }
+    std::variant<std::vector<Entry>, int> read = folder_entries(path);
+    if (const int* reason = std::get_if<int>(&read))
+        return error(path, "cannot read the folder: " + system_reason(*reason));
+    ancestors_.push_back(Ancestor{info.st_dev, info.st_ino, path});
+    for (const Entry& each : std::get<std::vector<Entry>>(read)) {
+        if (stop_ && stop_()) break;
+        entry(joined(path, each.name), each);
+    }
+    ancestors_.pop_back();
+}
+
+void Walker::entry(const std::string& path, const Entry& entry) {
+    const bool puzzle_name = entry.name.ends_with(puzzle_suffix);
+    if (entry.type == DT_REG) {
+        if (puzzle_name) visit_(WalkItem{path, std::nullopt});
+        return;
+    }
+    if (entry.type != DT_DIR && entry.type != DT_LNK && entry.type != DT_UNKNOWN) {
+        // A FIFO, a socket or a device: never opened.
+        if (puzzle_name) error(path, "not a regular file");
+        return;
+    }
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        // A loop of links is reported whatever its name; a link to nothing only for a puzzle's name.
+        const int reason = errno;
+        if (reason == ELOOP || puzzle_name) error(path, "cannot read: " + system_reason(reason));
+        return;
+    }
+    followed(path, info, puzzle_name);
+}
+
+void Walker::followed(const std::string& path, const struct stat& info, bool puzzle_name) {
+    if (S_ISDIR(info.st_mode)) {
+        folder(path, info);
+    } else if (puzzle_name) {
+        if (S_ISREG(info.st_mode)) {
+            visit_(WalkItem{path, std::nullopt});
+        } else {
+            error(path, "not a regular file");
+        }
+    }
+}
+
+}  // namespace
+
+void walk_puzzles(std::span<const std::string> roots, const WalkVisitor& visit, const WalkStop& stop) {
+    Walker walker(visit, stop);
+    for (const std::string& root : roots) {
+        if (stop && stop()) return;
+        walker.root(root);
+    }
+}
+
+}  // namespace nonogram::cli

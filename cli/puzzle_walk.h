@@ -1,0 +1,34 @@
+// The puzzle files of a batch: files named, and folders walked for *.non files, in a stable order.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace nonogram::cli {
+
+/// One line of a batch's output to come: a puzzle file to check, or a path the walk could not take.
+struct WalkItem {
+    std::string path;
+    std::optional<std::string> error;  ///< why `path` cannot be walked or read; none for a file to check
+};
+
+/// Called with each item in order.
+using WalkVisitor = std::function<void(WalkItem)>;
+
+/// Asked before each folder entry; true ends the walk there.
+using WalkStop = std::function<bool()>;
+
+/// Calls `visit` with the puzzle files of `roots`, in order. A root that is a folder is walked for
+/// the names ending in ".non", recursively, each folder's entries in the byte order of their names
+/// and a subfolder's files in its place among them: `a/b.non` comes before `a/c/a.non` and
+/// `a/d.non`. A root that is a regular file is taken whatever its name. Symbolic links are
+/// followed. An error item, after which the walk goes on, stands for a root that does not exist
+/// or is neither a folder nor a regular file, a folder that cannot be read, a link that leads back
+/// into a folder being walked (a loop, walked only once), a link that cannot be followed for too
+/// many levels of links, and an entry named *.non that is no regular file or folder (a FIFO is not
+/// opened) or whose link leads nowhere. Memory: the entries of one folder per level of the walk.
+void walk_puzzles(std::span<const std::string> roots, const WalkVisitor& visit, const WalkStop& stop = {});
+
+}  // namespace nonogram::cli
