@@ -97,4 +97,38 @@ bool MemorySettings::remove(std::string_view key) {
     return true;
 }
 
+void MemorySearchRunner::start(const SearchRequest& request) {
+    requests.push_back(request);
+    reply_.reset();
+    cancelled_ = false;
+    held_ = request;
+    if (!hold) release();
+}
+
+std::optional<SearchReply> MemorySearchRunner::poll() {
+    std::optional<SearchReply> reply = std::move(reply_);
+    reply_.reset();
+    return reply;
+}
+
+void MemorySearchRunner::cancel() {
+    ++cancels;
+    if (held_) cancelled_ = true;
+}
+
+void MemorySearchRunner::discard() {
+    ++discards;
+    held_.reset();
+    reply_.reset();
+}
+
+bool MemorySearchRunner::release() {
+    if (!held_) return false;
+    const SearchRequest request = std::move(*held_);
+    held_.reset();
+    reply_ = cancelled_ ? run_search(request, [] { return true; }) : run_search(request);
+    return true;
+}
+
 }  // namespace nonogram::screens
+

@@ -12,6 +12,7 @@
 #include "screens/layout_names.h"
 #include "screens/platform.h"
 #include "screens/screen.h"
+#include "screens/search_runner.h"
 
 namespace nonogram::screens {
 
@@ -104,6 +105,35 @@ public:
     PlatformId platform_id = PlatformId::Other;
     std::vector<std::string> opened;
     int quit_requests = 0;
+};
+
+/// A search runner on the calling thread: it runs each search at once inside `start`, or, while
+/// `hold` is set, keeps it until `release`, so that a test sees the screen while the search
+/// "runs" and can cancel it.
+class MemorySearchRunner final : public SearchRunner {
+public:
+    void start(const SearchRequest& request) override;
+    [[nodiscard]] std::optional<SearchReply> poll() override;
+    void cancel() override;
+    void discard() override;
+
+    /// Runs the held search: stopped at once if it was cancelled, so that its reply holds the
+    /// request's known cells and what reasoning settles before it looks at the stop. Its reply
+    /// comes at the next `poll`. False when no search is held.
+    bool release();
+    /// The search held, if any.
+    [[nodiscard]] const std::optional<SearchRequest>& held() const { return held_; }
+
+    bool hold = false;
+    /// Every request started, in order.
+    std::vector<SearchRequest> requests;
+    int cancels = 0;
+    int discards = 0;
+
+private:
+    std::optional<SearchRequest> held_;
+    bool cancelled_ = false;
+    std::optional<SearchReply> reply_;
 };
 
 }  // namespace nonogram::screens
