@@ -25,14 +25,19 @@ std::string listed(const std::vector<std::string>& items) {
     return text;
 }
 
-// "cell 4", "cells 5 to 7", "cells 1, 5 to 7 and 9": positions along a line, 1-based, runs as ranges.
+// "cell 4", "cells 5 to 7", "cells 1, 5 to 7 and 9": positions along a line, 1-based, runs of
+// three or more as ranges.
 std::string positions_phrase(std::vector<std::int32_t> at) {
     std::sort(at.begin(), at.end());
     std::vector<std::string> parts;
     for (std::size_t i = 0; i < at.size();) {
         std::size_t j = i;
         while (j + 1 < at.size() && at[j + 1] == at[j] + 1) ++j;
-        parts.push_back(j > i ? std::to_string(at[i]) + " to " + std::to_string(at[j]) : std::to_string(at[i]));
+        if (j >= i + 2) {
+            parts.push_back(std::to_string(at[i]) + " to " + std::to_string(at[j]));
+        } else {
+            for (std::size_t k = i; k <= j; ++k) parts.push_back(std::to_string(at[k]));
+        }
         i = j + 1;
     }
     return (at.size() == 1 ? "cell " : "cells ") + listed(parts);
