@@ -124,8 +124,9 @@ void MemorySearchRunner::discard() {
 
 bool MemorySearchRunner::release() {
     if (!held_) return false;
-    const SearchRequest request = std::move(*held_);
+    SearchRequest request = std::move(*held_);
     held_.reset();
+    if (time_limit) request.time_limit = *time_limit;
     reply_ = cancelled_ ? run_search(request, [] { return true; }) : run_search(request);
     return true;
 }

@@ -1,6 +1,7 @@
 // In-memory implementations of the platform interfaces, for tests and fuzzing without a window.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -125,6 +126,8 @@ public:
     [[nodiscard]] const std::optional<SearchRequest>& held() const { return held_; }
 
     bool hold = false;
+    /// When set, replaces the time limit of every search it runs (0: stopped as at its deadline).
+    std::optional<std::chrono::milliseconds> time_limit;
     /// Every request started, in order.
     std::vector<SearchRequest> requests;
     int cancels = 0;
