@@ -36,8 +36,10 @@ inline constexpr Rgba8 settled_mark_color{255, 128, 0, 255};
 /// How long Finish searches before it shows what it knows.
 inline constexpr std::chrono::milliseconds finish_time_limit{5000};
 /// How long a hint may count and probe on the screens' thread before it gives up (line steps
-/// are always found).
-inline constexpr std::chrono::milliseconds hint_time_limit{40};
+/// are always found). The costliest hint measured natively, a full round of probes in vain, takes
+/// 0.4 ms on 15 x 15 and 2.2 ms on 30 x 30 (assist_bench): the bound leaves a slower phone room
+/// and holds the screen up for under two frames whatever happens.
+inline constexpr std::chrono::milliseconds hint_time_limit{25};
 /// How long Why may replay reasoning on the screens' thread to explain a cell.
 inline constexpr std::chrono::milliseconds why_time_limit{100};
 
