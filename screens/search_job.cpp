@@ -171,6 +171,22 @@ std::optional<LineRef> line_of_words(std::string_view text) {
     return LineRef{row ? Axis::Row : Axis::Column, static_cast<std::int32_t>(*number - 1)};
 }
 
+// The cell digits of a `solution` or `known` field.
+std::optional<std::string> read_cells_field(const Field& field, SearchReply& reply, bool& known_seen) {
+    const bool solution = field.key == "solution";
+    if (field.value.find_first_not_of(solution ? "01" : "015") != std::string_view::npos) {
+        return std::string(field.key) + " holds another character than a cell digit";
+    }
+    if (solution) {
+        reply.solutions.emplace_back(field.value);
+        return std::nullopt;
+    }
+    if (known_seen) return std::string("known given twice");
+    known_seen = true;
+    reply.known_cells = std::string(field.value);
+    return std::nullopt;
+}
+
 std::optional<std::string> read_reply_field(const Field& field, SearchReply& reply, int& seen) {
     const auto once = [&seen](int bit) {
         if ((seen & bit) != 0) return false;
@@ -185,15 +201,10 @@ std::optional<std::string> read_reply_field(const Field& field, SearchReply& rep
         if (!once(2) || (field.value != "0" && field.value != "1")) return "completed doubled or not 0 or 1";
         reply.completed = field.value == "1";
     } else if (field.key == "solution" || field.key == "known") {
-        if (field.value.find_first_not_of(field.key == "solution" ? "01" : "015") != std::string_view::npos) {
-            return std::string(field.key) + " holds another character than a cell digit";
-        }
-        if (field.key == "known" && !once(4)) return "known given twice";
-        if (field.key == "solution") {
-            reply.solutions.emplace_back(field.value);
-        } else {
-            reply.known_cells = std::string(field.value);
-        }
+        bool known_seen = (seen & 4) != 0;
+        std::optional<std::string> error = read_cells_field(field, reply, known_seen);
+        if (known_seen) seen |= 4;
+        return error;
     } else if (field.key == "line") {
         const std::optional<LineRef> line = line_of_words(field.value);
         if (!line) return "a line that is not \"row N\" or \"column N\"";

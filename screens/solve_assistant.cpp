@@ -273,9 +273,9 @@ void SolveAssistant::show_step(const CheckedClues& clues, const complete::NextSt
             for (const auto& [cell, value] : step.settled) sure_.set(cell.row, cell.column, value);
             reasons_.record(step.settled, step.deduction);
             show_grid(sure_, true);
-            if (step.deduction.kind == Deduction::Kind::ProbeContradiction) {
-                mark_line(step.deduction.line);
-            } else if (step.deduction.kind == Deduction::Kind::ProbeAgreement) {
+            // The line the step read (for a probe that failed one way, the line left without
+            // arrangement), or the probed cell when both ways agreed.
+            if (step.deduction.kind == Deduction::Kind::ProbeAgreement) {
                 mark(index_of(step.deduction.cell), line_mark_color);
             } else {
                 mark_line(step.deduction.line);

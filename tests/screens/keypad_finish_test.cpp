@@ -111,9 +111,10 @@ TEST_F(AssistTest, FinishOnContradictingCluesNamesLinesThatAloneCannotHold) {
     for (std::int32_t k = 0; k < 8; ++k) {
         bool row = true;
         bool column = true;
-        for (std::int32_t p = 0; p < 8; ++p) {
-            row = row && marked[static_cast<std::size_t>(k * 8 + p)] == 'l';
-            column = column && marked[static_cast<std::size_t>(p * 8 + k)] == 'l';
+        for (std::size_t p = 0; p < 8; ++p) {
+            const auto line = static_cast<std::size_t>(k);
+            row = row && marked[line * 8 + p] == 'l';
+            column = column && marked[p * 8 + line] == 'l';
         }
         if (row) named.push_back({Axis::Row, k});
         if (column) named.push_back({Axis::Column, k});
