@@ -217,6 +217,40 @@ TEST(ReplyText, RefusesWhatNoReplyWrites) {
     }
 }
 
+// Texts a damaged message could bring: every valid text cut short at each byte and with each
+// byte replaced by a few others. Each is refused or read; whatever is read writes back as a text
+// that reads the same.
+TEST(SearchText, DamagedTextsAreReadOrRefusedNeverHalfRead) {
+    std::vector<std::string> valid;
+    for (const RequestCase& c : request_cases()) valid.push_back(search_request_text(c.request));
+    for (const ReplyCase& c : reply_cases()) valid.push_back(search_reply_text(c.reply));
+    int read = 0;
+    for (const std::string& text : valid) {
+        std::vector<std::string> damaged;
+        for (std::size_t at = 0; at <= text.size(); ++at) damaged.push_back(text.substr(0, at));
+        for (std::size_t at = 0; at < text.size(); ++at) {
+            for (const char c : {'\n', ' ', '0', '9', '\\', 'x', '\0'}) {
+                std::string changed = text;
+                changed[at] = c;
+                damaged.push_back(changed);
+            }
+        }
+        for (const std::string& bad : damaged) {
+            const auto request = search_request_from_text(bad);
+            if (const auto* value = std::get_if<SearchRequest>(&request)) {
+                ++read;
+                EXPECT_EQ(std::get<SearchRequest>(search_request_from_text(search_request_text(*value))), *value);
+            }
+            const auto reply = search_reply_from_text(bad);
+            if (const auto* value = std::get_if<SearchReply>(&reply)) {
+                ++read;
+                EXPECT_EQ(std::get<SearchReply>(search_reply_from_text(search_reply_text(*value))), *value);
+            }
+        }
+    }
+    EXPECT_GT(read, 0);
+}
+
 // The search itself.
 
 TEST(RunSearch, FindsTheOnlyPicture) {
