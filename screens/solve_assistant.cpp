@@ -65,6 +65,7 @@ void SolveAssistant::restore(const KeptClues& clues) {
     if (!std::holds_alternative<complete::Puzzle>(made)) return;
     start_story(clues, std::get<complete::Puzzle>(made));
     sure_ = grid_of_digits(shown, size_.width(), size_.height());
+    painted_sure_ = true;
     // What an earlier visit settled is explained by all the reasoning hints use, from nothing.
     const Grid nothing(size_.width(), size_.height());
     reasons_.defer(*story_puzzle_, nothing, TraceDepth::Probing, newly_decided(nothing, sure_), CellOrigin::Searched);
@@ -74,12 +75,13 @@ void SolveAssistant::start_story(const KeptClues& clues, const complete::Puzzle&
     story_clues_ = clues;
     story_puzzle_ = puzzle;
     sure_ = Grid(size_.width(), size_.height());
+    painted_sure_ = false;
     reasons_ = CellReasons(size_.width(), size_.height());
 }
 
 void SolveAssistant::before_go() {
     if (search_) drop_search();
-    clear_marks();
+    forget_differences();
     say("");
 }
 
@@ -98,6 +100,7 @@ void SolveAssistant::after_go(const KeptClues& clues, std::string_view result, b
         return;
     }
     sure_ = grid_of_digits(result, size_.width(), size_.height());
+    painted_sure_ = true;
     const Grid nothing(size_.width(), size_.height());
     reasons_.defer(*story_puzzle_, nothing, TraceDepth::Lines, newly_decided(nothing, sure_), CellOrigin::Searched);
     if (saved) {
@@ -114,7 +117,7 @@ Grid SolveAssistant::base_for(const CheckedClues& clues) {
 
 void SolveAssistant::finish(const CheckedClues& clues) {
     if (search_) drop_search();
-    clear_marks();
+    forget_differences();
     const Grid before = base_for(clues);
     SearchRequest request;
     request.width = size_.width();
@@ -148,7 +151,7 @@ void SolveAssistant::frame_step() {
 void SolveAssistant::clues_changed(const KeptClues& clues) {
     if (search_ && search_->clues != clues) drop_search();
     if (!search_) {
-        clear_marks();
+        forget_differences();
         say("");
     }
 }
@@ -225,8 +228,9 @@ void SolveAssistant::apply_solution(const Search& search, const SearchReply& rep
     for (std::size_t i = 0; i < other.size(); ++i) {
         if (other[i] == reply.solutions[0][i]) continue;
         reasons_.set(static_cast<std::int32_t>(i), CellOrigin::Differs);
-        mark(static_cast<std::int32_t>(i), differs_mark_color);
+        differences_.push_back(static_cast<std::int32_t>(i));
     }
+    clear_marks();
     say(multiple_message);
 }
 
@@ -259,8 +263,10 @@ void SolveAssistant::apply_none(const SearchReply& reply) {
 
 void SolveAssistant::hint(const CheckedClues& clues) {
     if (search_) drop_search();
-    clear_marks();
+    forget_differences();
     const Grid base = base_for(clues);
+    // One picture of several, or another clues' grid: a hint shows only what holds for sure.
+    if (!painted_sure_) show_grid(sure_, true);
     const complete::NextStep step =
         complete::next_step(clues.puzzle, base, std::chrono::steady_clock::now() + hint_time_limit);
     show_step(clues, step);
@@ -362,6 +368,7 @@ void SolveAssistant::show_grid(const Grid& grid, bool sure) {
     Settings& settings = services_.settings;
     const std::string printed = print_grid(grid);
     const std::string result = result_string(printed);
+    painted_sure_ = sure;
     ui.set_text("Resultats", printed);
     core_.Resultat_a_afficher_sans_retour_ligne = result;
     core_.paint(result);
@@ -404,6 +411,13 @@ void SolveAssistant::clear_marks() {
         services_.ui.set_color(cell_mark_name(index), no_mark_color);
     }
     marked_.clear();
+    // The cells another picture has the other way stay outlined as long as the picture is shown.
+    for (const std::int32_t index : differences_) mark(index, differs_mark_color);
+}
+
+void SolveAssistant::forget_differences() {
+    differences_.clear();
+    clear_marks();
 }
 
 }  // namespace nonogram::screens

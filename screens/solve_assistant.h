@@ -131,7 +131,9 @@ private:
     void mark(std::int32_t index, Rgba8 color);
     void mark_line(complete::LineRef line);
     void mark_cells(const std::vector<std::pair<complete::CellRef, complete::Cell>>& cells);
+    // Clears the marks but those of the cells that differ in another picture.
     void clear_marks();
+    void forget_differences();
     [[nodiscard]] std::int32_t index_of(complete::CellRef cell) const { return cell.row * size_.width() + cell.column; }
 
     KeypadSize size_;
@@ -145,7 +147,11 @@ private:
     CellReasons reasons_;
     std::optional<Search> search_;
     bool why_mode_ = false;
+    // The grid shows `sure_` (not one picture of several, nor another clues' grid).
+    bool painted_sure_ = false;
     std::vector<std::int32_t> marked_;
+    // The cells the picture shown has the other way in another.
+    std::vector<std::int32_t> differences_;
 };
 
 }  // namespace nonogram::screens

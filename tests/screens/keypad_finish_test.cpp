@@ -94,6 +94,27 @@ TEST_F(AssistTest, FinishOnSeveralPicturesPaintsOneAndMarksWhereAnotherDiffers) 
     EXPECT_EQ(settings.get_text("Saugarde_X7x6"), painted);
 }
 
+TEST_F(AssistTest, TheCellsThatDifferStayOutlinedUntilTheGridChanges) {
+    open_and_type(sail_7x6, "Niveau_X7x6");
+    press_finish();
+    const std::string differing = marks(7, 6);
+    press_why();
+    press_cell(0);
+    for (const std::int32_t i : sail_pair_cells) EXPECT_EQ(marks(7, 6)[static_cast<std::size_t>(i)], 'd');
+    EXPECT_EQ(marks(7, 6)[0], 's');
+    press_why();
+    EXPECT_EQ(marks(7, 6), differing);
+
+    // A hint shows only what holds for sure, and there only a guess goes further.
+    press_hint();
+    EXPECT_EQ(text("Explanation"), hint_stuck_message);
+    EXPECT_EQ(marks(7, 6), std::string(42, '.'));
+    std::string sure = joined(sail_7x6);
+    for (const std::int32_t i : sail_pair_cells) sure[static_cast<std::size_t>(i)] = '5';
+    EXPECT_EQ(cell_colors(7, 6), sure);
+    EXPECT_EQ(settings.get_text("Saugarde_X7x6"), sure);
+}
+
 TEST_F(AssistTest, FinishOnContradictingCluesNamesLinesThatAloneCannotHold) {
     // Every row full, yet the first column empty.
     finish_tutorial();
