@@ -42,7 +42,7 @@ void KeypadScreen::creation_step() {
         core_.Resultat_a_afficher_sans_retour_ligne = settings.get_text(key).value_or("");
         core_.paint(core_.Resultat_a_afficher_sans_retour_ligne);
     }
-    assistant_.restore(kept_);
+    assistant_.restore(solved_clue_texts());
 }
 
 void KeypadScreen::frame_step() {

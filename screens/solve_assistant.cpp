@@ -92,21 +92,28 @@ void SolveAssistant::after_go(const KeptClues& clues, std::string_view result, b
         return;
     }
     start_story(clues, std::get<complete::Puzzle>(made));
-    Settings& settings = services_.settings;
     if (impossible) {
         // The white grid of contradicting clues holds nothing sure.
         reasons_.set_all(CellOrigin::Contradicted);
-        settings.remove(result_clues_key(size_));
+        keep_result_clues(false);
         return;
     }
     sure_ = grid_of_digits(result, size_.width(), size_.height());
     painted_sure_ = true;
     const Grid nothing(size_.width(), size_.height());
     reasons_.defer(*story_puzzle_, nothing, TraceDepth::Lines, newly_decided(nothing, sure_), CellOrigin::Searched);
-    if (saved) {
-        settings.set_text(result_clues_key(size_), encode_kept_clues(clues));
-    } else {
-        settings.remove(result_clues_key(size_));
+    keep_result_clues(saved);
+}
+
+void SolveAssistant::keep_result_clues(bool sure) {
+    // Written only when it changes: Go after Go on the same clues costs no write more.
+    Settings& settings = services_.settings;
+    const std::string key = result_clues_key(size_);
+    if (sure && story_clues_) {
+        const std::string value = encode_kept_clues(*story_clues_);
+        if (settings.get_text(key) != value) settings.set_text(key, value);
+    } else if (settings.has(key)) {
+        settings.remove(key);
     }
 }
 
@@ -373,11 +380,7 @@ void SolveAssistant::show_grid(const Grid& grid, bool sure) {
     core_.Resultat_a_afficher_sans_retour_ligne = result;
     core_.paint(result);
     const bool saved = settings.set_text(size_.saved_result_key(), result);
-    if (sure && saved && story_clues_) {
-        settings.set_text(result_clues_key(size_), encode_kept_clues(*story_clues_));
-    } else {
-        settings.remove(result_clues_key(size_));
-    }
+    keep_result_clues(sure && saved);
     if (!saved) ui.set_text("Texte_avertissement", not_saved_message);
 }
 

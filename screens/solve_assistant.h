@@ -127,6 +127,9 @@ private:
     // Paints `grid`, shows it in Resultats and saves it; `sure`: its cells hold in every
     // solution of the story's clues, which the result clues key then says.
     void show_grid(const complete::Grid& grid, bool sure);
+    // Keeps the story's clues under the result clues key when the saved result holds sure cells
+    // for them (`sure`), else deletes the key.
+    void keep_result_clues(bool sure);
     void say(std::string_view text);
     void mark(std::int32_t index, Rgba8 color);
     void mark_line(complete::LineRef line);
