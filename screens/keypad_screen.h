@@ -92,7 +92,7 @@ public:
     void hint();
     /// Turns Why on or off; while on, a pressed cell shows what settled it. Bound to "Why".
     void toggle_why();
-    /// Bound to every cell image and cell mark, with the pressed object's name.
+    /// Bound to every cell image, with the pressed object's name.
     void press_cell(std::string_view name);
     /// True while a search started by Finish runs.
     [[nodiscard]] bool searching() const { return assistant_.searching(); }

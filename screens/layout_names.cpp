@@ -25,24 +25,20 @@ std::optional<ScreenLayout> layout_of(std::string_view screen_name) {
 }
 
 std::string cell_image_name(std::int32_t index) { return "Image1 (" + std::to_string(index) + ")"; }
-std::string cell_mark_name(std::int32_t index) { return "Cell mark (" + std::to_string(index) + ")"; }
-
 std::optional<std::int32_t> cell_index_of_name(std::string_view name, std::int32_t cells) {
-    for (const std::string_view prefix : {std::string_view("Image1 ("), std::string_view("Cell mark (")}) {
-        if (name.substr(0, prefix.size()) != prefix) continue;
-        const std::string_view digits = name.substr(prefix.size());
-        if (digits.size() < 2 || digits.size() > 11 || digits.back() != ')') return std::nullopt;
-        std::int64_t index = 0;
-        for (const char c : digits.substr(0, digits.size() - 1)) {
-            if (c < '0' || c > '9') return std::nullopt;
-            index = index * 10 + (c - '0');
-        }
-        // Written as cell_image_name writes it: no leading zero.
-        if (digits.size() > 2 && digits.front() == '0') return std::nullopt;
-        if (index >= cells) return std::nullopt;
-        return static_cast<std::int32_t>(index);
+    constexpr std::string_view prefix = "Image1 (";
+    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.size() < 2 || digits.size() > 11 || digits.back() != ')') return std::nullopt;
+    std::int64_t index = 0;
+    for (const char c : digits.substr(0, digits.size() - 1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        index = index * 10 + (c - '0');
     }
-    return std::nullopt;
+    // Written as cell_image_name writes it: no leading zero.
+    if (digits.size() > 2 && digits.front() == '0') return std::nullopt;
+    if (index >= cells) return std::nullopt;
+    return static_cast<std::int32_t>(index);
 }
 
 std::string focus_image_name(std::int32_t position) { return "Image2 (" + std::to_string(position) + ")"; }
@@ -88,7 +84,6 @@ std::vector<UiObjectName> keypad_objects(const KeypadSize& size) {
         objects.push_back({std::string(button), UiObjectKind::Button});
     }
     objects.push_back({std::string(explanation_name), UiObjectKind::Label});
-    for (std::int32_t i = 0; i < size.cells(); ++i) objects.push_back({cell_mark_name(i), UiObjectKind::Image});
     return objects;
 }
 

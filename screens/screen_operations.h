@@ -111,7 +111,7 @@ public:
     OperationOutcome hint();
     /// Bound to "Why": turns the explanation of pressed cells on or off.
     OperationOutcome toggle_why();
-    /// Bound to every cell image and cell mark, with the pressed object's name.
+    /// Bound to every cell image, with the pressed object's name.
     OperationOutcome press_cell(std::string_view name);
 
 private:

@@ -388,7 +388,7 @@ void SolveAssistant::say(std::string_view text) { services_.ui.set_text(explanat
 
 void SolveAssistant::mark(std::int32_t index, Rgba8 color) {
     if (index < 0 || index >= size_.cells()) return;
-    services_.ui.set_color(cell_mark_name(index), color);
+    services_.ui.set_outline(cell_image_name(index), color);
     marked_.push_back(index);
 }
 
@@ -411,7 +411,7 @@ void SolveAssistant::clear_marks() {
     for (const std::int32_t index : marked_) {
         if (cleared[static_cast<std::size_t>(index)] != 0) continue;
         cleared[static_cast<std::size_t>(index)] = 1;
-        services_.ui.set_color(cell_mark_name(index), no_mark_color);
+        services_.ui.set_outline(cell_image_name(index), no_mark_color);
     }
     marked_.clear();
     // The cells another picture has the other way stay outlined as long as the picture is shown.

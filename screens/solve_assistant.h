@@ -23,8 +23,7 @@
 
 namespace nonogram::screens {
 
-/// Colours of the cell marks "Cell mark (i)", one over each cell image: an outline the layout
-/// draws in the mark's colour, none while it is transparent.
+/// Colours of the outlines that mark cell images (`Ui::set_outline`); none while transparent.
 inline constexpr Rgba8 no_mark_color{0, 0, 0, 0};
 /// A cell that another picture fitting the clues has the other way.
 inline constexpr Rgba8 differs_mark_color{230, 0, 230, 255};
@@ -59,8 +58,8 @@ struct CheckedClues {
 /// The part of a keypad screen behind Finish, Cancel, Hint and Why. It keeps what the grid
 /// shows for sure (the cells Go, hints or Finish settled, for the clues they were settled
 /// for), why each cell is what it is, and the search in progress. It paints through the
-/// screen's core, writes the label "Explanation", the cell marks and the buttons "Finish",
-/// "Cancel" and "Why", and keeps the saved result as Go does.
+/// screen's core, writes the label "Explanation", the outlines of the cell images and the
+/// buttons "Finish", "Cancel" and "Why", and keeps the saved result as Go does.
 class SolveAssistant {
 public:
     /// Touches no UI. `core` and everything in `services` must outlive the assistant.
@@ -88,8 +87,8 @@ public:
     void hint(const CheckedClues& clues);
     /// Turns Why on or off: while it is on, a pressed cell is explained.
     void toggle_why();
-    /// A cell image ("Image1 (i)") or its mark ("Cell mark (i)") pressed, with the clue texts
-    /// the labels hold now: explained while Why is on.
+    /// A cell image ("Image1 (i)") pressed, with the clue texts the labels hold now: explained
+    /// while Why is on.
     void press_cell(std::string_view name, const KeptClues& clues);
     /// Applies the search's reply once it has come.
     void frame_step();

@@ -1,7 +1,7 @@
 // The cell images "Image1 (i)" of a grid `columns` wide and `rows` high, row after row from the
-// top-left cell, on grid lines that are thicker every five cells. With `marks`, each cell also
-// holds its mark "Cell mark (i)", an outline in the mark's colour (none while transparent), and
-// a press on a cell is told by `cellPressed`.
+// top-left cell, on grid lines that are thicker every five cells. A cell's border is its outline:
+// drawn while the screens give it a colour that is not transparent. With `marks`, a press on a
+// cell is told by `cellPressed`.
 import QtQuick
 
 Rectangle {
@@ -56,20 +56,9 @@ Rectangle {
             width: grid.pitch - 1
             height: grid.pitch - 1
             color: Theme.cellInitial
+            border.color: "transparent"
+            border.width: border.color.a > 0 ? Math.max(2, Math.round(grid.pitch / 7)) : 0
 
-            Item {
-                objectName: grid.marks ? "Cell mark (" + parent.index + ")" : ""
-                anchors.fill: parent
-                property color color: "transparent"
-                visible: color.a > 0
-
-                Rectangle {
-                    anchors.fill: parent
-                    color: "transparent"
-                    border.color: parent.color
-                    border.width: Math.max(2, Math.round(grid.pitch / 7))
-                }
-            }
         }
     }
 }

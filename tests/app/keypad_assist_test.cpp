@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTimer>
@@ -33,6 +34,15 @@ std::vector<std::string> rows_of(const complete::Grid& grid) {
 }
 
 QColor qcolor(screens::Rgba8 c) { return QColor(c.r, c.g, c.b, c.a); }
+
+// The outline of a cell image as drawn: its border's colour, or transparent while it has no width.
+QColor outline(const AppHarness& app, int cell) {
+    const QQuickItem* image = app.item(QStringLiteral("Image1 (%1)").arg(cell));
+    if (image == nullptr) return QColor();
+    const auto* border = image->property("border").value<QObject*>();
+    if (border == nullptr || border->property("width").toReal() <= 0) return QColor(0, 0, 0, 0);
+    return border->property("color").value<QColor>();
+}
 
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -74,9 +84,9 @@ TEST(KeypadAssist, FinishOnSeveralPicturesOutlinesTheCellsThatDiffer) {
     ASSERT_TRUE(app.click(QStringLiteral("Finish")));
     ASSERT_TRUE(wait_until([&] { return app.text(QStringLiteral("Explanation")) == q(screens::multiple_message); }));
     for (const int cell : {32, 33, 39, 40}) {
-        EXPECT_EQ(app.color(QStringLiteral("Cell mark (%1)").arg(cell)), qcolor(screens::differs_mark_color)) << cell;
+        EXPECT_EQ(outline(app, cell), qcolor(screens::differs_mark_color)) << cell;
     }
-    EXPECT_EQ(app.color(QStringLiteral("Cell mark (0)")).alpha(), 0) << "the staircase is the same in both";
+    EXPECT_EQ(outline(app, 0).alpha(), 0) << "the staircase is the same in both";
 }
 
 TEST(KeypadAssist, HintByClicksSettlesALineAndSaysWhy) {
@@ -88,9 +98,8 @@ TEST(KeypadAssist, HintByClicksSettlesALineAndSaysWhy) {
     ASSERT_TRUE(app.click(QStringLiteral("Hint")));
     EXPECT_EQ(app.text(QStringLiteral("Explanation")), "Row 4 (8): cells 1 to 8 are filled in every arrangement.");
     EXPECT_EQ(app.painted_codes(8), std::string(24, '5') + "11111111" + std::string(32, '5'));
-    EXPECT_EQ(app.color(QStringLiteral("Cell mark (24)")), qcolor(screens::settled_mark_color));
-    EXPECT_TRUE(app.item(QStringLiteral("Cell mark (24)"))->isVisible());
-    EXPECT_FALSE(app.item(QStringLiteral("Cell mark (0)"))->isVisible());
+    EXPECT_EQ(outline(app, 24), qcolor(screens::settled_mark_color));
+    EXPECT_EQ(outline(app, 0).alpha(), 0);
     for (int hint = 0; hint < 64 && app.painted_codes(8) != joined(arrow_8); ++hint) ASSERT_TRUE(app.click(QStringLiteral("Hint")));
     EXPECT_EQ(app.painted_codes(8), joined(arrow_8));
 }
@@ -109,7 +118,7 @@ TEST(KeypadAssist, WhyByClicksExplainsAPressedCell) {
     const QString sentence = app.text(QStringLiteral("Explanation"));
     EXPECT_TRUE(sentence.startsWith(QLatin1String("Row 4 (")) || sentence.startsWith(QLatin1String("Column 4 (")))
         << sentence.toStdString();
-    EXPECT_EQ(app.color(QStringLiteral("Cell mark (27)")), qcolor(screens::settled_mark_color));
+    EXPECT_EQ(outline(app, 27), qcolor(screens::settled_mark_color));
     ASSERT_TRUE(app.click(QStringLiteral("Why")));
     EXPECT_EQ(app.text(QStringLiteral("Why")), q(screens::why_off_text));
     EXPECT_EQ(app.text(QStringLiteral("Explanation")), "");

@@ -78,12 +78,12 @@ public:
         type_picture(picture);
     }
 
-    /// One character per cell mark: 'd' differs, 'l' a line, 's' settled, '.' none.
+    /// One character per cell image's outline: 'd' differs, 'l' a line, 's' settled, '.' none.
     [[nodiscard]] std::string marks(std::int32_t width, std::int32_t height) const {
         std::string text;
         for (std::int32_t i = 0; i < width * height; ++i) {
-            const MemoryUiObject* mark = ui.find(cell_mark_name(i));
-            const Rgba8 c = mark == nullptr ? Rgba8{} : mark->color;
+            const MemoryUiObject* image = ui.find(cell_image_name(i));
+            const Rgba8 c = image == nullptr ? Rgba8{} : image->outline;
             text += c == differs_mark_color ? 'd' : c == line_mark_color ? 'l' : c == settled_mark_color ? 's' : '.';
         }
         return text;

@@ -19,6 +19,10 @@ void MemoryUi::set_color(std::string_view name, Rgba8 color) {
     if (MemoryUiObject* object = find(name)) object->color = color;
 }
 
+void MemoryUi::set_outline(std::string_view name, Rgba8 color) {
+    if (MemoryUiObject* object = find(name)) object->outline = color;
+}
+
 void MemoryUi::set_interactive(std::string_view name, bool interactive) {
     if (MemoryUiObject* object = find(name)) object->interactive = interactive;
 }

@@ -24,6 +24,7 @@ struct MemoryUiObject {
     UiObjectKind kind = UiObjectKind::Label;
     std::string text;
     Rgba8 color = layout_image_color;
+    Rgba8 outline{0, 0, 0, 0};
     bool interactive = true;
     bool visible = true;
 };
@@ -34,6 +35,7 @@ public:
     [[nodiscard]] std::optional<std::string> text(std::string_view name) const override;
     void set_text(std::string_view name, std::string_view text) override;
     void set_color(std::string_view name, Rgba8 color) override;
+    void set_outline(std::string_view name, Rgba8 color) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;
