@@ -1,6 +1,7 @@
 // Search requests and replies, their text, and the search they stand for.
 #include "screens/search_job.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -294,6 +295,17 @@ complete::Grid grid_of_digits(std::string_view digits, std::int32_t width, std::
         if (digits[i] == '0') grid.cells()[i] = Cell::Empty;
     }
     return grid;
+}
+
+SearchReply stopped_reply(const SearchRequest& request) {
+    SearchReply reply;
+    reply.verdict = Verdict::Stopped;
+    reply.completed = false;
+    const std::int64_t cells = std::int64_t{std::max(request.width, 0)} * std::max(request.height, 0);
+    reply.known_cells = is_cell_digits(request.known_cells, cells, "015")
+                            ? request.known_cells
+                            : std::string(static_cast<std::size_t>(std::min<std::int64_t>(cells, 1 << 20)), '5');
+    return reply;
 }
 
 std::string search_request_text(const SearchRequest& request) {

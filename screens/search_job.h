@@ -106,6 +106,11 @@ struct SearchReply {
 /// now and then on the calling thread, ends it early as the time limit does. Never throws.
 [[nodiscard]] SearchReply run_search(const SearchRequest& request, const complete::StopRequest& stop = {});
 
+/// The reply of a search stopped before it could settle anything: Stopped, not completed, with the
+/// request's known cells (every cell '5' when it gave none). For a runner that can only end a
+/// search by ending its worker, as a browser ends a Web Worker.
+[[nodiscard]] SearchReply stopped_reply(const SearchRequest& request);
+
 /// The cell digits of a grid row after row: '1' filled, '0' empty, '5' unknown.
 [[nodiscard]] std::string cell_digits(const complete::Grid& grid);
 /// The grid of `width` x `height` cell digits; every character but '0' and '1' is Unknown. A text

@@ -326,6 +326,17 @@ TEST(RunSearch, StopsWhenAskedWithTheKnownCellsAtLeast) {
     EXPECT_EQ(reply.known_cells, request.known_cells);
 }
 
+TEST(StoppedReply, HoldsTheRequestsKnownCellsOrNone) {
+    SearchRequest request = sail_request();
+    EXPECT_EQ(stopped_reply(request).known_cells, std::string(42, '5'));
+    EXPECT_EQ(stopped_reply(request).verdict, Verdict::Stopped);
+    EXPECT_FALSE(stopped_reply(request).completed);
+    request.known_cells = std::string(41, '0') + "1";
+    EXPECT_EQ(stopped_reply(request).known_cells, request.known_cells);
+    // What the screen makes of it: the same as a search that stopped at once.
+    EXPECT_EQ(stopped_reply(request).known_cells, run_search(request, [] { return true; }).known_cells);
+}
+
 TEST(RunSearch, StopsAtItsTimeLimit) {
     // A random 30 x 30 of 40 %: far beyond a time limit of nothing.
     const complete::Grid picture = complete::random_grid(30, 30, 0.4, 3);
