@@ -3,7 +3,7 @@
 // Finish: the search a runner's worker runs (`run_search`, two solutions asked, the screens' time
 // limit), on every puzzle of 2 x 2 to 30 x 30 in the folder that NONOGRAM_PUZZLE_DIR names (.non
 // files, read when the benchmark starts; without it those cases are left out), and on random
-// 15 x 15 puzzles of 30 to 70 %, twenty of each density, with the slowest of them as a counter.
+// 15 x 15 puzzles of 30 to 70 %, fifty of each density, with the slowest of them as a counter.
 //
 // Hint: whole presses on a 15 x 15 keypad screen of the in-memory platform (the step, the
 // painting, the saved result), hint after hint from nothing to the picture; and `next_step` alone
@@ -82,10 +82,10 @@ void finish_request(benchmark::State& state, const SearchRequest& request) {
     report(state, last);
 }
 
-// Twenty random puzzles of one density per iteration; the slowest single search as a counter.
+// Fifty random puzzles of one density per iteration; the slowest single search as a counter.
 void finish_random(benchmark::State& state, std::int32_t density_percent) {
     std::vector<SearchRequest> requests;
-    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+    for (std::uint64_t seed = 1; seed <= 50; ++seed) {
         requests.push_back(request_of(puzzle_of(random_grid(15, 15, density_percent / 100.0, seed))));
     }
     double slowest_ms = 0;
@@ -223,7 +223,7 @@ void next_step_stuck(benchmark::State& state, std::int32_t side) {
 int main(int argc, char** argv) {
     register_public_puzzles();
     for (const std::int32_t density : {30, 40, 50, 60, 70}) {
-        const std::string name = "Finish/random_15x15/density_" + std::to_string(density) + "/20_puzzles";
+        const std::string name = "Finish/random_15x15/density_" + std::to_string(density) + "/50_puzzles";
         benchmark::RegisterBenchmark(name.c_str(), finish_random, density)->Unit(benchmark::kMillisecond);
     }
     for (const std::int32_t density : {40, 50, 60}) {
