@@ -175,6 +175,7 @@ std::vector<std::uint8_t> enforced_lines(const Puzzle& puzzle, const std::vector
     return enforced;
 }
 
+#if NONOGRAM_WITH_CADICAL
 // The encoding of this many clauses takes CaDiCaL about 0.4 s and 250 MB; beyond it the builtin
 // search, whose memory grows with the grid and not with the clues, takes over.
 constexpr std::int64_t cadical_clause_budget = 2'000'000;
@@ -182,6 +183,7 @@ constexpr std::int64_t cadical_clause_budget = 2'000'000;
 // Up to this many open cells the builtin search is the faster (no thread, no encoding: the
 // slowest of 250 random 15 x 15 puzzles 9 ms, against 20 ms on CaDiCaL).
 constexpr std::int64_t builtin_open_cells = 1024;
+#endif
 
 Backend chosen_backend(Backend asked, [[maybe_unused]] const Puzzle& puzzle, [[maybe_unused]] const Grid& known) {
 #if NONOGRAM_WITH_CADICAL

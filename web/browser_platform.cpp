@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "web/web_bindings.h"
+
 // Implemented in library_browser.js. Texts go as pointer and length in bytes of UTF-8; a text
 // coming back is allocated with malloc, or null for none.
 extern "C" {
@@ -14,7 +16,7 @@ void web_ui_set_color(const char* name, std::size_t name_length, int r, int g, i
 void web_ui_set_interactive(const char* name, std::size_t name_length, int interactive);
 void web_ui_set_visible(const char* name, std::size_t name_length, int visible);
 void web_ui_activate_field(const char* name, std::size_t name_length);
-int web_show_layout(const char* name, std::size_t name_length);
+int web_show_layout(const char* name, std::size_t name_length, const char* layout, std::size_t layout_length);
 char* web_storage_read(const char* key, std::size_t key_length);
 int web_storage_write(const char* key, std::size_t key_length, const char* value, std::size_t value_length);
 int web_storage_remove(const char* key, std::size_t key_length);
@@ -62,7 +64,8 @@ void DomUi::set_visible(std::string_view name, bool visible) {
 void DomUi::activate_field(std::string_view name) { web_ui_activate_field(name.data(), name.size()); }
 
 bool DomLayouts::show_layout(std::string_view screen_name) {
-    return web_show_layout(screen_name.data(), screen_name.size()) != 0;
+    const std::string layout = layout_json(screen_name);
+    return web_show_layout(screen_name.data(), screen_name.size(), layout.data(), layout.size()) != 0;
 }
 
 std::optional<std::string> LocalStorage::read(std::string_view key) const {

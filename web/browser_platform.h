@@ -25,7 +25,8 @@ public:
     void activate_field(std::string_view name) override;
 };
 
-/// Puts the layout of a screen in the page in place of the one before.
+/// Puts the layout of a screen in the page in place of the one before, built for its kind and
+/// grid (`layout_json`).
 class DomLayouts final : public screens::LayoutShower {
 public:
     bool show_layout(std::string_view screen_name) override;

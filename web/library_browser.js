@@ -39,8 +39,8 @@ mergeInto(LibraryManager.library, {
   },
 
   web_show_layout__deps: ['$browserText'],
-  web_show_layout: function (name, nameLength) {
-    return Module.browser.showLayout(browserText(name, nameLength)) ? 1 : 0;
+  web_show_layout: function (name, nameLength, layout, layoutLength) {
+    return Module.browser.showLayout(browserText(name, nameLength), JSON.parse(browserText(layout, layoutLength))) ? 1 : 0;
   },
 
   web_storage_read__deps: ['$browserText', '$browserAnswer'],

@@ -6,9 +6,6 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/size_table.h"
-#include "screens/layout_names.h"
-
 namespace nonogram::web {
 namespace {
 
@@ -19,12 +16,13 @@ struct Binding {
     std::optional<OperationOutcome> (*run)(BoundOperations&, std::string_view argument);
 };
 
-std::optional<std::int32_t> key_code(std::string_view argument) {
+// A key code or a step: a 32-bit number in decimal, nothing else.
+std::optional<std::int32_t> number_argument(std::string_view argument) {
     if (argument.empty()) return std::nullopt;
-    std::int32_t code = 0;
-    const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), code);
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), number);
     if (error != std::errc{} || end != argument.data() + argument.size()) return std::nullopt;
-    return code;
+    return number;
 }
 
 // An operation without argument of one group of `BoundOperations`.
@@ -33,30 +31,36 @@ std::optional<OperationOutcome> plain(BoundOperations& operations, std::string_v
     return ((operations.*group).*operation)();
 }
 
-// An operation whose argument is the name of a field.
+// An operation whose argument is a text: a field's or a label's name, a key's name, a pasted text.
 template <auto group, auto operation>
-std::optional<OperationOutcome> on_field(BoundOperations& operations, std::string_view field) {
-    return ((operations.*group).*operation)(field);
+std::optional<OperationOutcome> on_text(BoundOperations& operations, std::string_view text) {
+    return ((operations.*group).*operation)(text);
 }
 
-std::optional<OperationOutcome> clic_clavier(BoundOperations& operations, std::string_view argument) {
-    const std::optional<std::int32_t> code = key_code(argument);
-    if (!code) return std::nullopt;
-    return operations.keypad.Clic_clavier(*code);
+// An operation whose argument is a number: a key code, a step.
+template <auto group, auto operation>
+std::optional<OperationOutcome> on_number(BoundOperations& operations, std::string_view argument) {
+    const std::optional<std::int32_t> number = number_argument(argument);
+    if (!number) return std::nullopt;
+    return ((operations.*group).*operation)(*number);
 }
 
 using screens::KeypadOperations;
+using screens::LayoutKind;
 using screens::MenuOperations;
+using screens::SizeChoiceOperations;
 using screens::TutorialOperations;
 constexpr auto menu = &BoundOperations::menu;
 constexpr auto keypad = &BoundOperations::keypad;
 constexpr auto tutorial = &BoundOperations::tutorial;
+constexpr auto size_choice = &BoundOperations::size_choice;
 
 constexpr std::array menu_bindings{
     Binding{"X8", plain<menu, &MenuOperations::X8>},
     Binding{"X10", plain<menu, &MenuOperations::X10>},
     Binding{"X12", plain<menu, &MenuOperations::X12>},
     Binding{"X15", plain<menu, &MenuOperations::X15>},
+    Binding{"other_size", plain<menu, &MenuOperations::other_size>},
     Binding{"Demo", plain<menu, &MenuOperations::Demo>},
     Binding{"Noter_appli", plain<menu, &MenuOperations::Noter_appli>},
     Binding{"Quitter", plain<menu, &MenuOperations::Quitter>},
@@ -64,7 +68,12 @@ constexpr std::array menu_bindings{
 
 constexpr std::array keypad_bindings{
     Binding{"Lancer_le_calcul", plain<keypad, &KeypadOperations::Lancer_le_calcul>},
-    Binding{"Clic_clavier", clic_clavier},
+    Binding{"Clic_clavier", on_number<keypad, &KeypadOperations::Clic_clavier>},
+    Binding{"press_key", on_text<keypad, &KeypadOperations::press_key>},
+    Binding{"paste_clue", on_text<keypad, &KeypadOperations::paste_clue>},
+    Binding{"focus_line", on_text<keypad, &KeypadOperations::focus_line>},
+    Binding{"ask_erase", plain<keypad, &KeypadOperations::ask_erase>},
+    Binding{"cancel_erase", plain<keypad, &KeypadOperations::cancel_erase>},
     Binding{"Effacer_sauvergarde", plain<keypad, &KeypadOperations::Effacer_sauvergarde>},
     Binding{"Afficher_Menu_principal", plain<keypad, &KeypadOperations::Afficher_Menu_principal>},
 };
@@ -72,10 +81,19 @@ constexpr std::array keypad_bindings{
 constexpr std::array tutorial_bindings{
     Binding{"Lancer_le_calcul", plain<tutorial, &TutorialOperations::Lancer_le_calcul>},
     Binding{"Etape_Suivante", plain<tutorial, &TutorialOperations::Etape_Suivante>},
-    Binding{"Verification_clavier", on_field<tutorial, &TutorialOperations::Verification_clavier>},
-    Binding{"Verification_focus", on_field<tutorial, &TutorialOperations::Verification_focus>},
+    Binding{"fill_example", plain<tutorial, &TutorialOperations::fill_example>},
+    Binding{"Verification_clavier", on_text<tutorial, &TutorialOperations::Verification_clavier>},
+    Binding{"Verification_focus", on_text<tutorial, &TutorialOperations::Verification_focus>},
     Binding{"Afficher_Menu_principal", plain<tutorial, &TutorialOperations::Afficher_Menu_principal>},
     Binding{"Effacer_sauvergarde", plain<tutorial, &TutorialOperations::Effacer_sauvergarde>},
+};
+
+constexpr std::array size_choice_bindings{
+    Binding{"change_width", on_number<size_choice, &SizeChoiceOperations::change_width>},
+    Binding{"change_height", on_number<size_choice, &SizeChoiceOperations::change_height>},
+    Binding{"check_size_field", on_text<size_choice, &SizeChoiceOperations::check_size_field>},
+    Binding{"open_size", plain<size_choice, &SizeChoiceOperations::open_size>},
+    Binding{"Afficher_Menu_principal", plain<size_choice, &SizeChoiceOperations::Afficher_Menu_principal>},
 };
 
 std::span<const Binding> bindings_of(LayoutKind kind) {
@@ -86,20 +104,13 @@ std::span<const Binding> bindings_of(LayoutKind kind) {
             return keypad_bindings;
         case LayoutKind::Tutorial:
             return tutorial_bindings;
+        case LayoutKind::SizeChoice:
+            return size_choice_bindings;
     }
     return {};
 }
 
 }  // namespace
-
-std::optional<LayoutKind> layout_kind_of(std::string_view screen_name) {
-    if (screen_name == screens::menu_screen_name) return LayoutKind::Menu;
-    if (screen_name == screens::tutorial_screen_name) return LayoutKind::Tutorial;
-    for (const SizeVariant& variant : size_variants) {
-        if (variant.screen_name == screen_name && variant.clue_widgets == ClueWidgetKind::Label) return LayoutKind::Keypad;
-    }
-    return std::nullopt;
-}
 
 std::optional<OperationOutcome> run_bound(BoundOperations& operations, LayoutKind kind, std::string_view operation,
                                           std::string_view argument) {
@@ -107,6 +118,45 @@ std::optional<OperationOutcome> run_bound(BoundOperations& operations, LayoutKin
         if (binding.operation == operation) return binding.run(operations, argument);
     }
     return std::nullopt;
+}
+
+std::string_view layout_kind_name(LayoutKind kind) {
+    switch (kind) {
+        case LayoutKind::Menu:
+            return "menu";
+        case LayoutKind::Keypad:
+            return "keypad";
+        case LayoutKind::Tutorial:
+            return "tutorial";
+        case LayoutKind::SizeChoice:
+            return "size-choice";
+    }
+    return "menu";
+}
+
+std::string layout_json(std::string_view screen_name) {
+    const std::optional<screens::ScreenLayout> layout = screens::layout_of(screen_name);
+    if (!layout) return "null";
+    return "{\"kind\":" + json_string(layout_kind_name(layout->kind)) + ",\"width\":" + std::to_string(layout->width) +
+           ",\"height\":" + std::to_string(layout->height) + "}";
+}
+
+std::string json_string(std::string_view text) {
+    std::string json = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            constexpr char hex[] = "0123456789abcdef";
+            json += "\\u00";
+            json += hex[(c >> 4) & 0xF];
+            json += hex[c & 0xF];
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
 }
 
 }  // namespace nonogram::web

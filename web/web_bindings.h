@@ -1,34 +1,43 @@
-// What the buttons and fields of the web layouts call: each layout's operations by the name its
-// elements carry (data-op), with the one argument the element gives (data-arg, or a field's name).
+// What the buttons, fields and events of the web layouts call: each layout's operations by the
+// name its elements carry (data-op), with the one argument the element or event gives (data-arg,
+// a field's or a label's name, a key's name, a pasted text).
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "screens/layout_names.h"
 #include "screens/screen_operations.h"
 
 namespace nonogram::web {
 
-/// The three kinds of layout: every keypad size shares one.
-enum class LayoutKind { Menu, Keypad, Tutorial };
-
-/// The kind of layout that shows `screen_name`; nothing for a name the app does not have.
-[[nodiscard]] std::optional<LayoutKind> layout_kind_of(std::string_view screen_name);
-
-/// The screen operations of every layout, over one `ScreenOperations`.
+/// The operations of every layout, over one `ScreenOperations`.
 struct BoundOperations {
     explicit BoundOperations(screens::ScreenOperations& operations)
-        : menu(operations), keypad(operations), tutorial(operations) {}
+        : menu(operations), keypad(operations), tutorial(operations), size_choice(operations) {}
     screens::MenuOperations menu;
     screens::KeypadOperations keypad;
     screens::TutorialOperations tutorial;
+    screens::SizeChoiceOperations size_choice;
 };
 
 /// Runs the operation named `operation` of the layout `kind` with `argument`. Nothing when that
 /// layout binds no operation of that name, or when the argument is not one it takes (a key
-/// code that is no 32-bit number): a fault of the layout, which the caller reports.
-[[nodiscard]] std::optional<screens::OperationOutcome> run_bound(BoundOperations& operations, LayoutKind kind,
+/// code or a step that is no 32-bit number): a fault of the layout, which the caller reports.
+[[nodiscard]] std::optional<screens::OperationOutcome> run_bound(BoundOperations& operations,
+                                                                 screens::LayoutKind kind,
                                                                  std::string_view operation,
                                                                  std::string_view argument);
+
+/// The name the page gives a kind of layout: "menu", "keypad", "tutorial", "size-choice".
+[[nodiscard]] std::string_view layout_kind_name(screens::LayoutKind kind);
+
+/// The layout of `screen_name` as the page builds it, as JSON: {"kind": ..., "width": W,
+/// "height": H}; "null" for a name the app does not have.
+[[nodiscard]] std::string layout_json(std::string_view screen_name);
+
+/// The JSON text of a string.
+[[nodiscard]] std::string json_string(std::string_view text);
 
 }  // namespace nonogram::web

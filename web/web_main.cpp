@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "library/memory_files.h"
+#include "screens/clue_notation.h"
+#include "screens/keypad_screen.h"
 #include "screens/layout_names.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
@@ -51,29 +53,11 @@ struct WebApp {
 std::unique_ptr<WebApp> app;
 double first_screen_ms = 0;  // opening the first screen
 std::string returned_text;  // the text the last call hands back to the page
+std::string returned_clue;  // the same for the stacked clues, asked for while an operation runs
 
 const char* hand_back(std::string text) {
     returned_text = std::move(text);
     return returned_text.c_str();
-}
-
-// The JSON text of a string.
-std::string json_string(std::string_view text) {
-    std::string json = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            constexpr char hex[] = "0123456789abcdef";
-            json += "\\u00";
-            json += hex[(c >> 4) & 0xF];
-            json += hex[c & 0xF];
-        } else {
-            json += c;
-        }
-    }
-    return json + '"';
 }
 
 const char* outcome_name(OperationOutcome outcome) {
@@ -151,9 +135,9 @@ EMSCRIPTEN_KEEPALIVE int nonogram_frame() {
 EMSCRIPTEN_KEEPALIVE const char* nonogram_run(const char* operation, const char* argument) {
     using namespace nonogram::web;
     if (!app) return hand_back("unbound");
-    const std::optional<LayoutKind> kind = layout_kind_of(app->host.current_name());
+    const std::optional<nonogram::screens::ScreenLayout> layout = nonogram::screens::layout_of(app->host.current_name());
     std::optional<nonogram::screens::OperationOutcome> outcome;
-    if (kind) outcome = run_bound(app->bound, *kind, operation, argument);
+    if (layout) outcome = run_bound(app->bound, layout->kind, operation, argument);
     if (!outcome) {
         report(std::string("the screen \"") + app->host.current_name() + "\" binds no operation " + operation + "(" +
                argument + ")");
@@ -194,6 +178,31 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_required_objects(const char* screen_na
         json += "{\"name\":" + nonogram::web::json_string(object.name) + ",\"kind\":\"" + kind + "\"}";
     }
     return hand_back(json + "]");
+}
+
+/// 1 when a key event named `key` (a `KeyboardEvent.key`, "Shift+" before it when Shift is held,
+/// "Ctrl+", "Alt+" or "Meta+" for a shortcut) is one the keypad screens type with, so the page
+/// takes it from the browser; 0 for every other key.
+EMSCRIPTEN_KEEPALIVE int nonogram_takes_key(const char* key) {
+    return nonogram::screens::keypad_code_for_key(key).has_value() ? 1 : 0;
+}
+
+/// A clue label's text as the labels above the grid show it, one block a line ("3.\n1.\n2").
+/// Asked for while the operation that writes the label runs, so it has a buffer of its own.
+EMSCRIPTEN_KEEPALIVE const char* nonogram_stacked_clue(const char* clue) {
+    nonogram::web::returned_clue = nonogram::screens::stacked_clue_text(clue);
+    return nonogram::web::returned_clue.c_str();
+}
+
+/// The colours of the focus images, as JSON: {"focused": [r, g, b, a], "unfocused": [...]}, each
+/// channel 0..255. The layouts give them to the focus images before the first move.
+EMSCRIPTEN_KEEPALIVE const char* nonogram_line_colors() {
+    const auto channels = [](nonogram::screens::Rgba8 color) {
+        return "[" + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) + "," +
+               std::to_string(color.a) + "]";
+    };
+    return hand_back("{\"focused\":" + channels(nonogram::screens::focused_line_color) +
+                     ",\"unfocused\":" + channels(nonogram::screens::unfocused_line_color) + "}");
 }
 
 /// Every screen name, as a JSON array.

@@ -1,33 +1,41 @@
 // Measures the web app: start to first usable screen and Go to painted grid in headless chromium
 // with the CPU throttled 4x, the bytes a first visit loads (gzipped), and the engine's solve
 // natively and as WebAssembly side by side. Run after scripts/web.sh:
-//   node web/bench/bench.mjs [PUZZLE_FOLDER]   (.non puzzles of 8, 10, 12 or 15; tests/data by default)
+//   node web/bench/bench.mjs [PUZZLE_FOLDER...]
+// (.non puzzles; tests/data and web/tests/data by default). Go is timed on the 15 x 15 puzzles
+// and on those of sizes without combination files (solved by line logic), the engine's solve on
+// the squares of 8, 10, 12 and 15.
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import {
-  launchBrowser, phone, readPuzzle, root, siteDir, startServer, waitForScreen,
+  launchBrowser, nativeSolve, phone, readPuzzle, root, siteDir, startServer, waitForScreen,
 } from '../tests/support.mjs';
 
 const throttle = 4;
 const startRuns = 7;
 const goRuns = 21;
 const solveRepetitions = 41;
-const puzzleFolder = process.argv[2] || join(root, 'tests/data');
+const puzzleFolders = process.argv.length > 2 ? process.argv.slice(2) : [join(root, 'tests/data'), join(root, 'web/tests/data')];
+const combinationSizes = [8, 10, 12, 15];
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fixed = (value, digits = 1) => value.toFixed(digits);
 
 function puzzles() {
   const found = [];
-  for (const name of readdirSync(puzzleFolder).filter((file) => file.endsWith('.non')).sort()) {
-    try {
-      const puzzle = readPuzzle(join(puzzleFolder, name));
-      if ([8, 10, 12, 15].includes(puzzle.n)) found.push({ name, ...puzzle });
-    } catch {
-      // not a square puzzle of a keypad size
+  for (const folder of puzzleFolders) {
+    // The fixtures of input errors are not puzzles to time.
+    for (const name of readdirSync(folder).filter((file) => file.endsWith('.non') && !file.startsWith('malformed')).sort()) {
+      try {
+        const puzzle = readPuzzle(join(folder, name));
+        nativeSolve(join(folder, name), ['--line']); // throws for a puzzle it refuses
+        found.push({ name, ...puzzle });
+      } catch {
+        // not a puzzle a keypad screen takes
+      }
     }
   }
   return found;
@@ -74,8 +82,9 @@ async function measureStart(browser, server, visit) {
   };
 }
 
-// Go on the 15 x 15 screen with a puzzle's clues: the operation with the style and layout it
-// causes, and until the frame after it has been painted.
+// Go on the keypad screen of a puzzle's grid with its clues: the operation with the style and
+// layout it causes, and until the frame after it has been painted. The 15 x 15 screen opens from
+// its menu button, every other grid through the size choice.
 async function measureGo(browser, server, puzzle) {
   const context = await browser.createBrowserContext();
   const first = await context.newPage();
@@ -87,8 +96,17 @@ async function measureGo(browser, server, puzzle) {
   await page.goto(server.url);
   await waitForScreen(page, 'Menu_principal');
   await page.waitForFunction(() => document.documentElement.dataset.prepared !== undefined, { timeout: 30000 });
-  await page.click('[data-name="X15"]');
-  await waitForScreen(page, 'SampleScene');
+  if (puzzle.n === 15) {
+    await page.click('[data-name="X15"]');
+    await waitForScreen(page, 'SampleScene');
+  } else {
+    await page.click('[data-name="Other size"]');
+    await waitForScreen(page, 'Size_choice');
+    await page.$eval('[data-name="Width"]', (field, side) => { field.value = side; }, String(puzzle.width));
+    await page.$eval('[data-name="Height"]', (field, side) => { field.value = side; }, String(puzzle.height));
+    await page.click('[data-name="Open"]');
+    await page.waitForFunction(() => document.querySelector('[data-screen]').dataset.screen !== 'Size_choice');
+  }
   const result = await page.evaluate(async (lines, runs) => {
     const press = (name) => document.querySelector(`[data-name="${name}"]`).click();
     for (const clue of lines) {
@@ -185,7 +203,7 @@ async function measurePackaged(browser) {
 function solveTimes(list) {
   const native = join(root, 'build/web/solve_timing_native');
   const sources = ['web/bench/solve_timing.cpp', 'engine/size_table.cpp', 'engine/combination_file.cpp',
-    'engine/assets.cpp', 'engine/grid.cpp', 'engine/solver.cpp', 'library/file_system.cpp', 'library/generator.cpp',
+    'engine/assets.cpp', 'engine/grid.cpp', 'engine/shown_name.cpp', 'engine/solver.cpp', 'library/file_system.cpp', 'library/generator.cpp',
     'library/memory_files.cpp'].map((file) => join(root, file));
   execFileSync(process.env.CXX || 'c++', ['-std=c++20', '-O3', '-DNDEBUG', `-I${root}`, ...sources, '-o', native]);
   const wasm = join(root, 'build/web/solve_timing.js');
@@ -214,9 +232,9 @@ try {
   console.log(`start to first usable screen, first visit (tutorial): median ${fixed(first.median)} ms, worst ${fixed(first.worst)} ms`);
   console.log(`  of which in the module, with the layout built: ${fixed(first.firstScreen)} ms; then, while idle, the combination files made in ${fixed(first.generation)} ms of work, all four widths ready ${fixed(first.prepared)} ms after the start`);
   console.log(`start to first usable screen, later visit (menu, from the offline copy): median ${fixed(repeat.median)} ms, worst ${fixed(repeat.worst)} ms`);
-  for (const puzzle of list.filter((p) => p.n === 15)) {
+  for (const puzzle of list.filter((p) => p.n === 15 || !combinationSizes.includes(p.n))) {
     const go = await measureGo(browser, server, puzzle);
-    console.log(`Go on 15 x 15, ${puzzle.name}: operation with style and layout median ${fixed(go.operation)} ms, to the painted frame ${fixed(go.painted)} ms${go.warning ? ` (${go.warning})` : ''}`);
+    console.log(`Go on ${puzzle.width} x ${puzzle.height}, ${puzzle.name}: operation with style and layout median ${fixed(go.operation)} ms, to the painted frame ${fixed(go.painted)} ms${go.warning ? ` (${go.warning})` : ''}`);
   }
   const packaged = await measurePackaged(browser);
   console.log(`packaged instead: the bundle of every combination file would add ${fixed(packaged.gz / 1024)} KB gzipped to a first visit, and its fetch and split take ${fixed(packaged.median)} ms at start`);
@@ -230,8 +248,9 @@ try {
 }
 
 console.log(`\nsolve, median of ${solveRepetitions} (not throttled): native | WebAssembly under node | ratio`);
-for (const row of solveTimes(list)) {
+const squares = list.filter((p) => combinationSizes.includes(p.n));
+for (const row of solveTimes(squares)) {
   console.log(`  ${row.name.padEnd(28)} ${String(row.n).padStart(2)}x${row.n}  ${fixed(row.native.median).padStart(9)} µs | ${fixed(row.wasm.median).padStart(9)} µs | ${fixed(row.wasm.median / row.native.median, 2)}x`);
 }
-const timing = solveTimes(list.slice(0, 1))[0];
+const timing = solveTimes(squares.slice(0, 1))[0];
 console.log(`combination files made in memory (all four widths): native ${fixed(timing.native.generation)} ms | WebAssembly ${fixed(timing.wasm.generation)} ms`);

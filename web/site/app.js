@@ -1,20 +1,29 @@
-// The page around the module: the layouts of the six screens in the DOM, every UI object found by
-// its name in a map built once per shown layout, localStorage, the keys and Back through the
-// browser history, the frame step on every animation frame, and the service worker.
+// The page around the module: the layouts of the screens in the DOM (the menu, the size choice,
+// the tutorial, and one keypad layout built for the grid of each keypad screen), every UI object
+// found by its name in a map built once per shown layout, localStorage, the keys, pastes and Back
+// through the browser history, the frame step on every animation frame, and the service worker.
 'use strict';
 
 (() => {
   const menuScreen = 'Menu_principal';
-  const tutorialScreen = 'Demo';
-  const keypadSizes = { Niveau_X8: 8, Niveau_X10: 10, Niveau_X12: 12, SampleScene: 15 };
   const screenArea = document.getElementById('screen');
 
   let module = null;
+  let lineColors = null; // the focus images' colours, from the module: { focused, unfocused }
   let shownScreen = '';
+  let shownKind = ''; // 'menu', 'size-choice', 'tutorial' or 'keypad'
   let names = new Map(); // UI object name -> element, for the shown layout
-  let fitShown = () => {}; // places the shown layout's board for the window's size
-  let clueChanged = () => {}; // a clue label of the shown layout has a new text
-  let sizeWatch = null; // the ResizeObserver of the shown layout's board
+  let sizeWatch = null; // the ResizeObserver of the shown layout
+
+  // What every layout does for the page; each layout overrides what concerns it.
+  const noLayout = {
+    fit() {}, // places the layout for the window's size
+    textChanged() {}, // the screen wrote the text of one of its objects
+    colorChanged() {}, // the screen set the colour of one of its images
+    input() {}, // the user changed a field
+    blocksInput: () => false, // true while a question keeps keys and pastes from the screen
+  };
+  let shown = noLayout;
 
   // ---- Layouts ----
 
@@ -29,14 +38,20 @@
     return document.getElementById(id).content.firstElementChild.cloneNode(true);
   }
 
-  // The blocks of a clue text, without the empty parts that '.' typed in a row leaves.
-  function blocks(clue) {
-    return clue.split('.').filter((part) => part.length > 0);
+  function cssColor([r, g, b, a]) {
+    return `rgba(${r}, ${g}, ${b}, ${a / 255})`;
   }
 
-  function renderClue(label) {
-    const parts = blocks(label.dataset.clue);
-    label.textContent = parts.join(label.classList.contains('column') ? '\n' : ' ');
+  // The width of a text in ems of its font.
+  const measure = document.createElement('canvas').getContext('2d');
+  function emsOf(text, family) {
+    measure.font = `100px ${family}`;
+    return measure.measureText(text).width / 100;
+  }
+
+  // A clue's display form for the labels above the grid, one block a line: the screens' own.
+  function stackedClue(text) {
+    return module ? module.ccall('nonogram_stacked_clue', 'string', ['string'], [text]) : text;
   }
 
   // Left (or top) edge of cell k of a line: one pixel of grid line between cells, two every five.
@@ -46,15 +61,15 @@
 
   // The cells in rows of a flex layout whose gaps are the grid lines; an empty spacer after
   // every fifth cell and row adds one more gap. No cell carries a position of its own, so cells of
-  // one colour share their whole style and a Go restyles 225 of them cheaply.
-  function addCells(figure, n) {
+  // one colour share their whole style and a Go restyles hundreds of them cheaply.
+  function addCells(figure, width, height) {
     const cells = element('div', 'cells');
-    for (let row = 0; row < n; ++row) {
+    for (let row = 0; row < height; ++row) {
       if (row > 0 && row % 5 === 0) cells.append(element('div', 'spacer-row'));
       const line = element('div', 'cell-row');
-      for (let column = 0; column < n; ++column) {
+      for (let column = 0; column < width; ++column) {
         if (column > 0 && column % 5 === 0) line.append(element('span', 'spacer'));
-        line.append(element('div', 'cell', { 'data-name': `Image1 (${row * n + column})`, 'data-image': '' }));
+        line.append(element('div', 'cell', { 'data-name': `Image1 (${row * width + column})`, 'data-image': '' }));
       }
       cells.append(line);
     }
@@ -62,9 +77,9 @@
     return cells;
   }
 
-  function placeCells(cells, n, pitch, x, y) {
-    const size = cellOffset(n - 1, pitch) + pitch;
-    Object.assign(cells.style, { left: `${x}px`, top: `${y}px`, width: `${size}px`, height: `${size}px` });
+  function placeCells(cells, width, height, pitch, x, y) {
+    const size = { width: cellOffset(width - 1, pitch) + pitch, height: cellOffset(height - 1, pitch) + pitch };
+    Object.assign(cells.style, { left: `${x}px`, top: `${y}px`, width: `${size.width}px`, height: `${size.height}px` });
     cells.style.setProperty('--cell', `${pitch - 1}px`);
     return size;
   }
@@ -74,103 +89,345 @@
     const heart = '0110110' + '1111111' + '1111111' + '0111110' + '0011100' + '0001000';
     const emblem = root.querySelector('.emblem');
     for (const bit of heart) emblem.append(element('span', bit === '1' ? 'on' : ''));
-    return { root, fit: () => {} };
+    return { ...noLayout, root };
   }
 
-  function keypadLayout(n) {
+  // The title of a top bar in the largest font, up to its own, that fits between the buttons.
+  function fitTitle(title) {
+    title.style.fontSize = '';
+    let size = parseFloat(getComputedStyle(title).fontSize);
+    while (title.scrollWidth > title.clientWidth && size > 12) {
+      size -= 1;
+      title.style.fontSize = `${size}px`;
+    }
+  }
+
+  function sizeChoiceLayout() {
+    const root = fromTemplate('layout-size-choice');
+    const fields = [root.querySelector('[data-name="Width"]'), root.querySelector('[data-name="Height"]')];
+    const area = root.querySelector('.sketch-area');
+    const sketch = root.querySelector('.sketch');
+    const open = root.querySelector('[data-name="Open"]');
+    // The sides the fields hold now, for the sketch and the Open button; 0 while a field holds none.
+    const sideOf = (text) => {
+      const side = /^[0-9]{1,2}$/.test(text) ? Number(text) : 0;
+      return side >= 2 && side <= 30 ? side : 0;
+    };
+    // The shape of the chosen grid, its lines thicker every five cells.
+    const draw = () => {
+      const [width, height] = fields.map((field) => sideOf(field.value));
+      open.textContent = width && height ? `Open ${width} × ${height}` : 'Open';
+      sketch.hidden = !(width && height);
+      if (sketch.hidden) return;
+      const pitch = Math.max(2, Math.floor(Math.min((area.clientWidth - 2) / width, (area.clientHeight - 2) / height, 16)));
+      Object.assign(sketch.style, { width: `${pitch * width + 2}px`, height: `${pitch * height + 2}px` });
+      sketch.style.setProperty('--pitch', `${pitch}px`);
+    };
+    root.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' && fields.includes(event.target)) run('open_size', '');
+    });
+    return {
+      ...noLayout,
+      root,
+      sized: area,
+      fit() {
+        fitTitle(root.querySelector('.title'));
+        draw();
+      },
+      textChanged(changed) {
+        if (fields.includes(changed)) draw();
+      },
+      input(field) {
+        if (!fields.includes(field)) return;
+        run('check_size_field', field.dataset.name);
+        draw();
+      },
+    };
+  }
+
+  function keypadLayout(width, height) {
     const root = fromTemplate('layout-keypad');
-    root.querySelector('.title').textContent = `${n} × ${n}`;
+    const title = root.querySelector('.title');
+    title.textContent = `${width} × ${height}`;
     const board = root.querySelector('.board');
     const figure = root.querySelector('.figure');
-    const cells = addCells(figure, n);
+    const zoomOut = root.querySelector('[data-name="Zoom out"]');
+    const zoomIn = root.querySelector('[data-name="Zoom in"]');
+    const results = root.querySelector('.results');
+    const question = root.querySelector('[data-name="Erase question"]');
+    const cells = addCells(figure, width, height);
+
+    // Each clue label and focus image moves the focus to its line when pressed.
+    const lineObject = (className, name) =>
+      element('div', className, { 'data-name': name, 'data-op': 'focus_line', 'data-arg': name });
     const columnClues = [];
     const rowClues = [];
     const columnMarks = [];
     const rowMarks = [];
-    for (let k = 1; k <= n; ++k) {
-      const clue = element('div', 'clue column', { 'data-name': `Column ${k}`, 'data-clue': '0' });
-      renderClue(clue);
+    for (let k = 1; k <= width; ++k) {
+      const clue = lineObject('clue column', `Column ${k}`);
+      clue.dataset.clue = '0';
       columnClues.push(clue);
-      const mark = element('div', 'mark', { 'data-name': `Image2 (${k})`, 'data-image': '' });
-      if (k === 1) mark.style.backgroundColor = 'var(--focus-on)';
+      const mark = lineObject('mark', `Image2 (${k})`);
+      mark.setAttribute('data-image', '');
+      mark.style.backgroundColor = cssColor(k === 1 ? lineColors.focused : lineColors.unfocused);
+      mark.line = clue;
       columnMarks.push(mark);
     }
-    for (let k = 1; k <= n; ++k) {
-      const clue = element('div', 'clue row', { 'data-name': `Row ${k}`, 'data-clue': '0' });
-      renderClue(clue);
+    for (let k = 1; k <= height; ++k) {
+      const clue = lineObject('clue row', `Row ${k}`);
+      clue.dataset.clue = '0';
       rowClues.push(clue);
-      rowMarks.push(element('div', 'mark', { 'data-name': `Image2 (${n + k})`, 'data-image': '' }));
+      const mark = lineObject('mark', `Image2 (${width + k})`);
+      mark.setAttribute('data-image', '');
+      mark.style.backgroundColor = cssColor(lineColors.unfocused);
+      mark.line = clue;
+      rowMarks.push(mark);
     }
     figure.append(...columnClues, ...rowClues, ...columnMarks, ...rowMarks);
 
-    // The room for the clues: as many blocks as the longest clue shown holds, at least a fifth
-    // of N; it grows while clues are typed (never shrinks while the screen is shown), so a short
-    // phone keeps its cells large until a clue needs the room.
-    let columnLines = Math.max(2, Math.ceil(n / 5));
-    let rowBlocks = Math.max(2, Math.ceil(n / 5));
-    const mark = 7;
-    const markGap = 3;
-    const fit = () => {
-      const width = board.clientWidth - 8;
-      const height = board.clientHeight - 8;
-      const fixed = mark + 2 * markGap + Math.ceil(n / 5) + 2;
-      const rowClueEms = rowBlocks * 0.62 + (rowBlocks - 1) * 0.32 + 0.3;
-      const columnClueEms = columnLines * 1.05;
-      // The clue font follows the cells, from 20 px down to 11 px (9 px where a short phone has no
-      // more room), and never above the height of a row.
-      let font = 20;
-      let pitch = 4;
-      for (let round = 0; round < 6; ++round) {
-        pitch = Math.max(4, Math.floor(Math.min((width - fixed - rowClueEms * font) / n,
-                                                (height - fixed - columnClueEms * font) / n)));
-        font = Math.max(9, Math.min(20, pitch - 1, Math.max(11, Math.floor(pitch * 0.7))));
-      }
-      const rowClueWidth = Math.ceil(rowClueEms * font);
-      const columnClueHeight = Math.ceil(columnClueEms * font);
-      const x = rowClueWidth + mark + 2 * markGap;
-      const y = columnClueHeight + mark + 2 * markGap;
-      const size = placeCells(cells, n, pitch, x, y);
-      Object.assign(figure.style, { width: `${x + size}px`, height: `${y + size}px`, fontSize: `${font}px` });
-      for (let k = 0; k < n; ++k) {
+    // A label shows its own text, a column label stacked: one block a line, the lowest next to
+    // the grid. Its width in ems and its lines give the room the clue areas need.
+    let family = null; // the clues' font, known once the layout is in the page
+    const render = (clue) => {
+      const column = clue.classList.contains('column');
+      clue.textContent = column ? stackedClue(clue.dataset.clue) : clue.dataset.clue;
+      if (!family) return;
+      const lines = clue.textContent.split('\n');
+      clue.lines = lines.length;
+      clue.ems = Math.max(...lines.map((line) => emsOf(line, family)));
+    };
+    for (const clue of [...columnClues, ...rowClues]) render(clue);
+
+    // The room of the clue areas: what a clue of one block in five cells takes ("1.1.1" on 15
+    // cells), and more as soon as a typed clue needs more.
+    const typicalClue = (cells) => new Array(Math.max(1, Math.ceil(cells / 5))).fill('1').join('.');
+    let typicalRowEms = 0;
+    let rowClueEms = 0;
+    let columnClueLines = 0;
+    const measureRoom = () => {
+      const before = [rowClueEms, columnClueLines];
+      rowClueEms = Math.max(typicalRowEms, ...rowClues.map((clue) => clue.ems || 0));
+      columnClueLines = Math.max(Math.ceil(height / 5), ...columnClues.map((clue) => clue.lines || 1));
+      return before[0] !== rowClueEms || before[1] !== columnClueLines;
+    };
+
+    // The clue font of a pitch: in proportion to the cells, but never under 12 px while the cells
+    // are tall enough for it, nor over the largest font. Focus images and the gaps on either side
+    // of them in proportion to small cells.
+    const largestFont = 20;
+    const lineFactor = 1.05;
+    const fontFor = (p) => Math.min(largestFont, Math.max(0.62 * p, Math.min(12, 0.9 * p)));
+    const markFor = (p) => Math.max(3, Math.min(0.35 * p, 9));
+    const markGapFor = (p) => Math.max(1, Math.min(0.15 * p, 4));
+    const gridLength = (count, p) => 1 + count * p + Math.floor((count - 1) / 5);
+    const rowClueWidthFor = (p) => Math.ceil((rowClueEms + 0.4) * fontFor(p));
+    const columnClueHeightFor = (p) => Math.ceil((columnClueLines * lineFactor + 0.2) * fontFor(p));
+    const figureWidthFor = (p) => rowClueWidthFor(p) + markFor(p) + 2 * markGapFor(p) + gridLength(width, p);
+    const figureHeightFor = (p) => columnClueHeightFor(p) + markFor(p) + 2 * markGapFor(p) + gridLength(height, p);
+
+    // Zoom 1: everything fits the board; at the largest zoom a line is 48 px across, a finger's width.
+    const inset = 2; // the padding of the board's content
+    const zoomStep = 1.5;
+    let fitPitch = 4;
+    let zoom = 1;
+    let pitch = 4;
+    let font = 12;
+    let cellsX = 0;
+    let cellsY = 0;
+    const zoomMax = () => Math.max(2, 48 / fitPitch);
+    const clampZoom = (z) => Math.max(1, Math.min(zoomMax(), z));
+
+    // The largest whole pitch at which everything fits the board (its size without scroll bars).
+    const fitPitchNow = () => {
+      const w = board.offsetWidth - 2 - 2 * inset;
+      const h = board.offsetHeight - 2 - 2 * inset;
+      let p = Math.floor(Math.min(w / width, h / height));
+      while (p > 4 && (figureWidthFor(p) > w || figureHeightFor(p) > h)) --p;
+      return Math.max(4, p);
+    };
+
+    // A label's font: the clue font, smaller only where its text is wider than its room.
+    const fitLabel = (clue) => {
+      const room = clue.classList.contains('column') ? pitch + 3 : rowClueWidthFor(pitch) - 0.15 * font - 1;
+      const ems = clue.ems || 0;
+      clue.style.fontSize = ems * font > room ? `${Math.max(5, Math.floor((room / ems) * 10) / 10)}px` : '';
+    };
+
+    const place = () => {
+      pitch = Math.max(4, Math.round(fitPitch * Math.min(zoom, zoomMax())));
+      font = fontFor(pitch);
+      const mark = markFor(pitch);
+      const gap = markGapFor(pitch);
+      const rowClueWidth = rowClueWidthFor(pitch);
+      const columnClueHeight = columnClueHeightFor(pitch);
+      cellsX = rowClueWidth + mark + 2 * gap;
+      cellsY = columnClueHeight + mark + 2 * gap;
+      const size = placeCells(cells, width, height, pitch, cellsX, cellsY);
+      Object.assign(figure.style, { width: `${cellsX + size.width}px`, height: `${cellsY + size.height}px`,
+                                    fontSize: `${font}px` });
+      for (let k = 0; k < width; ++k) {
         const offset = cellOffset(k, pitch);
-        Object.assign(columnClues[k].style, { left: `${x + offset - 2}px`, top: '0px', width: `${pitch + 3}px`,
+        Object.assign(columnClues[k].style, { left: `${cellsX + offset - 2}px`, top: '0px', width: `${pitch + 3}px`,
                                               height: `${columnClueHeight}px` });
-        Object.assign(rowClues[k].style, { left: '0px', top: `${y + offset}px`, width: `${rowClueWidth}px`,
-                                           height: `${pitch - 1}px` });
-        Object.assign(columnMarks[k].style, { left: `${x + offset + 1}px`, top: `${columnClueHeight + markGap}px`,
+        Object.assign(columnMarks[k].style, { left: `${cellsX + offset + 1}px`, top: `${columnClueHeight + gap}px`,
                                               width: `${pitch - 3}px`, height: `${mark}px` });
-        Object.assign(rowMarks[k].style, { left: `${rowClueWidth + markGap}px`, top: `${y + offset + 1}px`,
+      }
+      for (let k = 0; k < height; ++k) {
+        const offset = cellOffset(k, pitch);
+        Object.assign(rowClues[k].style, { left: '0px', top: `${cellsY + offset}px`, width: `${rowClueWidth}px`,
+                                           height: `${pitch - 1}px`, paddingRight: `${0.15 * font}px` });
+        Object.assign(rowMarks[k].style, { left: `${rowClueWidth + gap}px`, top: `${cellsY + offset + 1}px`,
                                            width: `${mark}px`, height: `${pitch - 3}px` });
       }
-      const results = root.querySelector('.results');
-      results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor((results.parentElement.clientWidth - 10) / (n * 0.62))))}px`;
+      for (const clue of [...columnClues, ...rowClues]) fitLabel(clue);
+      zoomOut.disabled = zoom <= 1;
+      zoomIn.disabled = zoom >= zoomMax();
     };
-    const clueChanged = (label) => {
-      const count = blocks(label.dataset.clue).length;
-      if (label.classList.contains('column') && count > columnLines) {
-        columnLines = count;
-        fit();
-      } else if (label.classList.contains('row') && count > rowBlocks) {
-        rowBlocks = count;
-        fit();
-      }
+
+    // Points of the board's view (its client area) and of the grid (in cells from its corner).
+    const gridPointAt = (ax, ay) => ({
+      x: (board.scrollLeft + ax - figure.offsetLeft - cellsX) / pitch,
+      y: (board.scrollTop + ay - figure.offsetTop - cellsY) / pitch,
+    });
+    const putGridPointAt = (g, ax, ay) => {
+      board.scrollLeft = g.x * pitch + figure.offsetLeft + cellsX - ax;
+      board.scrollTop = g.y * pitch + figure.offsetTop + cellsY - ay;
     };
-    return { root, fit, sized: board, clueChanged };
+    // Zooms to `z`, keeping the grid point at (ax, ay) of the view where it is, or bringing the
+    // grid point `g` there (as far as the grid can scroll: a grid smaller than the view stays in
+    // its middle).
+    const zoomAround = (z, ax, ay, g) => {
+      const next = clampZoom(z);
+      if (next === zoom) return;
+      const point = g || gridPointAt(ax, ay);
+      zoom = next;
+      place();
+      putGridPointAt(point, ax, ay);
+    };
+    const zoomAroundCentre = (z) => zoomAround(z, board.clientWidth / 2, board.clientHeight / 2);
+    zoomIn.addEventListener('click', () => zoomAroundCentre(zoom * zoomStep));
+    zoomOut.addEventListener('click', () => zoomAroundCentre(zoom / zoomStep));
+
+    const viewPoint = (x, y) => {
+      const box = board.getBoundingClientRect();
+      return { x: x - box.left - board.clientLeft, y: y - box.top - board.clientTop };
+    };
+
+    // Two fingers zoom about the point between them. While they move, the drawn grid is scaled
+    // rather than laid out anew at every move; it is laid out once they let go, with the grid
+    // point first between them under them.
+    let pinch = null;
+    const fingers = (touches) => {
+      const a = viewPoint(touches[0].clientX, touches[0].clientY);
+      const b = viewPoint(touches[1].clientX, touches[1].clientY);
+      return { at: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 }, distance: Math.hypot(a.x - b.x, a.y - b.y) };
+    };
+    board.addEventListener('touchstart', (event) => {
+      if (event.touches.length !== 2 || shown.blocksInput()) return;
+      event.preventDefault();
+      const now = fingers(event.touches);
+      pinch = { zoom, distance: Math.max(1, now.distance), point: gridPointAt(now.at.x, now.at.y), at: now.at, scale: 1 };
+      figure.style.transformOrigin = '0 0';
+      figure.style.willChange = 'transform';
+    }, { passive: false });
+    board.addEventListener('touchmove', (event) => {
+      if (!pinch || event.touches.length < 2) return;
+      event.preventDefault();
+      const now = fingers(event.touches);
+      pinch.at = now.at;
+      pinch.scale = clampZoom((pinch.zoom * now.distance) / pinch.distance) / zoom;
+      const s = pinch.scale;
+      // The figure's corner in the view, and the grid point in the figure: drawn under the fingers.
+      const cornerX = figure.offsetLeft - board.scrollLeft;
+      const cornerY = figure.offsetTop - board.scrollTop;
+      const px = cellsX + pinch.point.x * pitch;
+      const py = cellsY + pinch.point.y * pitch;
+      figure.style.transform = `translate(${pinch.at.x - cornerX - s * px}px, ${pinch.at.y - cornerY - s * py}px) scale(${s})`;
+    }, { passive: false });
+    const endPinch = (event) => {
+      if (!pinch || event.touches.length >= 2) return;
+      const ended = pinch;
+      pinch = null;
+      figure.style.transform = '';
+      figure.style.willChange = '';
+      if (ended.scale !== 1) zoomAround(zoom * ended.scale, ended.at.x, ended.at.y, ended.point);
+    };
+    board.addEventListener('touchend', endPinch);
+    board.addEventListener('touchcancel', endPinch);
+
+    // Ctrl and the wheel (a laptop's pinch, too) zoom about the pointer instead of the page.
+    board.addEventListener('wheel', (event) => {
+      if (!event.ctrlKey) return;
+      event.preventDefault();
+      const at = viewPoint(event.clientX, event.clientY);
+      zoomAround(zoom * (event.deltaY < 0 ? 1.25 : 0.8), at.x, at.y);
+    }, { passive: false });
+
+    // Scrolls so that a line's clue label and focus image are in view.
+    const reveal = (label, mark) => {
+      const left = figure.offsetLeft + Math.min(label.offsetLeft, mark.offsetLeft);
+      const top = figure.offsetTop + Math.min(label.offsetTop, mark.offsetTop);
+      const right = figure.offsetLeft + Math.max(label.offsetLeft + label.offsetWidth, mark.offsetLeft + mark.offsetWidth);
+      const bottom = figure.offsetTop + Math.max(label.offsetTop + label.offsetHeight, mark.offsetTop + mark.offsetHeight);
+      if (right > board.scrollLeft + board.clientWidth) board.scrollLeft = Math.min(left, right - board.clientWidth);
+      if (left < board.scrollLeft) board.scrollLeft = left;
+      if (bottom > board.scrollTop + board.clientHeight) board.scrollTop = Math.min(top, bottom - board.clientHeight);
+      if (top < board.scrollTop) board.scrollTop = top;
+    };
+
+    // The printed grid in the largest font, up to 13 px, that its panel holds.
+    const fitResults = () => {
+      const panel = results.parentElement;
+      const fits = Math.min((panel.clientWidth - 10) / (width * 0.62), (panel.clientHeight - 10) / (height * 1.1));
+      results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor(fits * 10) / 10))}px`;
+    };
+
+    let fitted = false;
+    return {
+      ...noLayout,
+      root,
+      sized: board,
+      fit() {
+        if (!family) {
+          family = getComputedStyle(figure).fontFamily;
+          typicalRowEms = emsOf(typicalClue(width), family);
+          for (const clue of [...columnClues, ...rowClues]) render(clue);
+        }
+        measureRoom();
+        fitPitch = fitPitchNow();
+        zoom = clampZoom(zoom);
+        place();
+        fitted = true;
+        fitTitle(title);
+        fitResults();
+      },
+      textChanged(changed) {
+        if (changed.dataset.clue === undefined) return;
+        render(changed);
+        if (!fitted) return;
+        if (measureRoom()) {
+          fitPitch = fitPitchNow();
+          zoom = clampZoom(zoom);
+          place();
+        } else {
+          fitLabel(changed);
+        }
+      },
+      colorChanged(changed, rgba) {
+        if (!fitted || !changed.line || rgba.some((channel, i) => channel !== lineColors.focused[i])) return;
+        reveal(changed.line, changed);
+      },
+      blocksInput: () => !question.hidden,
+    };
   }
 
   // The order in which a space typed into a field moves the typing focus: rows, then columns.
-  const tutorialFields = [];
-  for (let k = 1; k <= 15; ++k) tutorialFields.push(`Ligne${k}`);
-  for (let k = 1; k <= 15; ++k) tutorialFields.push(`Colonne${k}`);
-  function nextField(name) {
-    return tutorialFields[(tutorialFields.indexOf(name) + 1) % tutorialFields.length];
-  }
-
-  function tutorialLayout() {
-    const n = 15;
+  function tutorialLayout(n) {
     const root = fromTemplate('layout-tutorial');
     const figure = root.querySelector('.picture .figure');
-    const cells = addCells(figure, n);
+    const cells = addCells(figure, n, n);
+    const fieldOrder = [];
     for (const group of root.querySelectorAll('.field-group')) {
       for (let k = 1; k <= n; ++k) {
         const name = `${group.dataset.prefix}${k}`;
@@ -185,24 +442,43 @@
         group.append(row);
       }
     }
-    const fit = () => {
-      const width = root.clientWidth - 16;
-      // The picture takes at most about 60 % of the width and 28 % of the height.
-      const pitch = Math.max(8, Math.floor(Math.min(17, (width * 0.62 - 5) / n, (root.clientHeight * 0.28) / n)));
-      const size = placeCells(cells, n, pitch, 0, 0);
-      Object.assign(figure.style, { width: `${size}px`, height: `${size}px` });
-      const results = root.querySelector('.results');
-      results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor((width - size - 20) / (n * 0.62 + 1))))}px`;
-      root.querySelector('.picture .result-panel').style.height = `${size}px`;
+    for (let k = 1; k <= n; ++k) fieldOrder.push(`Ligne${k}`);
+    for (let k = 1; k <= n; ++k) fieldOrder.push(`Colonne${k}`);
+    const nextField = (name) => fieldOrder[(fieldOrder.indexOf(name) + 1) % fieldOrder.length];
+    return {
+      ...noLayout,
+      root,
+      sized: root,
+      fit() {
+        const width = root.clientWidth - 16;
+        // The picture takes at most about 60 % of the width and 28 % of the height.
+        const pitch = Math.max(8, Math.floor(Math.min(17, (width * 0.62 - 5) / n, (root.clientHeight * 0.28) / n)));
+        const size = placeCells(cells, n, n, pitch, 0, 0);
+        Object.assign(figure.style, { width: `${size.width}px`, height: `${size.height}px` });
+        const results = root.querySelector('.results');
+        results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor((width - size.width - 20) / (n * 0.62 + 1))))}px`;
+        root.querySelector('.picture .result-panel').style.height = `${size.height}px`;
+      },
+      input(field, event) {
+        if (!field.hasAttribute('data-field')) return;
+        const name = field.dataset.name;
+        spaceTyped = typeof event.data === 'string' && event.data.includes(' ');
+        try {
+          run('Verification_clavier', name);
+          run('Verification_focus', nextField(name));
+        } finally {
+          spaceTyped = false;
+        }
+      },
     };
-    return { root, fit, sized: root };
   }
 
-  function showLayout(screenName) {
+  function showLayout(screenName, layout) {
     let made = null;
-    if (screenName === menuScreen) made = menuLayout();
-    else if (screenName === tutorialScreen) made = tutorialLayout();
-    else if (keypadSizes[screenName]) made = keypadLayout(keypadSizes[screenName]);
+    if (layout && layout.kind === 'menu') made = menuLayout();
+    else if (layout && layout.kind === 'size-choice') made = sizeChoiceLayout();
+    else if (layout && layout.kind === 'tutorial') made = tutorialLayout(layout.width);
+    else if (layout && layout.kind === 'keypad') made = keypadLayout(layout.width, layout.height);
     if (!made) return false;
     screenArea.replaceChildren(made.root);
     made.root.dataset.screen = screenName;
@@ -211,17 +487,17 @@
       if (!names.has(named.dataset.name)) names.set(named.dataset.name, named);
     }
     shownScreen = screenName;
-    fitShown = made.fit;
-    clueChanged = made.clueChanged || (() => {});
-    // The board is placed once the page has laid the screen out, before it is painted, and again
+    shownKind = layout.kind;
+    shown = made;
+    // The layout is placed once the page has laid the screen out, before it is painted, and again
     // whenever its size changes: no layout is forced here.
     if (sizeWatch) sizeWatch.disconnect();
     sizeWatch = null;
     if (made.sized && window.ResizeObserver) {
-      sizeWatch = new ResizeObserver(() => fitShown());
-      sizeWatch.observe(made.sized);
+      sizeWatch = new ResizeObserver(() => made.fit());
+      sizeWatch.observe(made.sized, { box: 'border-box' });
     } else {
-      fitShown();
+      made.fit();
     }
     guardBack();
     return true;
@@ -241,19 +517,16 @@
     setText(name, text) {
       const found = names.get(name);
       if (!found || found.hasAttribute('data-image')) return;
-      if (found.tagName === 'INPUT') {
-        found.value = text;
-      } else if (found.hasAttribute('data-clue')) {
-        found.dataset.clue = text;
-        renderClue(found);
-        clueChanged(found);
-      } else {
-        found.textContent = text;
-      }
+      if (found.tagName === 'INPUT') found.value = text;
+      else if (found.hasAttribute('data-clue')) found.dataset.clue = text;
+      else found.textContent = text;
+      shown.textChanged(found);
     },
     setColor(name, r, g, b, a) {
       const found = names.get(name);
-      if (found) found.style.backgroundColor = `rgba(${r}, ${g}, ${b}, ${a / 255})`;
+      if (!found) return;
+      found.style.backgroundColor = cssColor([r, g, b, a]);
+      shown.colorChanged(found, [r, g, b, a]);
     },
     setInteractive(name, interactive) {
       const found = names.get(name);
@@ -325,6 +598,33 @@
       backThisFrame = false;
     },
   };
+
+  // Keys typed on a keypad screen go to it by the names browsers give them, held modifiers first
+  // ("Shift+Tab", "Ctrl+v"); the page takes from the browser those the screen types with.
+  const modifierKeys = new Set(['Shift', 'Control', 'Alt', 'Meta', 'AltGraph']);
+  function keyName(event) {
+    if (modifierKeys.has(event.key)) return event.key;
+    let prefix = '';
+    if (event.ctrlKey) prefix += 'Ctrl+';
+    if (event.altKey) prefix += 'Alt+';
+    if (event.metaKey) prefix += 'Meta+';
+    if (event.shiftKey) prefix += 'Shift+';
+    return prefix + event.key;
+  }
+
+  window.addEventListener('keydown', (event) => {
+    if (!module || shownKind !== 'keypad' || event.isComposing || shown.blocksInput()) return;
+    const name = keyName(event);
+    if (module.ccall('nonogram_takes_key', 'number', ['string'], [name]) === 1) event.preventDefault();
+    run('press_key', name);
+  });
+
+  // A paste (Ctrl+V, the browser's menu) replaces the focused line's clue.
+  document.addEventListener('paste', (event) => {
+    if (!module || shownKind !== 'keypad' || shown.blocksInput()) return;
+    event.preventDefault();
+    run('paste_clue', event.clipboardData ? event.clipboardData.getData('text') : '');
+  });
 
   // Back on a phone (the gesture or the button) goes back in the history. While a screen other
   // than the menu is shown, one entry of the app's own stands on top: going back from it is the
@@ -409,21 +709,16 @@
     run(control.dataset.op, control.dataset.arg || '');
   });
 
-  screenArea.addEventListener('input', (event) => {
-    const field = event.target;
-    if (!field.hasAttribute || !field.hasAttribute('data-field')) return;
-    const name = field.dataset.name;
-    spaceTyped = typeof event.data === 'string' && event.data.includes(' ');
-    try {
-      run('Verification_clavier', name);
-      run('Verification_focus', nextField(name));
-    } finally {
-      spaceTyped = false;
-    }
+  // Buttons never take the typing focus, so a key typed after a press goes to the screen (or to
+  // the field that has the focus), not to the button pressed last.
+  screenArea.addEventListener('mousedown', (event) => {
+    if (event.target.closest('button')) event.preventDefault();
   });
 
+  screenArea.addEventListener('input', (event) => shown.input(event.target, event));
+
   window.addEventListener('resize', () => {
-    if (!sizeWatch) fitShown();
+    if (!sizeWatch) shown.fit();
   });
 
   function frame() {
@@ -446,8 +741,9 @@
       const created = await window.createNonogramModule({
         browser: { ui, showLayout, storage, input, system, report },
       });
-      const problem = created.ccall('nonogram_start', 'string', ['string', 'string'], [menuScreen, storePage]);
+      lineColors = JSON.parse(created.ccall('nonogram_line_colors', 'string', [], []));
       module = created;
+      const problem = created.ccall('nonogram_start', 'string', ['string', 'string'], [menuScreen, storePage]);
       if (problem) showProblem(problem);
     } catch (error) {
       showProblem(`The app could not start: ${error && error.message ? error.message : error}`);

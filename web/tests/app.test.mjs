@@ -4,8 +4,9 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { join } from 'node:path';
 import {
-  cellColors, frames, isEnabled, isShown, launchBrowser, missingObjects, nativeSolve, openApp, phone, phonePage,
-  readPuzzle, root, screenshot, shownScreen, siteDir, startServer, tap, textOf, typeOnKeypad, waitForScreen,
+  cellColors, frames, isEnabled, isShown, launchBrowser, menuPage, missingObjects, nativeSolve, openApp, openGrid,
+  phone, phonePage, readPuzzle, root, screenshot, shownScreen, siteDir, startServer, tap, textOf, typeInField,
+  typeOnKeypad, waitForScreen,
 } from './support.mjs';
 
 const data = (name) => join(root, 'tests/data', name);
@@ -28,22 +29,7 @@ after(async () => {
 });
 
 // A page whose tutorial is finished, on the main menu.
-async function menuPage(viewport) {
-  const page = await phonePage(browser, viewport);
-  await openApp(page, server.url);
-  await page.evaluate(() => localStorage.setItem('Demo', '1'));
-  await page.reload();
-  await waitForScreen(page, 'Menu_principal');
-  return page;
-}
-
-// Gives the field the typing focus, then types on the system keyboard. The field is focused
-// directly rather than tapped: in headless chromium the keys typed right after a tap on a field
-// that had to be scrolled into its list are sometimes dropped (keydown without input).
-async function typeInField(page, name, text) {
-  await page.$eval(`[data-name="${name}"]`, (field) => field.focus());
-  await page.keyboard.type(text);
-}
+const openMenu = (viewport) => menuPage(browser, server, viewport);
 
 describe('tutorial', () => {
   test('a first visit lands in the tutorial, whose steps go as in the Qt app', slow, async () => {
@@ -55,6 +41,7 @@ describe('tutorial', () => {
     assert.equal(await isEnabled(page, 'Menu_principal'), false);
     assert.equal(await isEnabled(page, 'Next'), true);
     assert.match(await textOf(page, 'Texte_step'), /^Step 1:/);
+    assert.equal(await isShown(page, 'Colour key'), false);
     await screenshot(page, 'tutorial_step1');
 
     // Back does nothing on the tutorial.
@@ -87,6 +74,8 @@ describe('tutorial', () => {
     assert.equal(await isShown(page, 'Step1'), false);
     assert.equal(await isEnabled(page, 'Calculer'), false);
     assert.equal(await isEnabled(page, 'Menu_principal'), true);
+    assert.equal(await isShown(page, 'Colour key'), true);
+    assert.match(await textOf(page, 'Colour key'), /^Solved!/);
     assert.equal(await page.evaluate(() => localStorage.getItem('Saugarde_X15')), null);
     await screenshot(page, 'tutorial_solved');
 
@@ -97,8 +86,32 @@ describe('tutorial', () => {
     await page.closeContext();
   });
 
+  test('Example fills every clue field, and Go solves it whole and shows the colour key', slow, async () => {
+    const page = await openMenu();
+    await tap(page, 'Demo');
+    await waitForScreen(page, 'Demo');
+    await typeInField(page, 'Ligne1', '16');
+    assert.equal(await textOf(page, 'Texte_avertissement'), 'Maximum value: 15');
+    await tap(page, 'Example');
+    const fields = await page.$$eval('[data-field]', (all) => all.map((field) => field.value));
+    assert.equal(fields.length, 30);
+    assert.ok(fields.every((clue) => /^[0-9]+(\.[0-9]+)*$/.test(clue)), fields.join(' '));
+    assert.equal(await textOf(page, 'Texte_avertissement'), '');
+    await tap(page, 'Next');
+    await tap(page, 'Calculer');
+    const cells = await cellColors(page, 15);
+    assert.match(cells, /^[01]{225}$/, 'line logic settles every cell of the example');
+    assert.ok(cells.includes('1'));
+    assert.equal(await isShown(page, 'Step1'), false);
+    assert.equal(await isShown(page, 'Colour key'), true);
+    assert.match(await textOf(page, 'Colour key'), /Black cells are filled/);
+    await screenshot(page, 'tutorial_example_solved');
+    assert.deepEqual(page.errors, []);
+    await page.closeContext();
+  });
+
   test('the clue fields are checked as they are typed', slow, async () => {
-    const page = await menuPage();
+    const page = await openMenu();
     await tap(page, 'Demo');
     await waitForScreen(page, 'Demo');
     const cases = [
@@ -134,7 +147,7 @@ describe('solver screens', () => {
     test(`${file}: typed on the keypad of ${screen}, Go paints what nonogram-solve prints, and it stays saved`, slow, async () => {
       const puzzle = readPuzzle(data(file));
       const expected = nativeSolve(data(file));
-      const page = await menuPage();
+      const page = await openMenu();
       await tap(page, button);
       await waitForScreen(page, screen);
       assert.deepEqual(await missingObjects(page, screen), []);
@@ -150,14 +163,16 @@ describe('solver screens', () => {
       assert.equal(await page.evaluate((key) => localStorage.getItem(key), `Saugarde_X${puzzle.n}`), expected.result);
       if (!file.startsWith('contradiction')) await screenshot(page, `solved_${screen}`);
 
-      // A reload starts on the menu; the screen shows the saved result again, its labels anew.
+      // A reload starts on the menu; the screen shows the saved result and the clues again, the
+      // printed grid anew.
       await page.reload();
       await waitForScreen(page, 'Menu_principal');
       await tap(page, button);
       await waitForScreen(page, screen);
       assert.equal(await cellColors(page, puzzle.n), expected.result);
       assert.equal(await textOf(page, 'Resultats'), '');
-      assert.equal(await textOf(page, 'Row 1'), '0');
+      assert.equal(await textOf(page, 'Row 1'), puzzle.rows[0]);
+      assert.equal(await textOf(page, `Column ${puzzle.n}`), puzzle.columns[puzzle.n - 1]);
 
       // Back (the phone's gesture, through the history) returns to the menu, so does Escape.
       await page.evaluate(() => history.back());
@@ -172,7 +187,7 @@ describe('solver screens', () => {
   }
 
   test('the keypad edits the focused clue and moves the focus in a ring', slow, async () => {
-    const page = await menuPage();
+    const page = await openMenu();
     await tap(page, 'X8');
     await waitForScreen(page, 'Niveau_X8');
     await tap(page, 'Calculer');
@@ -194,10 +209,14 @@ describe('solver screens', () => {
     await tap(page, 'Key next');
     assert.equal(await textOf(page, 'Texte_focus'), 'Column 1:');
 
-    // Erase forgets the saved result and opens the screen anew.
+    // Erase asks; its yes forgets the saved result and the clues and opens the screen anew.
     await page.evaluate(() => localStorage.setItem('Saugarde_X8', '1'.repeat(64)));
     await tap(page, 'Erase');
+    assert.equal(await isShown(page, 'Erase question'), true);
+    await tap(page, 'Erase yes');
     await waitForScreen(page, 'Niveau_X8');
+    assert.equal(await isShown(page, 'Erase question'), false);
+    assert.equal(await page.evaluate(() => localStorage.getItem('Indices_X8')), null);
     assert.equal(await page.evaluate(() => localStorage.getItem('Saugarde_X8')), null);
     assert.equal(await textOf(page, 'Column 1'), '0');
     await page.closeContext();
@@ -206,11 +225,13 @@ describe('solver screens', () => {
 
 describe('menu', () => {
   test('the menu\'s buttons lead where they should', slow, async () => {
-    const page = await menuPage();
+    const page = await openMenu();
     assert.deepEqual(await missingObjects(page, 'Menu_principal'), []);
+    // No store page in this build: the rate button is off.
+    assert.equal(await isEnabled(page, 'Noter_appli'), false);
     await screenshot(page, 'menu');
     for (const [button, screen] of [['X8', 'Niveau_X8'], ['X10', 'Niveau_X10'], ['X12', 'Niveau_X12'],
-                                    ['X15', 'SampleScene'], ['Demo', 'Demo']]) {
+                                    ['X15', 'SampleScene'], ['Other size', 'Size_choice'], ['Demo', 'Demo']]) {
       await tap(page, button);
       await waitForScreen(page, screen);
       if (screen !== 'Demo') {
@@ -229,18 +250,20 @@ describe('menu', () => {
   });
 
   test('Rate the app opens an http or https store page with a host in a new tab, and nothing else', slow, async () => {
-    const page = await menuPage();
+    const page = await openMenu();
     const store = `${server.url}store-page?id=nonogram`;
     for (const address of ['https:///no-host', 'javascript:alert(1)', 'file:///etc/passwd', '']) {
       await page.evaluate((value) => localStorage.setItem('store_page_address', value), address);
       await page.reload();
       await waitForScreen(page, 'Menu_principal');
+      assert.equal(await isEnabled(page, 'Noter_appli'), false, `"${address}" is no store page`);
       await tap(page, 'Noter_appli');
       await frames(page, 2);
     }
     await page.evaluate((value) => localStorage.setItem('store_page_address', value), store);
     await page.reload();
     await waitForScreen(page, 'Menu_principal');
+    assert.equal(await isEnabled(page, 'Noter_appli'), true);
     const opened = page.browserContext().waitForTarget((target) => target.url() === store, { timeout: 10000 });
     await tap(page, 'Noter_appli');
     await opened;
@@ -251,7 +274,7 @@ describe('menu', () => {
   });
 
   test('Quit, where the browser keeps the tab open, goes back to the page before the app', slow, async () => {
-    const page = await menuPage();
+    const page = await openMenu();
     const before = `${server.url}manifest.webmanifest`;
     await page.goto(before);
     await openApp(page, server.url);
@@ -262,16 +285,25 @@ describe('menu', () => {
 });
 
 describe('layout', () => {
-  // The smallest clue font each size keeps on the 15 x 15 screen: 11 px, 9 px on the shortest phone.
-  const widths = [{ width: 320, height: 568, font: 9 }, { width: 390, height: 844, font: 11 },
-                  { width: 430, height: 932, font: 11 }];
+  // The smallest clue font each size keeps on the screens of the combination files, up to 15 x 15:
+  // 11 px, 9 px on the shortest phone. Larger grids have smaller clues until they are zoomed.
+  const widths = [{ width: 320, height: 568, font: 9 }, { width: 360, height: 640, font: 11 },
+                  { width: 390, height: 844, font: 11 }, { width: 430, height: 932, font: 11 }];
+  const screens = [
+    { screen: 'Menu_principal' },
+    { screen: 'Niveau_X8', open: (page) => tap(page, 'X8') },
+    { screen: 'SampleScene', open: (page) => tap(page, 'X15') },
+    { screen: 'Size_choice', open: (page) => tap(page, 'Other size') },
+    { screen: 'Niveau_X30', open: (page) => openGrid(page, 30, 30, 'Niveau_X30'), large: true },
+    { screen: 'Niveau_X2x30', open: (page) => openGrid(page, 2, 30, 'Niveau_X2x30'), large: true },
+    { screen: 'Demo', open: (page) => tap(page, 'Demo') },
+  ];
   for (const size of widths) {
     test(`at ${size.width} x ${size.height} every screen fits, and every control is at least 44 px`, slow, async () => {
-      const page = await menuPage({ ...phone.viewport, width: size.width, height: size.height });
-      for (const [button, screen] of [[null, 'Menu_principal'], ['X8', 'Niveau_X8'], ['X15', 'SampleScene'],
-                                      ['Demo', 'Demo']]) {
-        if (button) {
-          await tap(page, button);
+      const page = await openMenu({ ...phone.viewport, width: size.width, height: size.height });
+      for (const { screen, open, large } of screens) {
+        if (open) {
+          await open(page);
           await waitForScreen(page, screen);
         }
         const faults = await page.evaluate((smallestFont) => {
@@ -279,6 +311,7 @@ describe('layout', () => {
           const width = window.innerWidth;
           if (document.documentElement.scrollWidth > width) found.push(`the page is ${document.documentElement.scrollWidth} px wide`);
           for (const control of document.querySelectorAll('#screen button, #screen input')) {
+            if (control.getClientRects().length === 0) continue; // not shown (the erase question), so not pressed
             const box = control.getBoundingClientRect();
             if (control.closest('.fields') === null && (box.bottom > window.innerHeight + 0.5 || box.right > width + 0.5)) {
               found.push(`${control.dataset.name} is outside the window`);
@@ -291,7 +324,7 @@ describe('layout', () => {
           }
           if (getComputedStyle(document.documentElement).touchAction !== 'manipulation') found.push('double taps zoom');
           return found;
-        }, size.font);
+        }, large ? 0 : size.font);
         await screenshot(page, `layout_${size.width}x${size.height}_${screen}`);
         assert.deepEqual(faults, [], screen);
         if (screen !== 'Menu_principal' && screen !== 'Demo') {
@@ -304,7 +337,7 @@ describe('layout', () => {
   }
 
   test('a double tap on a key neither zooms nor scrolls the page', slow, async () => {
-    const page = await menuPage();
+    const page = await openMenu();
     await tap(page, 'X15');
     await waitForScreen(page, 'SampleScene');
     const box = await (await page.$('[data-name="Key 1"]')).boundingBox();

@@ -124,17 +124,18 @@ export async function isShown(page, name) {
   return page.$eval(`[data-name="${name}"]`, (element) => element.getClientRects().length > 0);
 }
 
-/// Every cell image's colour as one character: '0' white, '1' black, '5' yellow, '-' any other.
-export async function cellColors(page, n) {
-  return page.evaluate((size) => {
+/// Every cell image's colour as one character, row after row: '0' white, '1' black, '5' yellow,
+/// '-' any other, 'x' for a missing one.
+export async function cellColors(page, width, height = width) {
+  return page.evaluate((count) => {
     const codes = { 'rgb(255, 255, 255)': '0', 'rgb(0, 0, 0)': '1', 'rgb(255, 235, 4)': '5' };
     let all = '';
-    for (let i = 0; i < size * size; ++i) {
+    for (let i = 0; i < count; ++i) {
       const cell = document.querySelector(`[data-name="Image1 (${i})"]`);
       all += cell ? codes[getComputedStyle(cell).backgroundColor] || '-' : 'x';
     }
     return all;
-  }, n);
+  }, width * height);
 }
 
 /// The names the shown layout lacks of those the screens need (the contract the module exports).
@@ -152,8 +153,9 @@ export async function missingObjects(page, screen) {
   }, screen);
 }
 
-/// A .non file's size and clues as keypad texts ("1, 2" -> "1.2"). An empty line inside a clue
-/// section that still lacks lines is a line without blocks, as nonogram-solve reads it.
+/// A .non file's size and clues as keypad texts ("1, 2" -> "1.2"): `width`, `height`, and `n`
+/// for a square. An empty line inside a clue section that still lacks lines is a line without
+/// blocks, as nonogram-solve reads it.
 export function readPuzzle(path) {
   const lines = readFileSync(path, 'utf8').split(/\r?\n/).map((line) => line.replace(/#.*$/, '').trim());
   const size = (word) => Number((lines.find((line) => line.split(/\s+/)[0] === word) || '').split(/\s+/)[1] || 0);
@@ -175,15 +177,17 @@ export function readPuzzle(path) {
     const word = line.split(/\s+/)[0];
     section = word === 'rows' || word === 'columns' ? word : null;
   }
-  if (width === 0 || width !== height || clues.rows.length !== height || clues.columns.length !== width) {
-    throw new Error(`${path}: not a square puzzle as the keypad screens take it`);
+  if (width < 2 || width > 30 || height < 2 || height > 30 || clues.rows.length !== height ||
+      clues.columns.length !== width) {
+    throw new Error(`${path}: not a puzzle of 2 to 30 cells a side as the keypad screens take it`);
   }
-  return { n: width, rows: clues.rows, columns: clues.columns };
+  return { width, height, n: width === height ? width : undefined, rows: clues.rows, columns: clues.columns };
 }
 
-/// What the native `nonogram-solve` prints for a puzzle file: its result string and exit status.
-export function nativeSolve(path) {
-  const run = spawnSync(join(nativeBinDir, 'nonogram-solve'), [path], { encoding: 'utf8' });
+/// What the native `nonogram-solve` prints for a puzzle file, with its options (`--line` for the
+/// line logic of every size): its result string and exit status.
+export function nativeSolve(path, options = []) {
+  const run = spawnSync(join(nativeBinDir, 'nonogram-solve'), [...options, path], { encoding: 'utf8' });
   if (run.status !== 0 && run.status !== 1) throw new Error(`nonogram-solve ${path}: ${run.stderr}`);
   return { printed: run.stdout, result: run.stdout.replace(/\n/g, ''), contradiction: run.status === 1 };
 }
@@ -198,6 +202,37 @@ export async function typeOnKeypad(page, puzzle) {
     }
     await tap(page, 'Key next');
   }
+}
+
+/// A page whose tutorial is finished, on the main menu.
+export async function menuPage(browser, server, viewport) {
+  const page = await phonePage(browser, viewport);
+  await openApp(page, server.url);
+  await page.evaluate(() => localStorage.setItem('Demo', '1'));
+  await page.reload();
+  await waitForScreen(page, 'Menu_principal');
+  return page;
+}
+
+/// Replaces a field's text by typing, one key at a time, on the system keyboard. The field is
+/// focused directly rather than tapped: in headless chromium the keys typed right after a tap on
+/// a field that had to be scrolled into its list are sometimes dropped (keydown without input).
+export async function typeInField(page, name, text, { replace = false } = {}) {
+  await page.$eval(`[data-name="${name}"]`, (field, select) => {
+    field.focus();
+    if (select) field.select();
+  }, replace);
+  await page.keyboard.type(text);
+}
+
+/// From the menu, the keypad screen `screen` of a grid through the size choice, its sides typed.
+export async function openGrid(page, width, height, screen) {
+  await tap(page, 'Other size');
+  await waitForScreen(page, 'Size_choice');
+  await typeInField(page, 'Width', String(width), { replace: true });
+  await typeInField(page, 'Height', String(height), { replace: true });
+  await tap(page, 'Open');
+  await waitForScreen(page, screen);
 }
 
 export async function screenshot(page, name) {

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "library/memory_files.h"
-#include "support/memory_platform.h"
+#include "screens/layout_names.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
+#include "support/memory_platform.h"
 #include "web/web_bindings.h"
 
 namespace nonogram::web::testing {
@@ -22,10 +23,11 @@ protected:
     WebBindings() { settings.set_int("Demo", 1); }
 
     std::optional<OperationOutcome> run(std::string_view operation, std::string_view argument = {}) {
-        const std::optional<LayoutKind> kind = layout_kind_of(host.current_name());
-        if (!kind) return std::nullopt;
-        return run_bound(bound, *kind, operation, argument);
+        const std::optional<screens::ScreenLayout> layout = screens::layout_of(host.current_name());
+        if (!layout) return std::nullopt;
+        return run_bound(bound, layout->kind, operation, argument);
     }
+    bool shown(std::string_view name) const { return ui.find(name) != nullptr && ui.find(name)->visible; }
 
     screens::MemoryUi ui;
     screens::MemoryLayouts layouts{ui};
@@ -38,15 +40,38 @@ protected:
     BoundOperations bound{operations};
 };
 
-TEST_F(WebBindings, EveryScreenNameHasItsLayoutKind) {
-    EXPECT_EQ(layout_kind_of("Menu_principal"), LayoutKind::Menu);
-    EXPECT_EQ(layout_kind_of("Demo"), LayoutKind::Tutorial);
-    for (const char* keypad : {"Niveau_X8", "Niveau_X10", "Niveau_X12", "SampleScene"}) {
-        EXPECT_EQ(layout_kind_of(keypad), LayoutKind::Keypad) << keypad;
+TEST(LayoutJson, EveryScreenNameHasTheLayoutThePageBuilds) {
+    struct Case {
+        const char* screen;
+        const char* json;
+    };
+    for (const Case& c : {
+             Case{"Menu_principal", R"({"kind":"menu","width":0,"height":0})"},
+             Case{"Size_choice", R"({"kind":"size-choice","width":0,"height":0})"},
+             Case{"Demo", R"({"kind":"tutorial","width":15,"height":15})"},
+             Case{"Niveau_X8", R"({"kind":"keypad","width":8,"height":8})"},
+             Case{"SampleScene", R"({"kind":"keypad","width":15,"height":15})"},
+             Case{"Niveau_X2", R"({"kind":"keypad","width":2,"height":2})"},
+             Case{"Niveau_X30x20", R"({"kind":"keypad","width":30,"height":20})"},
+             Case{"Niveau_X2x30", R"({"kind":"keypad","width":2,"height":30})"},
+             Case{"", "null"},
+             Case{"Niveau_X15", "null"},
+             Case{"Niveau_X31", "null"},
+             Case{"menu_principal", "null"},
+             Case{"Resolution_x8", "null"},
+         }) {
+        EXPECT_EQ(layout_json(c.screen), c.json) << c.screen;
     }
-    for (const char* other : {"", "Niveau_X15", "menu_principal", "Resolution_x8"}) {
-        EXPECT_EQ(layout_kind_of(other), std::nullopt) << other;
+    for (const std::string& screen : screens::keypad_screen_names()) {
+        EXPECT_NE(layout_json(screen), "null") << screen;
     }
+}
+
+TEST(JsonString, QuotesAndControlCharactersAreEscaped) {
+    EXPECT_EQ(json_string("Row 3"), R"("Row 3")");
+    EXPECT_EQ(json_string("a\"b\\c"), R"("a\"b\\c")");
+    EXPECT_EQ(json_string("3.\n1"), R"("3.\u000a1")");
+    EXPECT_EQ(json_string(std::string("\x1f\x01", 2)), R"("\u001f\u0001")");
 }
 
 TEST_F(WebBindings, EachLayoutsNamesReachItsScreensOperations) {
@@ -74,16 +99,73 @@ TEST_F(WebBindings, EachLayoutsNamesReachItsScreensOperations) {
     EXPECT_EQ(run("Demo"), OperationOutcome::Ran);
     EXPECT_EQ(host.current_name(), "Demo");
     EXPECT_EQ(run("Clic_clavier", "1"), std::nullopt);  // the tutorial has no keypad
+    EXPECT_EQ(run("press_key", "1"), std::nullopt);
     ui.set_text("Ligne1", "a3..");
     EXPECT_EQ(run("Verification_clavier", "Ligne1"), OperationOutcome::Ran);
     EXPECT_EQ(ui.text("Ligne1"), "3.");
     input.held_buttons.insert("space");
     EXPECT_EQ(run("Verification_focus", "Ligne2"), OperationOutcome::Ran);
     EXPECT_EQ(ui.active_field(), "Ligne2");
+    EXPECT_EQ(run("fill_example"), OperationOutcome::Ran);
+    EXPECT_NE(ui.text("Ligne10"), "");
     EXPECT_EQ(run("Etape_Suivante"), OperationOutcome::Ran);
     EXPECT_TRUE(ui.find("Calculer")->interactive);
+    EXPECT_FALSE(shown("Colour key"));
+    EXPECT_EQ(run("Lancer_le_calcul"), OperationOutcome::Ran);
+    EXPECT_TRUE(shown("Colour key"));
     EXPECT_EQ(run("Effacer_sauvergarde"), OperationOutcome::Ran);
     EXPECT_EQ(host.current_name(), "SampleScene");
+}
+
+TEST_F(WebBindings, TheSizeChoiceOpensTheChosenGrid) {
+    ASSERT_EQ(operations.start("Menu_principal"), OperationOutcome::Ran);
+    EXPECT_EQ(run("other_size"), OperationOutcome::Ran);
+    EXPECT_EQ(host.current_name(), "Size_choice");
+    EXPECT_EQ(run("change_width", "1"), OperationOutcome::Ran);
+    EXPECT_EQ(run("change_height", "-1"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Width"), "21");
+    EXPECT_EQ(ui.text("Height"), "19");
+    for (const char* argument : {"", "+", "1.5", "one"}) {
+        EXPECT_EQ(run("change_width", argument), std::nullopt) << '"' << argument << '"';
+    }
+    ui.set_text("Height", "1a23");
+    EXPECT_EQ(run("check_size_field", "Height"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Height"), "12");
+    EXPECT_EQ(run("Lancer_le_calcul"), std::nullopt);  // the size choice binds no Go
+    EXPECT_EQ(run("open_size"), OperationOutcome::Ran);
+    EXPECT_EQ(host.current_name(), "Niveau_X21x12");
+    EXPECT_EQ(run("other_size"), std::nullopt);
+    EXPECT_EQ(run("Afficher_Menu_principal"), OperationOutcome::Ran);
+    EXPECT_EQ(run("other_size"), OperationOutcome::Ran);
+    EXPECT_EQ(run("Afficher_Menu_principal"), OperationOutcome::Ran);
+    EXPECT_EQ(host.current_name(), "Menu_principal");
+}
+
+TEST_F(WebBindings, AKeypadScreenTakesKeysPastesFocusPressesAndTheEraseQuestion) {
+    ASSERT_EQ(operations.start("Niveau_X20x10"), OperationOutcome::Ran);
+    EXPECT_EQ(run("focus_line", "Row 3"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Texte_focus"), "Row 3:");
+    for (const char* key : {"5", " ", "4", "Shift+Tab"}) EXPECT_EQ(run("press_key", key), OperationOutcome::Ran) << key;
+    EXPECT_EQ(ui.text("Row 3"), "5.4");
+    EXPECT_EQ(ui.text("Texte_focus"), "Row 2:");
+    EXPECT_EQ(run("press_key", "Ctrl+v"), OperationOutcome::Ran);  // a shortcut: nothing typed
+    EXPECT_EQ(ui.text("Row 2"), "0");
+    EXPECT_EQ(run("paste_clue", "5 5"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Row 2"), "5.5");
+    EXPECT_EQ(run("focus_line", "Image2 (1)"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Texte_focus"), "Column 1:");
+
+    EXPECT_FALSE(shown("Erase question"));
+    EXPECT_EQ(run("ask_erase"), OperationOutcome::Ran);
+    EXPECT_TRUE(shown("Erase question"));
+    EXPECT_EQ(run("cancel_erase"), OperationOutcome::Ran);
+    EXPECT_FALSE(shown("Erase question"));
+    EXPECT_TRUE(settings.has("Indices_X20x10"));
+    EXPECT_EQ(run("ask_erase"), OperationOutcome::Ran);
+    EXPECT_EQ(run("Effacer_sauvergarde"), OperationOutcome::Ran);
+    EXPECT_FALSE(settings.has("Indices_X20x10"));
+    EXPECT_EQ(host.current_name(), "Niveau_X20x10");
+    EXPECT_EQ(ui.text("Row 3"), "0");
 }
 
 }  // namespace
