@@ -76,6 +76,11 @@ constexpr std::array keypad_bindings{
     Binding{"cancel_erase", plain<keypad, &KeypadOperations::cancel_erase>},
     Binding{"Effacer_sauvergarde", plain<keypad, &KeypadOperations::Effacer_sauvergarde>},
     Binding{"Afficher_Menu_principal", plain<keypad, &KeypadOperations::Afficher_Menu_principal>},
+    Binding{"finish", plain<keypad, &KeypadOperations::finish>},
+    Binding{"cancel_search", plain<keypad, &KeypadOperations::cancel_search>},
+    Binding{"hint", plain<keypad, &KeypadOperations::hint>},
+    Binding{"toggle_why", plain<keypad, &KeypadOperations::toggle_why>},
+    Binding{"press_cell", on_text<keypad, &KeypadOperations::press_cell>},
 };
 
 constexpr std::array tutorial_bindings{

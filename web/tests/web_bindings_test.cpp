@@ -8,6 +8,7 @@
 
 #include "library/memory_files.h"
 #include "screens/layout_names.h"
+#include "screens/messages.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
 #include "support/memory_platform.h"
@@ -166,6 +167,31 @@ TEST_F(WebBindings, AKeypadScreenTakesKeysPastesFocusPressesAndTheEraseQuestion)
     EXPECT_FALSE(settings.has("Indices_X20x10"));
     EXPECT_EQ(host.current_name(), "Niveau_X20x10");
     EXPECT_EQ(ui.text("Row 3"), "0");
+}
+
+// Finish, Cancel, Hint, Why and the cell presses reach the keypad screen: here on the host's own
+// runner, which searches at once; the page's runner in a Web Worker is tried in the browser.
+TEST_F(WebBindings, AKeypadScreensFinishHintAndWhyAreBound) {
+    ASSERT_EQ(operations.start("Niveau_X2"), OperationOutcome::Ran);
+    // Columns 2 and 0, rows 1 and 1: the left column filled, and nothing else fits.
+    for (const char* key : {"2", "Tab", "Tab", "1", "Tab", "1"}) {
+        EXPECT_EQ(run("press_key", key), OperationOutcome::Ran) << key;
+    }
+    EXPECT_EQ(run("hint"), OperationOutcome::Ran);
+    EXPECT_NE(ui.text("Explanation"), "");
+    EXPECT_EQ(run("finish"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Explanation"), screens::unique_message);
+    EXPECT_EQ(settings.get_text("Saugarde_X2"), "1010");
+    EXPECT_EQ(run("cancel_search"), OperationOutcome::Ran);  // nothing runs: nothing happens
+    EXPECT_EQ(ui.text("Explanation"), screens::unique_message);
+    EXPECT_EQ(run("toggle_why"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Why"), screens::why_on_text);
+    EXPECT_EQ(run("press_cell", "Image1 (1)"), OperationOutcome::Ran);
+    EXPECT_NE(ui.text("Explanation"), screens::unique_message);
+    EXPECT_NE(ui.text("Explanation"), "");
+    EXPECT_EQ(run("press_cell", "Image1 (4)"), OperationOutcome::Ran);  // no such cell: ignored
+    EXPECT_EQ(run("toggle_why"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Why"), screens::why_off_text);
 }
 
 }  // namespace
