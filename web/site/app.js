@@ -161,6 +161,7 @@
     // Why reads "Done" while a press on a cell explains it.
     const why = root.querySelector('[data-name="Why"]');
     const whyOff = why.textContent;
+    const explanation = root.querySelector('[data-name="Explanation"]');
     const cells = addCells(figure, width, height);
     search.warm();
 
@@ -390,6 +391,16 @@
       results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor(fits * 10) / 10))}px`;
     };
 
+    // The sentence over the printed grid in the largest font, from 13 px down to 8 px, that its
+    // panel holds; it scrolls when even that does not.
+    const fitExplanation = () => {
+      explanation.style.fontSize = '';
+      if (explanation.textContent === '') return;
+      for (let size = 12.5; size >= 8 && explanation.scrollHeight > explanation.clientHeight; size -= 0.5) {
+        explanation.style.fontSize = `${size}px`;
+      }
+    };
+
     let fitted = false;
     return {
       ...noLayout,
@@ -408,9 +419,11 @@
         fitted = true;
         fitTitle(title);
         fitResults();
+        fitExplanation();
       },
       textChanged(changed) {
         if (changed === why) why.setAttribute('aria-pressed', String(why.textContent !== whyOff));
+        if (changed === explanation) fitExplanation();
         if (changed.dataset.clue === undefined) return;
         render(changed);
         if (!fitted) return;
@@ -574,6 +587,8 @@
     const spawn = () => {
       worker = new Worker('search_worker.js');
       worker.addEventListener('message', (event) => {
+        // For the benchmark: when the worker of the coming search had loaded.
+        if (event.data.ready) document.documentElement.dataset.searchReady = performance.now().toFixed(1);
         if (event.data.ticket !== ticket || !running) return;
         running = false;
         reply = event.data.reply;
@@ -591,6 +606,7 @@
     };
     const respawn = () => {
       worker.terminate();
+      delete document.documentElement.dataset.searchReady;
       spawn();
     };
     return {
