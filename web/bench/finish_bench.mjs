@@ -1,7 +1,8 @@
 // Measures Finish in the web app: from the tap on Finish to the painted frame with the picture and
 // its sentence, on the 15 x 15 screen in headless chromium with the CPU throttled 4x, the search
 // in its Web Worker. Random 15 x 15 pictures of 30 to 70 % filled (the seeds of assist_bench), and
-// the 15 x 15 puzzles of a folder of .non files read as they are. Run after scripts/web.sh:
+// the 15 x 15 puzzles of a folder of .non files read as they are; then Hint pressed in a row on
+// random 15 x 15 pictures, each press timed. Run after scripts/web.sh:
 //   node web/bench/finish_bench.mjs [PUZZLE_FOLDER] [--seeds N]
 import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
@@ -65,6 +66,38 @@ async function measureFinish(page, puzzle) {
   return result;
 }
 
+// Hint pressed until the grid is settled or only a guess goes further, on the screen of a
+// puzzle's clues: each press as the operation with the style and layout it causes.
+async function measureHints(page, puzzle) {
+  await page.evaluate((clues) => {
+    localStorage.setItem('Indices_X15', clues);
+    localStorage.removeItem('Saugarde_X15');
+    localStorage.removeItem('Result_clues_X15');
+  }, keptCluesValue(puzzle));
+  await page.click('[data-name="X15"]');
+  await waitForScreen(page, 'SampleScene');
+  const result = await page.evaluate(async () => {
+    const label = document.querySelector('[data-name="Explanation"]');
+    const presses = [];
+    const said = [];
+    for (let press = 0; press < 225; ++press) {
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      const start = performance.now();
+      document.querySelector('[data-name="Hint"]').click();
+      void document.body.offsetHeight;
+      presses.push(performance.now() - start);
+      said.push(label.textContent);
+      // The sentences that end a row of hints (screens/messages.h).
+      if (['Every cell is settled.', 'Only a guess goes further', 'No step was found in time',
+           'These clues contradict'].some((end) => label.textContent.startsWith(end))) break;
+    }
+    return { presses, said };
+  });
+  await page.click('[data-name="Menu"]');
+  await waitForScreen(page, 'Menu_principal');
+  return result;
+}
+
 const server = await startServer({ root: siteDir });
 const browser = await launchBrowser();
 try {
@@ -92,8 +125,9 @@ try {
       runs.push(await measureFinish(page, puzzleOfPicture(randomPicture(15, 15, density / 100, seed))));
     }
     const painted = runs.map((run) => run.painted);
+    const worst = painted.indexOf(Math.max(...painted));
     console.log(`  random 15 x 15, ${density} %, ${seeds} puzzles: median ${fixed(median(painted))} ms, ` +
-                `90th ${fixed(percentile(painted, 0.9))} ms, worst ${fixed(Math.max(...painted))} ms ` +
+                `90th ${fixed(percentile(painted, 0.9))} ms, worst ${fixed(painted[worst])} ms (seed ${worst + 1}) ` +
                 `(reply ${fixed(median(runs.map((run) => run.replied)))} ms median); ${verdicts(runs)}`);
   }
   for (const { name, puzzle } of folderPuzzles()) {
@@ -103,6 +137,20 @@ try {
     console.log(`  ${name}: median of 7 ${fixed(median(painted))} ms, worst ${fixed(Math.max(...painted))} ms ` +
                 `(reply ${fixed(median(runs.map((run) => run.replied)))} ms); "${runs[0].said}"`);
   }
+  const presses = [];
+  const endings = new Map();
+  let timedOut = 0;
+  for (let seed = 1; seed <= Math.min(seeds, 10); ++seed) {
+    const run = await measureHints(page, puzzleOfPicture(randomPicture(15, 15, 0.5, seed)));
+    presses.push(...run.presses);
+    timedOut += run.said.filter((text) => text.startsWith('No step was found in time')).length;
+    const last = run.said[run.said.length - 1];
+    endings.set(last, (endings.get(last) || 0) + 1);
+  }
+  console.log(`Hint on random 15 x 15 of 50 %, ${presses.length} presses on ${Math.min(seeds, 10)} puzzles: median ` +
+              `${fixed(median(presses), 2)} ms, 90th ${fixed(percentile(presses, 0.9), 2)} ms, worst ` +
+              `${fixed(Math.max(...presses), 2)} ms; ${timedOut} gave up at the time limit; last said: ` +
+              `${[...endings].map(([text, count]) => `${count} "${text}"`).join(', ')}`);
   await context.close();
 } finally {
   await browser.close();
