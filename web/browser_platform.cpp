@@ -3,10 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
-#include <utility>
-#include <variant>
 
-#include "screens/messages.h"
 #include "web/web_bindings.h"
 
 // Implemented in library_browser.js. Texts go as pointer and length in bytes of UTF-8; a text
@@ -140,15 +137,6 @@ void WorkerSearchRunner::discard() {
     if (running_) (void)web_search_end();
     running_.reset();
     stopped_ = false;
-}
-
-screens::SearchReply reply_of_worker_text(std::string_view text) {
-    std::variant<screens::SearchReply, std::string> read = screens::search_reply_from_text(text);
-    if (auto* reply = std::get_if<screens::SearchReply>(&read)) return std::move(*reply);
-    screens::SearchReply refused;
-    refused.verdict = screens::SearchReply::Verdict::Refused;
-    refused.refusal = text.empty() ? std::string(search_failed_message) : std::string(screens::damaged_reply_message);
-    return refused;
 }
 
 void report(std::string_view line) { web_report(line.data(), line.size()); }

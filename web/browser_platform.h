@@ -79,14 +79,6 @@ private:
     bool stopped_ = false;                           // ended by `cancel` before it replied
 };
 
-/// What Finish says when the page could not run the search (the worker failed to load or ran out
-/// of memory).
-inline constexpr std::string_view search_failed_message = "The search could not run in this browser.";
-
-/// The reply of a worker's text: the reply it writes, or, for a text that is none (a worker that
-/// failed gives ""), a refusal that says the search went wrong.
-[[nodiscard]] screens::SearchReply reply_of_worker_text(std::string_view text);
-
 /// One line for the browser's console.
 void report(std::string_view line);
 

@@ -5,6 +5,10 @@
 #include <charconv>
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <variant>
+
+#include "screens/messages.h"
 
 namespace nonogram::web {
 namespace {
@@ -162,6 +166,15 @@ std::string json_string(std::string_view text) {
         }
     }
     return json + '"';
+}
+
+screens::SearchReply reply_of_worker_text(std::string_view text) {
+    std::variant<screens::SearchReply, std::string> read = screens::search_reply_from_text(text);
+    if (auto* reply = std::get_if<screens::SearchReply>(&read)) return std::move(*reply);
+    screens::SearchReply refused;
+    refused.verdict = screens::SearchReply::Verdict::Refused;
+    refused.refusal = text.empty() ? std::string(search_failed_message) : std::string(screens::damaged_reply_message);
+    return refused;
 }
 
 }  // namespace nonogram::web

@@ -194,5 +194,25 @@ TEST_F(WebBindings, AKeypadScreensFinishHintAndWhyAreBound) {
     EXPECT_EQ(ui.text("Why"), screens::why_off_text);
 }
 
+// What the page's search worker hands back: a reply as the screens write it, "" from a worker that
+// failed, anything else a reply the screens cannot use.
+TEST(WorkerReply, IsTheReplyWrittenOrARefusalThatSaysWhy) {
+    screens::SearchReply unique;
+    unique.verdict = screens::SearchReply::Verdict::Unique;
+    unique.completed = true;
+    unique.solutions = {"1010"};
+    unique.known_cells = "1010";
+    EXPECT_EQ(reply_of_worker_text(screens::search_reply_text(unique)), unique);
+
+    const screens::SearchReply failed = reply_of_worker_text("");
+    EXPECT_EQ(failed.verdict, screens::SearchReply::Verdict::Refused);
+    EXPECT_EQ(failed.refusal, search_failed_message);
+    for (const char* text : {"nonogram search reply 1\nverdict maybe\n", "unique", "\n"}) {
+        const screens::SearchReply damaged = reply_of_worker_text(text);
+        EXPECT_EQ(damaged.verdict, screens::SearchReply::Verdict::Refused) << text;
+        EXPECT_EQ(damaged.refusal, screens::damaged_reply_message) << text;
+    }
+}
+
 }  // namespace
 }  // namespace nonogram::web::testing
