@@ -578,35 +578,43 @@
 
   // One worker (search_worker.js) runs the search of Finish, one at a time, so the page goes on
   // answering while it runs. A busy worker reads no message: a search is ended by ending its
-  // worker, and a fresh one is started at once, so the next search finds it loaded.
+  // worker, and a fresh one is started at once, so the next search finds it loaded. A worker that
+  // failed is dropped, and the next search starts one: a script that cannot load (offline before
+  // the site was kept) is not fetched again and again.
   const search = (() => {
     let worker = null;
     let ticket = 0; // of the search started last
     let running = false; // it has not replied yet
     let reply = null; // its reply's text, until polled; '' when the worker failed
+    const drop = () => {
+      if (worker) worker.terminate();
+      worker = null;
+      delete document.documentElement.dataset.searchReady;
+    };
     const spawn = () => {
-      worker = new Worker('search_worker.js');
-      worker.addEventListener('message', (event) => {
+      const made = new Worker('search_worker.js');
+      worker = made;
+      made.addEventListener('message', (event) => {
+        if (worker !== made) return;
         // For the benchmark: when the worker of the coming search had loaded.
         if (event.data.ready) document.documentElement.dataset.searchReady = performance.now().toFixed(1);
         if (event.data.ticket !== ticket || !running) return;
         running = false;
         reply = event.data.reply;
-        if (reply === '') respawn();
+        if (reply === '') drop();
       });
       // The script did not load, or failed outside a search.
-      worker.addEventListener('error', (event) => {
+      made.addEventListener('error', (event) => {
         event.preventDefault();
-        report(`the search worker failed: ${event.message || 'no script'}`);
-        const failed = running;
+        if (worker !== made) return;
+        report(`the search worker failed: ${event.message || 'its script did not load'}`);
+        drop();
+        if (running) reply = '';
         running = false;
-        respawn();
-        if (failed) reply = '';
       });
     };
     const respawn = () => {
-      worker.terminate();
-      delete document.documentElement.dataset.searchReady;
+      drop();
       spawn();
     };
     return {

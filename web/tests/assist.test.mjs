@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { join } from 'node:path';
 import {
-  cellColors, frames, isShown, launchBrowser, menuPage, nativeSolve, openGrid, readPuzzle, root, screenshot,
-  siteDir, startServer, tap, textOf, typeOnKeypad, waitForScreen,
+  cellColors, isShown, launchBrowser, menuPage, nativeSolve, openApp, openGrid, phonePage, readPuzzle, root,
+  screenshot, siteDir, startServer, tap, textOf, typeOnKeypad, waitForScreen,
 } from './support.mjs';
 import { keptCluesKey, keptCluesValue, puzzleOfPicture, randomPicture } from './random_puzzles.mjs';
 
@@ -21,6 +21,8 @@ const multiple =
 const cancelled = 'The search was cancelled: the cells known so far are shown.';
 const timedOut = 'The search stopped at its time limit: the cells known so far are shown.';
 const whyPrompt = 'Tap a black or white cell to see what settled it.';
+// What Finish says when its worker could not run the search (web/web_bindings.h).
+const searchFailed = 'The search could not run in this browser.';
 // The outline colours (screens/solve_assistant.h) as computed styles give them.
 const differsMark = 'rgb(230, 0, 230)';
 const settledMark = 'rgb(255, 128, 0)';
@@ -228,6 +230,45 @@ test('the page stays responsive during a long search; Cancel and the time limit 
       assert.ok(known[i] === '5' || known[i] === expected[i], `cell ${i} is known wrong`);
     }
     assert.deepEqual(page.errors, []);
+  } finally {
+    await page.closeContext();
+  }
+});
+
+// A worker whose script does not load (a site opened offline before it was kept): Finish says so
+// and the screen goes on; the page does not fetch the script again and again.
+test('a search worker that cannot load: Finish says the search could not run, and Go still works', slow, async () => {
+  const puzzle = readPuzzle(data('arrow_8.non'));
+  const page = await phonePage(browser);
+  const fetched = [];
+  page.on('request', (request) => {
+    if (request.url().includes('no_such_worker')) fetched.push(request.url());
+  });
+  await page.evaluateOnNewDocument(() => {
+    const RealWorker = window.Worker;
+    window.Worker = function MissingWorker() {
+      return new RealWorker('no_such_worker.js');
+    };
+  });
+  try {
+    await openApp(page, server.url);
+    await page.evaluate((key, value) => {
+      localStorage.setItem('Demo', '1');
+      localStorage.setItem(key, value);
+    }, keptCluesKey(8, 8), keptCluesValue(puzzle));
+    await page.reload();
+    await waitForScreen(page, 'Menu_principal');
+    await tap(page, 'X8');
+    await waitForScreen(page, 'Niveau_X8');
+    await tap(page, 'Finish');
+    await waitForExplanation(page, [searchFailed]);
+    assert.equal(await isShown(page, 'Finish'), true);
+    assert.equal(await isShown(page, 'Cancel'), false);
+    await new Promise((done) => setTimeout(done, 1000));
+    assert.ok(fetched.length <= 2, `the missing script was asked for ${fetched.length} times`);
+    await tap(page, 'Calculer');
+    assert.equal(await cellColors(page, 8), nativeSolve(data('arrow_8.non')).result);
+    assert.ok(page.errors.some((error) => error.includes('the search worker failed')), page.errors.join('\n'));
   } finally {
     await page.closeContext();
   }
