@@ -2,8 +2,8 @@
 // search at a time, off the page's thread. The page posts { ticket, request } with the request's
 // text; the worker posts { ready: true } once loaded, and { ticket, reply } with the reply's text,
 // or an empty reply when the module could not load or failed inside the search (the page then
-// starts a fresh worker). The page ends a worker to cancel its search: a busy worker reads no
-// message.
+// drops this worker, and its next search starts another). The page ends a worker to cancel its
+// search: a busy worker reads no message.
 'use strict';
 
 importScripts('nonogram_search.js');
