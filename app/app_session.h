@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "app/qt_search_runner.h"
 #include "app/qt_system.h"
 #include "app/ini_settings.h"
 #include "app/quick_ui.h"
@@ -64,6 +65,8 @@ public:
     [[nodiscard]] SizeChoiceBridge& size_choice_bridge() { return bridges_.size_choice; }
     [[nodiscard]] IniSettings& settings() { return settings_; }
     [[nodiscard]] QtSystem& system() { return system_; }
+    /// The worker thread that runs Finish's searches.
+    [[nodiscard]] QtSearchRunner& search() { return search_; }
     [[nodiscard]] screens::ScreenHost* host() const { return host_.get(); }
     [[nodiscard]] KeyInput* input() const { return input_.get(); }
     /// The root item of the shown screen's layout.
@@ -81,6 +84,7 @@ private:
     IniSettings settings_;
     FilesystemAssets assets_;
     QtSystem system_;
+    QtSearchRunner search_;
     QuickUi ui_;
     ScreenBridges bridges_;
     std::unique_ptr<QQuickWindow> window_;

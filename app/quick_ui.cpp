@@ -49,6 +49,15 @@ void QuickUi::set_color(std::string_view name, screens::Rgba8 color) {
     if (QQuickItem* found = item(name)) found->setProperty("color", QColor(color.r, color.g, color.b, color.a));
 }
 
+void QuickUi::set_outline(std::string_view name, screens::Rgba8 color) {
+    QQuickItem* found = item(name);
+    if (found == nullptr) return;
+    // Rectangle's border is a grouped property: an object of its own.
+    if (auto* border = found->property("border").value<QObject*>()) {
+        border->setProperty("color", QColor(color.r, color.g, color.b, color.a));
+    }
+}
+
 void QuickUi::set_interactive(std::string_view name, bool interactive) {
     if (QQuickItem* found = item(name)) found->setEnabled(interactive);
 }

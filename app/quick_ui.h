@@ -27,6 +27,8 @@ public:
     [[nodiscard]] std::optional<std::string> text(std::string_view name) const override;
     void set_text(std::string_view name, std::string_view text) override;
     void set_color(std::string_view name, screens::Rgba8 color) override;
+    /// The `border.color` of a Rectangle; the layout draws the border while it is not transparent.
+    void set_outline(std::string_view name, screens::Rgba8 color) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;

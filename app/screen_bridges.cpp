@@ -85,6 +85,21 @@ void KeypadBridge::Effacer_sauvergarde() {
 void KeypadBridge::Afficher_Menu_principal() {
     if (operations_) operations_->Afficher_Menu_principal();
 }
+void KeypadBridge::finish() {
+    if (operations_) operations_->finish();
+}
+void KeypadBridge::cancel_search() {
+    if (operations_) operations_->cancel_search();
+}
+void KeypadBridge::hint() {
+    if (operations_) operations_->hint();
+}
+void KeypadBridge::toggle_why() {
+    if (operations_) operations_->toggle_why();
+}
+void KeypadBridge::press_cell(const QString& name) {
+    if (operations_) operations_->press_cell(to_utf8(name));
+}
 
 void TutorialBridge::Lancer_le_calcul() {
     if (operations_) operations_->Lancer_le_calcul();

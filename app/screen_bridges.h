@@ -73,6 +73,12 @@ public:
     Q_INVOKABLE void cancel_erase();
     Q_INVOKABLE void Effacer_sauvergarde();
     Q_INVOKABLE void Afficher_Menu_principal();
+    Q_INVOKABLE void finish();
+    Q_INVOKABLE void cancel_search();
+    Q_INVOKABLE void hint();
+    Q_INVOKABLE void toggle_why();
+    /// Bound to a press on the grid, with the pressed cell image's object name.
+    Q_INVOKABLE void press_cell(const QString& name);
     /// A clue label's text as the labels above the grid show it, one block a line ("3.\n1.\n2").
     [[nodiscard]] Q_INVOKABLE QString stacked_clue_text(const QString& clue) const;
 

@@ -11,7 +11,8 @@ namespace nonogram::screens {
 
 KeypadScreen::KeypadScreen(const KeypadSize& size, ScreenServices services)
     : size_(size),
-      core_(size.width(), size.height(), ClueWidgetKind::Label, size.combination_variant(), services) {}
+      core_(size.width(), size.height(), ClueWidgetKind::Label, size.combination_variant(), services),
+      assistant_(size, services, core_) {}
 
 void KeypadScreen::creation_step() {
     Settings& settings = core_.services().settings;
@@ -36,13 +37,16 @@ void KeypadScreen::creation_step() {
     kept_ = clue_texts();
 
     const std::string key = size_.saved_result_key();
-    if (!settings.has(key)) return;
-    // A value stored as something else than a text paints nothing, like an empty one.
-    core_.Resultat_a_afficher_sans_retour_ligne = settings.get_text(key).value_or("");
-    core_.paint(core_.Resultat_a_afficher_sans_retour_ligne);
+    if (settings.has(key)) {
+        // A value stored as something else than a text paints nothing, like an empty one.
+        core_.Resultat_a_afficher_sans_retour_ligne = settings.get_text(key).value_or("");
+        core_.paint(core_.Resultat_a_afficher_sans_retour_ligne);
+    }
+    assistant_.restore(solved_clue_texts());
 }
 
 void KeypadScreen::frame_step() {
+    assistant_.frame_step();
     if (core_.services().input.escape_held()) Afficher_Menu_principal();
 }
 
@@ -59,6 +63,7 @@ void KeypadScreen::cancel_erase() { core_.services().ui.set_visible(erase_questi
 void KeypadScreen::Effacer_sauvergarde() {
     core_.services().settings.remove(size_.saved_result_key());
     core_.services().settings.remove(size_.kept_clues_key());
+    core_.services().settings.remove(result_clues_key(size_));
     core_.services().navigator.load_screen(size_.screen_name());
 }
 
@@ -102,6 +107,13 @@ KeptClues KeypadScreen::clue_texts() const {
     return clues;
 }
 
+KeptClues KeypadScreen::solved_clue_texts() const {
+    KeptClues clues = clue_texts();
+    for (std::string& text : clues.columns) text = text.empty() ? "0" : text;
+    for (std::string& text : clues.rows) text = text.empty() ? "0" : text;
+    return clues;
+}
+
 std::string& KeypadScreen::kept_clue_at(std::int32_t position) {
     return position > size_.width() ? kept_.rows[static_cast<std::size_t>(position - size_.width() - 1)]
                                     : kept_.columns[static_cast<std::size_t>(position - 1)];
@@ -126,6 +138,7 @@ void KeypadScreen::write_kept_clues() {
     // A store that cannot keep them costs only the clues of the next visit: no warning here,
     // where it would hide the clue check's own. The next change tries again.
     kept_unsaved_ = !core_.services().settings.set_text(size_.kept_clues_key(), encode_kept_clues(kept_));
+    assistant_.clues_changed(kept_);
 }
 
 void KeypadScreen::edit_focused_clue(std::int32_t valeur_touche) {
@@ -237,7 +250,7 @@ void KeypadScreen::focus_line(std::string_view name) {
     }
 }
 
-void KeypadScreen::Lancer_le_calcul() {
+bool KeypadScreen::tidy_clues_as_go() {
     Ui& ui = core_.services().ui;
 
     bool only_zeros = true;
@@ -245,7 +258,7 @@ void KeypadScreen::Lancer_le_calcul() {
     for (std::int32_t k = 1; k <= size_.width() && only_zeros; ++k) only_zeros = ui.text(core_.column_clue_name(k)) == "0";
     if (only_zeros) {
         ui.set_text("Texte_avertissement", only_zero_message);
-        return;
+        return false;
     }
 
     const std::string focused = focused_line_name(focus_actuel_);
@@ -256,6 +269,13 @@ void KeypadScreen::Lancer_le_calcul() {
         }
         ui.set_text("Texte_valeur_case", *clue);
     }
+    return true;
+}
+
+void KeypadScreen::Lancer_le_calcul() {
+    Ui& ui = core_.services().ui;
+    if (!tidy_clues_as_go()) return;
+    assistant_.before_go();
 
     const std::optional<ScreenSolve> solved = core_.solve_clue_widgets();
     keep_clues();  // the focused clue's '.' and the empty labels' "0" of this Go
@@ -268,6 +288,39 @@ void KeypadScreen::Lancer_le_calcul() {
     } else if (!saved) {
         ui.set_text("Texte_avertissement", not_saved_message);
     }
+    assistant_.after_go(solved_clue_texts(), solved->result_string, solved->impossible, saved);
 }
+
+std::optional<CheckedClues> KeypadScreen::checked_clues() {
+    Ui& ui = core_.services().ui;
+    if (!tidy_clues_as_go()) return std::nullopt;
+    // A label missing from the layout reads as empty and counts as "0", as Go solves it.
+    for (std::int32_t position = 1; position <= size_.lines(); ++position) {
+        const std::string name = focused_line_name(position);
+        if (ui.text(name).value_or("").empty()) ui.set_text(name, "0");
+    }
+    keep_clues();
+    KeptClues texts = solved_clue_texts();
+    auto made = puzzle_of_kept_clues(texts);
+    if (const auto* error = std::get_if<LineLoadError>(&made)) {
+        ui.set_text("Texte_avertissement", error->message());
+        return std::nullopt;
+    }
+    return CheckedClues{std::move(texts), std::get<complete::Puzzle>(std::move(made))};
+}
+
+void KeypadScreen::finish() {
+    if (std::optional<CheckedClues> clues = checked_clues()) assistant_.finish(*clues);
+}
+
+void KeypadScreen::cancel_search() { assistant_.cancel(); }
+
+void KeypadScreen::hint() {
+    if (std::optional<CheckedClues> clues = checked_clues()) assistant_.hint(*clues);
+}
+
+void KeypadScreen::toggle_why() { assistant_.toggle_why(); }
+
+void KeypadScreen::press_cell(std::string_view name) { assistant_.press_cell(name, solved_clue_texts()); }
 
 }  // namespace nonogram::screens

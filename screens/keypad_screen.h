@@ -11,6 +11,7 @@
 #include "screens/kept_clues.h"
 #include "screens/platform.h"
 #include "screens/screen.h"
+#include "screens/solve_assistant.h"
 #include "screens/solver_screen_core.h"
 
 namespace nonogram::screens {
@@ -40,11 +41,11 @@ public:
     /// grid by line logic.
     KeypadScreen(const KeypadSize& size, ScreenServices services);
 
-    /// Hides the erase question, restores the kept clues ("Indices_X" + the size) into their
-    /// labels and repaints the cells from the saved result ("Saugarde_X" + the size), each if
-    /// there is one.
+    /// Hides the erase question and Cancel, restores the kept clues ("Indices_X" + the size) into
+    /// their labels and repaints the cells from the saved result ("Saugarde_X" + the size), each
+    /// if there is one.
     void creation_step() override;
-    /// Back (Escape) held down: back to the main menu.
+    /// Applies the reply of a search that has ended; Back (Escape) held down: back to the main menu.
     void frame_step() override;
 
     /// Loads the main menu.
@@ -78,6 +79,23 @@ public:
     void Verification_clavier(std::string_view Case_active);
     /// The Go button: checks and tidies the clues, solves, shows, saves and paints the result.
     void Lancer_le_calcul();
+    /// Checks and tidies the clues as Go does, then searches the whole picture away from the
+    /// screens' thread (`SearchRunner`) within `finish_time_limit`. Its reply, applied in a frame
+    /// step, paints one picture: the only one, or one of several with the cells that differ in
+    /// another marked; for clues that contradict each other it names lines that cannot all
+    /// hold; after the time limit or Cancel, the cells known so far. Bound to "Finish".
+    void finish();
+    /// Stops the search; its reply shows the cells known so far. Bound to "Cancel".
+    void cancel_search();
+    /// Checks and tidies the clues as Go does, then settles one more step from the cells the
+    /// grid shows for sure, and says why in "Explanation", its line and cells marked. Bound to "Hint".
+    void hint();
+    /// Turns Why on or off; while on, a pressed cell shows what settled it. Bound to "Why".
+    void toggle_why();
+    /// Bound to every cell image, with the pressed object's name.
+    void press_cell(std::string_view name);
+    /// True while a search started by Finish runs.
+    [[nodiscard]] bool searching() const { return assistant_.searching(); }
 
     /// 1..W the columns, W+1..W+H the rows.
     [[nodiscard]] std::int32_t focus_actuel() const { return focus_actuel_; }
@@ -99,6 +117,12 @@ public:
 private:
     /// The label check of the clue label `nom_case_a_chercher`, after every keypad edit.
     void Verification_clavier2(std::string_view nom_case_a_chercher);
+    /// Go's first steps: the "Only 0" check (false when every clue reads "0", with the message
+    /// shown) and the focused clue's trailing '.' dropped.
+    bool tidy_clues_as_go();
+    /// Go's checks for Finish and Hint: `tidy_clues_as_go`, empty clues set to "0", and every
+    /// clue read as Go reads it; nothing, with Go's message shown, when one cannot be.
+    std::optional<CheckedClues> checked_clues();
     /// "Row k" or "Column k": the clue label of a focus position.
     [[nodiscard]] std::string focused_line_name(std::int32_t position) const;
     /// Cells of the line at a focus position: the height for a column, the width for a row.
@@ -109,6 +133,8 @@ private:
     void move_focus_to(std::int32_t position);
     /// The clue texts the labels hold now (a missing label as empty).
     [[nodiscard]] KeptClues clue_texts() const;
+    /// The clue texts as a solve reads them: an empty (or missing) label as "0".
+    [[nodiscard]] KeptClues solved_clue_texts() const;
     /// Keeps the clue texts in the settings store when they differ from those last kept: all of
     /// them, or only the line at a focus position when no other can have changed.
     void keep_clues();
@@ -124,6 +150,7 @@ private:
     KeptClues kept_;
     /// The last write of the kept clues failed.
     bool kept_unsaved_ = false;
+    SolveAssistant assistant_;
 };
 
 }  // namespace nonogram::screens

@@ -25,6 +25,22 @@ std::optional<ScreenLayout> layout_of(std::string_view screen_name) {
 }
 
 std::string cell_image_name(std::int32_t index) { return "Image1 (" + std::to_string(index) + ")"; }
+std::optional<std::int32_t> cell_index_of_name(std::string_view name, std::int32_t cells) {
+    constexpr std::string_view prefix = "Image1 (";
+    if (name.substr(0, prefix.size()) != prefix) return std::nullopt;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.size() < 2 || digits.size() > 11 || digits.back() != ')') return std::nullopt;
+    std::int64_t index = 0;
+    for (const char c : digits.substr(0, digits.size() - 1)) {
+        if (c < '0' || c > '9') return std::nullopt;
+        index = index * 10 + (c - '0');
+    }
+    // Written as cell_image_name writes it: no leading zero.
+    if (digits.size() > 2 && digits.front() == '0') return std::nullopt;
+    if (index >= cells) return std::nullopt;
+    return static_cast<std::int32_t>(index);
+}
+
 std::string focus_image_name(std::int32_t position) { return "Image2 (" + std::to_string(position) + ")"; }
 std::string row_label_name(std::int32_t row) { return "Row " + std::to_string(row); }
 std::string column_label_name(std::int32_t column) { return "Column " + std::to_string(column); }
@@ -64,6 +80,10 @@ std::vector<UiObjectName> keypad_objects(const KeypadSize& size) {
     objects.push_back({std::string(erase_question_text_name), UiObjectKind::Label});
     objects.push_back({"Erase yes", UiObjectKind::Button});
     objects.push_back({"Erase no", UiObjectKind::Button});
+    for (const std::string_view button : {finish_button_name, cancel_button_name, hint_button_name, why_button_name}) {
+        objects.push_back({std::string(button), UiObjectKind::Button});
+    }
+    objects.push_back({std::string(explanation_name), UiObjectKind::Label});
     return objects;
 }
 

@@ -42,6 +42,15 @@ struct ScreenLayout {
 inline constexpr std::string_view erase_question_name = "Erase question";
 inline constexpr std::string_view erase_question_text_name = "Erase question text";
 
+/// The keypad screen's operations beyond line logic: their buttons and the label of their
+/// sentences (too long for the warning label). They mark cells by the outline of the cell
+/// images (`Ui::set_outline`), which the layout draws just inside each image's edge.
+inline constexpr std::string_view finish_button_name = "Finish";
+inline constexpr std::string_view cancel_button_name = "Cancel";
+inline constexpr std::string_view hint_button_name = "Hint";
+inline constexpr std::string_view why_button_name = "Why";
+inline constexpr std::string_view explanation_name = "Explanation";
+
 /// The tutorial's label that tells what the cell colours mean once its grid is solved.
 inline constexpr std::string_view colour_key_name = "Colour key";
 
@@ -59,6 +68,8 @@ struct UiObjectName {
 
 /// "Image1 (" + i + ")": cell image i, row i / W + 1, column i % W + 1 on a grid W cells wide.
 [[nodiscard]] std::string cell_image_name(std::int32_t index);
+/// The cell index i of "Image1 (i)" on a grid of `cells` cells; nothing for any other name.
+[[nodiscard]] std::optional<std::int32_t> cell_index_of_name(std::string_view name, std::int32_t cells);
 /// "Image2 (" + k + ")": focus image of focus position k (1..W columns, W+1..W+H rows).
 [[nodiscard]] std::string focus_image_name(std::int32_t position);
 /// "Row n" / "Column n": the clue label of a line on a keypad screen.

@@ -35,9 +35,9 @@ std::variant<std::vector<std::int32_t>, LoadFailure> blocks_of_clue_text(std::st
     }
 }
 
-ScreenSolveOutcome solve_by_line_logic(std::span<const std::string> row_clues,
-                                       std::span<const std::string> column_clues, std::int32_t width,
-                                       std::int32_t height) {
+std::variant<complete::Puzzle, LineLoadError> puzzle_of_clue_texts(std::span<const std::string> row_clues,
+                                                                   std::span<const std::string> column_clues,
+                                                                   std::int32_t width, std::int32_t height) {
     if (row_clues.size() != static_cast<std::size_t>(height) || column_clues.size() != static_cast<std::size_t>(width)) {
         throw std::invalid_argument("a solve takes one clue per row and one per column");
     }
@@ -58,9 +58,16 @@ ScreenSolveOutcome solve_by_line_logic(std::span<const std::string> row_clues,
     if (std::optional<LineLoadError> error = read(column_clues, height, LineKind::Column, columns)) {
         return std::move(*error);
     }
-
     auto made = complete::Puzzle::make(std::move(rows), std::move(columns));
     if (const auto* reason = std::get_if<std::string>(&made)) throw std::invalid_argument(*reason);
+    return std::get<complete::Puzzle>(std::move(made));
+}
+
+ScreenSolveOutcome solve_by_line_logic(std::span<const std::string> row_clues,
+                                       std::span<const std::string> column_clues, std::int32_t width,
+                                       std::int32_t height) {
+    auto made = puzzle_of_clue_texts(row_clues, column_clues, width, height);
+    if (auto* error = std::get_if<LineLoadError>(&made)) return std::move(*error);
     const complete::LineSolveResult solved = complete::solve_by_lines(std::get<complete::Puzzle>(made));
 
     ScreenSolve outcome;

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "complete/puzzle.h"
 #include "engine/solver.h"
 
 namespace nonogram::screens {
@@ -30,6 +31,14 @@ using ScreenSolveOutcome = std::variant<ScreenSolve, LineLoadError>;
 /// digit or '.' is `InvalidCharacter`.
 [[nodiscard]] std::variant<std::vector<std::int32_t>, LoadFailure> blocks_of_clue_text(std::string_view clue_text,
                                                                                       std::int32_t length);
+
+/// The puzzle of `height` row clue texts (each of a line of `width` cells) and `width` column clue
+/// texts (each of `height` cells), each read by `blocks_of_clue_text`; the first that has no
+/// arrangement is the error, rows before columns, as the engine loads them.
+/// Precondition: the spans hold `height` and `width` texts, and both sides are within 1..1024.
+[[nodiscard]] std::variant<complete::Puzzle, LineLoadError> puzzle_of_clue_texts(std::span<const std::string> row_clues,
+                                                                                std::span<const std::string> column_clues,
+                                                                                std::int32_t width, std::int32_t height);
 
 /// Solves `height` row clues (each of a line of `width` cells) and `width` column clues (each of
 /// `height` cells) by line logic alone, to the same fixpoint the combination files reach. The

@@ -38,6 +38,34 @@ inline constexpr std::string_view size_range_message = "Width and height run fro
 /// What the erase question of a keypad screen asks.
 inline constexpr std::string_view erase_question_text = "Erase the clues and the result of this grid?";
 
+/// Finish, Hint and Why, in the label "Explanation".
+inline constexpr std::string_view searching_message = "Searching for the whole picture...";
+inline constexpr std::string_view stopping_message = "Stopping the search...";
+inline constexpr std::string_view unique_message = "This is the only picture that fits these clues.";
+inline constexpr std::string_view found_message = "This picture fits these clues.";
+inline constexpr std::string_view multiple_message =
+    "More than one picture fits these clues: the outlined cells differ in another. A mistyped clue is the usual cause.";
+inline constexpr std::string_view none_message = "No picture fits these clues.";
+inline constexpr std::string_view none_unnamed_message =
+    "No picture fits these clues, and the search ran out of time before it could name the lines to check.";
+inline constexpr std::string_view timed_out_message = "The search stopped at its time limit: the cells known so far are shown.";
+inline constexpr std::string_view cancelled_message = "The search was cancelled: the cells known so far are shown.";
+inline constexpr std::string_view damaged_reply_message = "The search sent back a reply that does not fit this grid.";
+inline constexpr std::string_view hint_stuck_message = "Only a guess goes further: press Finish for the whole picture.";
+inline constexpr std::string_view hint_complete_message = "Every cell is settled.";
+inline constexpr std::string_view hint_timed_out_message = "No step was found in time: press Finish for the whole picture.";
+inline constexpr std::string_view hint_contradiction_message =
+    "These clues contradict each other: press Finish to find the lines to check.";
+inline constexpr std::string_view why_prompt_message = "Tap a black or white cell to see what settled it.";
+inline constexpr std::string_view why_nothing_message = "Nothing is settled yet: press Go, Hint or Finish.";
+inline constexpr std::string_view why_changed_message =
+    "The clues have changed since this grid was painted: press Go, Hint or Finish.";
+inline constexpr std::string_view why_contradicted_message =
+    "No picture fits these clues, so Go paints every cell white.";
+/// The text of the "Why" button while Why is off, and while it is on.
+inline constexpr std::string_view why_off_text = "Why";
+inline constexpr std::string_view why_on_text = "Done";
+
 /// "Maximum value: " + N: a clue asked for more cells than a line of N has.
 [[nodiscard]] std::string maximum_message(std::int32_t n);
 

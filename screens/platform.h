@@ -26,6 +26,12 @@ public:
     virtual void set_text(std::string_view name, std::string_view text) = 0;
     /// Colour of an image.
     virtual void set_color(std::string_view name, Rgba8 color) = 0;
+    /// Colour of the outline drawn just inside an image's edge; a transparent colour draws none.
+    /// A platform that cannot outline images ignores it.
+    virtual void set_outline(std::string_view name, Rgba8 color) {
+        (void)name;
+        (void)color;
+    }
     /// Whether a button can be pressed.
     virtual void set_interactive(std::string_view name, bool interactive) = 0;
     virtual void set_visible(std::string_view name, bool visible) = 0;

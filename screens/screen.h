@@ -12,6 +12,8 @@
 
 namespace nonogram::screens {
 
+class SearchRunner;
+
 struct ScreenServices {
     Ui& ui;
     Settings& settings;
@@ -19,6 +21,8 @@ struct ScreenServices {
     Input& input;
     System& system;
     const AssetReader& assets;
+    /// Searches that run away from the screens' thread (screens/search_runner.h).
+    SearchRunner& search;
 };
 
 class Screen {

@@ -1,11 +1,20 @@
 // Screen switching shared by the app and the in-memory test platform.
 #include "screens/screen_host.h"
 
+#include "screens/search_runner.h"
+
 namespace nonogram::screens {
 
 ScreenHost::ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input& input, System& system,
                        const AssetReader& assets, ScreenFactory factory)
-    : layouts_(layouts), services_{ui, settings, *this, input, system, assets}, factory_(std::move(factory)) {}
+    : layouts_(layouts),
+      own_search_(std::make_unique<ImmediateSearchRunner>()),
+      services_{ui, settings, *this, input, system, assets, *own_search_},
+      factory_(std::move(factory)) {}
+
+ScreenHost::ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input& input, System& system,
+                       const AssetReader& assets, ScreenFactory factory, SearchRunner& search)
+    : layouts_(layouts), services_{ui, settings, *this, input, system, assets, search}, factory_(std::move(factory)) {}
 
 ScreenHost::~ScreenHost() = default;
 

@@ -13,9 +13,13 @@ namespace nonogram::screens {
 
 class ScreenHost final : public Navigator {
 public:
-    /// All references must outlive the host.
+    /// All references must outlive the host. Searches run at once, inside the operation that
+    /// starts them, on an `ImmediateSearchRunner` of the host's own.
     ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input& input, System& system,
                const AssetReader& assets, ScreenFactory factory);
+    /// The same with searches run by `search`, which must outlive the host.
+    ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input& input, System& system,
+               const AssetReader& assets, ScreenFactory factory, SearchRunner& search);
     ~ScreenHost() override;
     ScreenHost(const ScreenHost&) = delete;
     ScreenHost& operator=(const ScreenHost&) = delete;
@@ -44,6 +48,7 @@ public:
 
 private:
     LayoutShower& layouts_;
+    std::unique_ptr<SearchRunner> own_search_;  // when none is given
     ScreenServices services_;
     ScreenFactory factory_;
     std::unique_ptr<Screen> current_;

@@ -106,6 +106,22 @@ OperationOutcome KeypadOperations::Afficher_Menu_principal() {
                                          [](auto& screen) { screen.Afficher_Menu_principal(); });
 }
 
+OperationOutcome KeypadOperations::finish() {
+    return operations_.run<KeypadScreen>("finish", [](auto& screen) { screen.finish(); });
+}
+OperationOutcome KeypadOperations::cancel_search() {
+    return operations_.run<KeypadScreen>("cancel_search", [](auto& screen) { screen.cancel_search(); });
+}
+OperationOutcome KeypadOperations::hint() {
+    return operations_.run<KeypadScreen>("hint", [](auto& screen) { screen.hint(); });
+}
+OperationOutcome KeypadOperations::toggle_why() {
+    return operations_.run<KeypadScreen>("toggle_why", [](auto& screen) { screen.toggle_why(); });
+}
+OperationOutcome KeypadOperations::press_cell(std::string_view name) {
+    return operations_.run<KeypadScreen>("press_cell", [name](auto& screen) { screen.press_cell(name); });
+}
+
 OperationOutcome TutorialOperations::Lancer_le_calcul() {
     return operations_.run<TutorialScreen>("Lancer_le_calcul", [](auto& screen) { screen.Lancer_le_calcul(); });
 }

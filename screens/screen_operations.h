@@ -103,6 +103,16 @@ public:
     /// Bound to "Erase yes".
     OperationOutcome Effacer_sauvergarde();
     OperationOutcome Afficher_Menu_principal();
+    /// Bound to "Finish": the whole picture, searched away from the screens' thread.
+    OperationOutcome finish();
+    /// Bound to "Cancel", shown in Finish's place while the search runs.
+    OperationOutcome cancel_search();
+    /// Bound to "Hint": one more step, with its reason.
+    OperationOutcome hint();
+    /// Bound to "Why": turns the explanation of pressed cells on or off.
+    OperationOutcome toggle_why();
+    /// Bound to every cell image, with the pressed object's name.
+    OperationOutcome press_cell(std::string_view name);
 
 private:
     ScreenOperations& operations_;

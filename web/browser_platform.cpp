@@ -13,6 +13,7 @@ int web_ui_exists(const char* name, std::size_t name_length);
 char* web_ui_text(const char* name, std::size_t name_length);
 void web_ui_set_text(const char* name, std::size_t name_length, const char* text, std::size_t text_length);
 void web_ui_set_color(const char* name, std::size_t name_length, int r, int g, int b, int a);
+void web_ui_set_outline(const char* name, std::size_t name_length, int r, int g, int b, int a);
 void web_ui_set_interactive(const char* name, std::size_t name_length, int interactive);
 void web_ui_set_visible(const char* name, std::size_t name_length, int visible);
 void web_ui_activate_field(const char* name, std::size_t name_length);
@@ -26,6 +27,9 @@ int web_platform();
 void web_open_url(const char* address, std::size_t address_length);
 void web_quit();
 void web_report(const char* line, std::size_t line_length);
+void web_search_start(const char* request, std::size_t request_length);
+char* web_search_poll();
+int web_search_end();
 }
 
 namespace nonogram::web {
@@ -51,6 +55,10 @@ void DomUi::set_text(std::string_view name, std::string_view text) {
 
 void DomUi::set_color(std::string_view name, screens::Rgba8 color) {
     web_ui_set_color(name.data(), name.size(), color.r, color.g, color.b, color.a);
+}
+
+void DomUi::set_outline(std::string_view name, screens::Rgba8 color) {
+    web_ui_set_outline(name.data(), name.size(), color.r, color.g, color.b, color.a);
 }
 
 void DomUi::set_interactive(std::string_view name, bool interactive) {
@@ -99,6 +107,37 @@ screens::PlatformId BrowserSystem::platform() const {
 void BrowserSystem::open_url(std::string_view address) { web_open_url(address.data(), address.size()); }
 
 void BrowserSystem::quit() { web_quit(); }
+
+void WorkerSearchRunner::start(const screens::SearchRequest& request) {
+    running_ = request;
+    stopped_ = false;
+    const std::string text = screens::search_request_text(request);
+    web_search_start(text.data(), text.size());
+}
+
+std::optional<screens::SearchReply> WorkerSearchRunner::poll() {
+    if (!running_) return std::nullopt;
+    if (stopped_) {
+        screens::SearchReply reply = screens::stopped_reply(*running_);
+        running_.reset();
+        return reply;
+    }
+    const std::optional<std::string> text = take_text(web_search_poll());
+    if (!text) return std::nullopt;
+    running_.reset();
+    return reply_of_worker_text(*text);
+}
+
+void WorkerSearchRunner::cancel() {
+    // A reply already back is kept: the search ended before it was asked to stop.
+    if (running_ && !stopped_ && web_search_end() != 0) stopped_ = true;
+}
+
+void WorkerSearchRunner::discard() {
+    if (running_) (void)web_search_end();
+    running_.reset();
+    stopped_ = false;
+}
 
 void report(std::string_view line) { web_report(line.data(), line.size()); }
 

@@ -9,6 +9,7 @@
 
 #include "screens/platform.h"
 #include "screens/screen.h"
+#include "screens/search_runner.h"
 #include "screens/text_settings.h"
 
 namespace nonogram::web {
@@ -20,6 +21,7 @@ public:
     [[nodiscard]] std::optional<std::string> text(std::string_view name) const override;
     void set_text(std::string_view name, std::string_view text) override;
     void set_color(std::string_view name, screens::Rgba8 color) override;
+    void set_outline(std::string_view name, screens::Rgba8 color) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;
@@ -57,6 +59,24 @@ public:
     /// Closes the app's window where the browser lets a page do so, else leaves for the page
     /// before the app; see the README's web section.
     void quit() override;
+};
+
+/// Searches in a Web Worker the page keeps (site/search_worker.js, over the search module of
+/// search_worker.cpp): the request goes to it as `search_request_text`, the reply comes back as
+/// `search_reply_text`. A worker cannot be asked anything while it searches, so Cancel ends it
+/// (the page starts a fresh one) and the reply is `stopped_reply` of the request: the cells it
+/// started from. Replaced or discarded searches end their worker too, so no search of clues
+/// that are gone keeps a core busy.
+class WorkerSearchRunner final : public screens::SearchRunner {
+public:
+    void start(const screens::SearchRequest& request) override;
+    [[nodiscard]] std::optional<screens::SearchReply> poll() override;
+    void cancel() override;
+    void discard() override;
+
+private:
+    std::optional<screens::SearchRequest> running_;  // started, its reply not yet polled
+    bool stopped_ = false;                           // ended by `cancel` before it replied
 };
 
 /// One line for the browser's console.

@@ -25,6 +25,10 @@ mergeInto(LibraryManager.library, {
   web_ui_set_color: function (name, nameLength, r, g, b, a) {
     Module.browser.ui.setColor(browserText(name, nameLength), r, g, b, a);
   },
+  web_ui_set_outline__deps: ['$browserText'],
+  web_ui_set_outline: function (name, nameLength, r, g, b, a) {
+    Module.browser.ui.setOutline(browserText(name, nameLength), r, g, b, a);
+  },
   web_ui_set_interactive__deps: ['$browserText'],
   web_ui_set_interactive: function (name, nameLength, interactive) {
     Module.browser.ui.setInteractive(browserText(name, nameLength), interactive !== 0);
@@ -73,6 +77,17 @@ mergeInto(LibraryManager.library, {
   },
   web_quit: function () {
     Module.browser.system.quit();
+  },
+  web_search_start__deps: ['$browserText'],
+  web_search_start: function (request, requestLength) {
+    Module.browser.search.start(browserText(request, requestLength));
+  },
+  web_search_poll__deps: ['$browserAnswer'],
+  web_search_poll: function () {
+    return browserAnswer(Module.browser.search.poll());
+  },
+  web_search_end: function () {
+    return Module.browser.search.end() ? 1 : 0;
   },
   web_report__deps: ['$browserText'],
   web_report: function (line, lineLength) {

@@ -5,6 +5,10 @@
 #include <charconv>
 #include <cstdint>
 #include <span>
+#include <utility>
+#include <variant>
+
+#include "screens/messages.h"
 
 namespace nonogram::web {
 namespace {
@@ -76,6 +80,11 @@ constexpr std::array keypad_bindings{
     Binding{"cancel_erase", plain<keypad, &KeypadOperations::cancel_erase>},
     Binding{"Effacer_sauvergarde", plain<keypad, &KeypadOperations::Effacer_sauvergarde>},
     Binding{"Afficher_Menu_principal", plain<keypad, &KeypadOperations::Afficher_Menu_principal>},
+    Binding{"finish", plain<keypad, &KeypadOperations::finish>},
+    Binding{"cancel_search", plain<keypad, &KeypadOperations::cancel_search>},
+    Binding{"hint", plain<keypad, &KeypadOperations::hint>},
+    Binding{"toggle_why", plain<keypad, &KeypadOperations::toggle_why>},
+    Binding{"press_cell", on_text<keypad, &KeypadOperations::press_cell>},
 };
 
 constexpr std::array tutorial_bindings{
@@ -157,6 +166,15 @@ std::string json_string(std::string_view text) {
         }
     }
     return json + '"';
+}
+
+screens::SearchReply reply_of_worker_text(std::string_view text) {
+    std::variant<screens::SearchReply, std::string> read = screens::search_reply_from_text(text);
+    if (auto* reply = std::get_if<screens::SearchReply>(&read)) return std::move(*reply);
+    screens::SearchReply refused;
+    refused.verdict = screens::SearchReply::Verdict::Refused;
+    refused.refusal = text.empty() ? std::string(search_failed_message) : std::string(screens::damaged_reply_message);
+    return refused;
 }
 
 }  // namespace nonogram::web

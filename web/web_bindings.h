@@ -9,6 +9,7 @@
 
 #include "screens/layout_names.h"
 #include "screens/screen_operations.h"
+#include "screens/search_job.h"
 
 namespace nonogram::web {
 
@@ -36,6 +37,14 @@ struct BoundOperations {
 /// The layout of `screen_name` as the page builds it, as JSON: {"kind": ..., "width": W,
 /// "height": H}; "null" for a name the app does not have.
 [[nodiscard]] std::string layout_json(std::string_view screen_name);
+
+/// What Finish says when the page could not run the search (the worker failed to load or ran out
+/// of memory).
+inline constexpr std::string_view search_failed_message = "The search could not run in this browser.";
+
+/// The reply of a worker's text: the reply it writes, or, for a text that is none (a worker that
+/// failed gives ""), a refusal that says the search went wrong.
+[[nodiscard]] screens::SearchReply reply_of_worker_text(std::string_view text);
 
 /// The JSON text of a string.
 [[nodiscard]] std::string json_string(std::string_view text);

@@ -29,7 +29,7 @@ struct WebApp {
     explicit WebApp(std::string store_page_option)
         : settings(storage),
           host(layouts, ui, settings, input, system, assets,
-               screens::screen_factory({store_page_of(std::move(store_page_option))})),
+               screens::screen_factory({store_page_of(std::move(store_page_option))}), search),
           operations(host, [](const std::string& line) { report(line); }),
           bound(operations) {}
 
@@ -45,6 +45,7 @@ struct WebApp {
     DomLayouts layouts;
     BrowserInput input;
     BrowserSystem system;
+    WorkerSearchRunner search;
     screens::ScreenHost host;
     screens::ScreenOperations operations;
     BoundOperations bound;

@@ -1,5 +1,7 @@
 // The cell images "Image1 (i)" of a grid `columns` wide and `rows` high, row after row from the
-// top-left cell, on grid lines that are thicker every five cells.
+// top-left cell, on grid lines that are thicker every five cells. A cell's border is its outline:
+// drawn while the screens give it a colour that is not transparent. With `marks`, a press on a
+// cell is told by `cellPressed`.
 import QtQuick
 
 Rectangle {
@@ -9,10 +11,32 @@ Rectangle {
     property int rows: 15
     // Distance from one cell to the next, line included.
     property real pitch: 20
+    property bool marks: false
+
+    // The index of the pressed cell, row after row.
+    signal cellPressed(int index)
 
     // Left (or top) edge of cell k of a row (or column).
     function offset(k) {
         return 1 + k * pitch + Math.floor(k / 5)
+    }
+    // The cell k of a row (or column) whose area holds v, or -1 on a grid line.
+    function cellAlong(v, count) {
+        for (let k = 0; k < count; ++k) {
+            const start = offset(k)
+            if (v < start) return -1
+            if (v < start + pitch - 1) return k
+        }
+        return -1
+    }
+
+    TapHandler {
+        enabled: grid.marks
+        onTapped: (point) => {
+            const column = grid.cellAlong(point.position.x, grid.columns)
+            const row = grid.cellAlong(point.position.y, grid.rows)
+            if (column >= 0 && row >= 0) grid.cellPressed(row * grid.columns + column)
+        }
     }
 
     implicitWidth: offset(columns - 1) + pitch
@@ -32,6 +56,9 @@ Rectangle {
             width: grid.pitch - 1
             height: grid.pitch - 1
             color: Theme.cellInitial
+            border.color: "transparent"
+            border.width: border.color.a > 0 ? Math.max(2, Math.round(grid.pitch / 7)) : 0
+
         }
     }
 }

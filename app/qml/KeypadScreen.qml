@@ -277,6 +277,8 @@ ScreenPage {
                         columns: board.columns
                         rows: board.rows
                         pitch: board.pitch
+                        marks: true
+                        onCellPressed: (index) => screen.bridge.press_cell("Image1 (" + index + ")")
                         x: board.rowClueWidth + board.mark + 2 * board.markGap
                         y: board.columnClueHeight + board.mark + 2 * board.markGap
                     }
@@ -505,12 +507,106 @@ ScreenPage {
                 }
             }
 
-            ResultPanel {
+            // Beyond line logic: a hint, why a cell is what it is, the whole picture (Cancel in its
+            // place while the search runs); the printed grid below them.
+            ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                u: screen.u
-                fontSize: 15
-                hint: qsTr("Type every clue, then press Go.\n\nBlack: filled\nWhite: empty\nYellow: unknown")
+                spacing: screen.gap
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: screen.gap
+
+                    AppButton {
+                        objectName: "Hint"
+                        text: qsTr("Hint")
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: bottomPanel.keySize
+                        radius: 8 * screen.u
+                        fontSize: 19 * screen.u
+                        face: Theme.surface
+                        ink: Theme.accent
+                        border: Theme.accent
+                        onClicked: screen.bridge.hint()
+                    }
+
+                    AppButton {
+                        objectName: "Why"
+                        text: qsTr("Why")
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: bottomPanel.keySize
+                        radius: 8 * screen.u
+                        fontSize: 19 * screen.u
+                        face: Theme.surface
+                        ink: Theme.accent
+                        border: Theme.accent
+                        onClicked: screen.bridge.toggle_why()
+                    }
+                }
+
+                Item {
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: bottomPanel.keySize
+
+                    AppButton {
+                        objectName: "Finish"
+                        text: qsTr("Finish")
+                        anchors.fill: parent
+                        radius: 8 * screen.u
+                        fontSize: 19 * screen.u
+                        font.bold: true
+                        onClicked: screen.bridge.finish()
+                    }
+
+                    AppButton {
+                        objectName: "Cancel"
+                        text: qsTr("Cancel")
+                        anchors.fill: parent
+                        visible: false
+                        radius: 8 * screen.u
+                        fontSize: 19 * screen.u
+                        face: Theme.danger
+                        onClicked: screen.bridge.cancel_search()
+                    }
+                }
+
+                // The printed grid, and over it, while they have one, what Finish, Hint and Why
+                // say (a sentence too long for the warning label); Go clears it.
+                Item {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+
+                    ResultPanel {
+                        anchors.fill: parent
+                        u: screen.u
+                        fontSize: 15
+                        hint: qsTr("Type every clue, then press Go.\n\nBlack: filled  White: empty  Yellow: unknown")
+                    }
+
+                    Rectangle {
+                        anchors.fill: parent
+                        visible: explanation.text.length > 0
+                        radius: 8 * screen.u
+                        color: Theme.surface
+                        border.color: Theme.accent
+                    }
+
+                    Text {
+                        id: explanation
+                        objectName: "Explanation"
+                        anchors.fill: parent
+                        anchors.margins: 6 * screen.u
+                        text: ""
+                        color: Theme.ink
+                        font.pixelSize: 15 * screen.u
+                        wrapMode: Text.WordWrap
+                        fontSizeMode: Text.Fit
+                        minimumPixelSize: 7
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
             }
         }
     }

@@ -158,8 +158,9 @@ std::optional<std::map<std::string, std::string>> strict_parse(const std::string
                 known = value.size() == static_cast<std::size_t>(n) * static_cast<std::size_t>(n) &&
                         value.find_first_not_of("015") == std::string::npos;
             }
-            // The clues kept beside each result: texts of digits and '.' joined by '/' and '|'.
-            if (key == "Indices_X" + std::to_string(n)) {
+            // The clues kept beside each result: texts of digits and '.' joined by '/' and '|',
+            // and the clues the saved result holds sure cells for, in the same form.
+            if (key == "Indices_X" + std::to_string(n) || key == "Result_clues_X" + std::to_string(n)) {
                 known = !value.empty() && value.find_first_not_of("0123456789./|") == std::string::npos;
             }
         }

@@ -73,6 +73,12 @@ TEST_F(QuickUiTest, EveryOperationReachesItsItem) {
     ui.set_color("Cell 1", {32, 217, 248, 111});
     EXPECT_EQ(ui.item("Cell 1")->property("color").value<QColor>(), QColor(32, 217, 248, 111));
 
+    ui.set_outline("Cell 0", {230, 0, 230, 255});
+    const auto* border = ui.item("Cell 0")->property("border").value<QObject*>();
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->property("color").value<QColor>(), QColor(230, 0, 230, 255));
+    ui.set_outline("Label", {230, 0, 230, 255});  // a text has no border: nothing happens
+
     ui.set_interactive("Button", false);
     EXPECT_FALSE(ui.item("Button")->isEnabled());
     ui.set_interactive("Button", true);
@@ -96,6 +102,7 @@ TEST_F(QuickUiTest, NamesTheTreeLacksAreIgnored) {
     EXPECT_EQ(ui.text("Cell 0"), std::nullopt) << "a rectangle has no text";
     ui.set_text("Nothing", "1");
     ui.set_color("Nothing", {0, 0, 0, 255});
+    ui.set_outline("Nothing", {0, 0, 0, 255});
     ui.set_interactive("Nothing", false);
     ui.set_visible("Nothing", false);
     ui.activate_field("Nothing");

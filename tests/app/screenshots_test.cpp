@@ -110,6 +110,27 @@ TEST(Screenshot, SizeChoiceAndTheEraseQuestion) {
     save_screenshot(app, QStringLiteral("phone_erase_question"));
 }
 
+// On a 360 x 640 window: Finish on a picture that fits two ways, a hint, and Why on a cell.
+TEST(Screenshot, FinishHintAndWhyOnAPhone) {
+    const std::vector<std::string> sail{"1110000", "1100000", "1000000", "0000000", "0000100", "0000010"};
+    SettingsFile settings;
+    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+    AppHarness app(settings.path(), "Niveau_X7x6");
+    ASSERT_TRUE(app.started());
+    app.session().window()->resize(360, 640);
+    ASSERT_TRUE(wait_until([&] { return app.session().screen_item()->width() == 360; }));
+    ASSERT_TRUE(QQuickTest::qWaitForPolish(app.session().window()));
+    ASSERT_TRUE(app.type_puzzle_on_keypad(column_clues_of(sail), row_clues_of(sail)));
+    ASSERT_TRUE(app.click("Hint"));
+    save_screenshot(app, QStringLiteral("phone_hint"));
+    ASSERT_TRUE(app.click("Finish"));
+    ASSERT_TRUE(wait_until([&] { return app.enabled("Finish") && app.item("Finish")->isVisible(); }));
+    save_screenshot(app, QStringLiteral("phone_finish_several"));
+    ASSERT_TRUE(app.click("Why"));
+    ASSERT_TRUE(app.click("Image1 (1)"));
+    save_screenshot(app, QStringLiteral("phone_why"));
+}
+
 TEST(Screenshot, Menu) {
     SettingsFile settings;
     QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);

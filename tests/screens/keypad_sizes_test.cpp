@@ -92,7 +92,7 @@ TEST(KeypadSizes, TheFourSquaresKeepTheirRowOfTheSizeTableAndTheirKeys) {
 // Every grid the size choice can open: a layout contract, a screen object of its size, and
 // names and keys of its own.
 TEST_F(ScreenTest, EveryKeypadScreenNameHasALayoutContractAndAScreenObject) {
-    ScreenServices services{ui, settings, host, input, system, assets};
+    ScreenServices services{ui, settings, host, input, system, assets, search};
     std::set<std::string> names;
     std::set<std::string> keys;
     const std::vector<std::string> all = keypad_screen_names();
@@ -101,7 +101,8 @@ TEST_F(ScreenTest, EveryKeypadScreenNameHasALayoutContractAndAScreenObject) {
         const std::optional<KeypadSize> size = keypad_size_for_screen(name);
         ASSERT_TRUE(size.has_value()) << name;
         const std::vector<UiObjectName> objects = required_objects(name);
-        ASSERT_EQ(objects.size(), 11U + static_cast<std::size_t>(size->cells() + 2 * size->lines())) << name;
+        // Per cell its image, per line its label and focus image, and 16 more.
+        ASSERT_EQ(objects.size(), 16U + static_cast<std::size_t>(size->cells() + 2 * size->lines())) << name;
         std::unique_ptr<Screen> screen = make_screen(name, services, config);
         auto* keypad_screen = dynamic_cast<KeypadScreen*>(screen.get());
         ASSERT_NE(keypad_screen, nullptr) << name;
@@ -109,9 +110,10 @@ TEST_F(ScreenTest, EveryKeypadScreenNameHasALayoutContractAndAScreenObject) {
         names.insert(name);
         keys.insert(size->saved_result_key());
         keys.insert(size->kept_clues_key());
+        keys.insert(result_clues_key(*size));
     }
     EXPECT_EQ(names.size(), all.size());
-    EXPECT_EQ(keys.size(), 2 * all.size());
+    EXPECT_EQ(keys.size(), 3 * all.size());
     for (const char* existing : {"Niveau_X8", "Niveau_X10", "Niveau_X12", "SampleScene"}) {
         EXPECT_EQ(names.count(existing), 1U) << existing;
     }

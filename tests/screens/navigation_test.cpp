@@ -214,7 +214,7 @@ TEST_F(ScreenTest, QuitAsksThePlatformToEndTheApp) {
 }
 
 TEST_F(ScreenTest, TheFactoryMakesOneScreenClassPerName) {
-    ScreenServices services{ui, settings, host, input, system, assets};
+    ScreenServices services{ui, settings, host, input, system, assets, search};
     for (std::string_view name : all_screen_names()) {
         std::unique_ptr<Screen> screen = make_screen(name, services, config);
         ASSERT_NE(screen, nullptr) << name;

@@ -13,7 +13,8 @@ ScreenTest::ScreenTest()
     : host(layouts, ui, settings, input, system, assets,
            [this](std::string_view screen_name, ScreenServices services) {
                return make_screen(screen_name, services, config);
-           }) {}
+           },
+           search) {}
 
 void ScreenTest::open(std::string_view screen_name) { host.start(screen_name); }
 

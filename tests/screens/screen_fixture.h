@@ -97,6 +97,8 @@ public:
     FilesystemAssets files{NONOGRAM_ASSETS_DIR};
     RecordingAssets assets{files};
     ScreenConfig config;
+    /// Runs searches at once, or holds them while `search.hold` is set.
+    MemorySearchRunner search;
     ScreenHost host;
 };
 

@@ -19,6 +19,10 @@ void MemoryUi::set_color(std::string_view name, Rgba8 color) {
     if (MemoryUiObject* object = find(name)) object->color = color;
 }
 
+void MemoryUi::set_outline(std::string_view name, Rgba8 color) {
+    if (MemoryUiObject* object = find(name)) object->outline = color;
+}
+
 void MemoryUi::set_interactive(std::string_view name, bool interactive) {
     if (MemoryUiObject* object = find(name)) object->interactive = interactive;
 }
@@ -97,4 +101,39 @@ bool MemorySettings::remove(std::string_view key) {
     return true;
 }
 
+void MemorySearchRunner::start(const SearchRequest& request) {
+    requests.push_back(request);
+    reply_.reset();
+    cancelled_ = false;
+    held_ = request;
+    if (!hold) release();
+}
+
+std::optional<SearchReply> MemorySearchRunner::poll() {
+    std::optional<SearchReply> reply = std::move(reply_);
+    reply_.reset();
+    return reply;
+}
+
+void MemorySearchRunner::cancel() {
+    ++cancels;
+    if (held_) cancelled_ = true;
+}
+
+void MemorySearchRunner::discard() {
+    ++discards;
+    held_.reset();
+    reply_.reset();
+}
+
+bool MemorySearchRunner::release() {
+    if (!held_) return false;
+    SearchRequest request = std::move(*held_);
+    held_.reset();
+    if (time_limit) request.time_limit = *time_limit;
+    reply_ = cancelled_ ? run_search(request, [] { return true; }) : run_search(request);
+    return true;
+}
+
 }  // namespace nonogram::screens
+

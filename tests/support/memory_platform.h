@@ -1,6 +1,7 @@
 // In-memory implementations of the platform interfaces, for tests and fuzzing without a window.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "screens/layout_names.h"
 #include "screens/platform.h"
 #include "screens/screen.h"
+#include "screens/search_runner.h"
 
 namespace nonogram::screens {
 
@@ -22,6 +24,7 @@ struct MemoryUiObject {
     UiObjectKind kind = UiObjectKind::Label;
     std::string text;
     Rgba8 color = layout_image_color;
+    Rgba8 outline{0, 0, 0, 0};
     bool interactive = true;
     bool visible = true;
 };
@@ -32,6 +35,7 @@ public:
     [[nodiscard]] std::optional<std::string> text(std::string_view name) const override;
     void set_text(std::string_view name, std::string_view text) override;
     void set_color(std::string_view name, Rgba8 color) override;
+    void set_outline(std::string_view name, Rgba8 color) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;
@@ -104,6 +108,37 @@ public:
     PlatformId platform_id = PlatformId::Other;
     std::vector<std::string> opened;
     int quit_requests = 0;
+};
+
+/// A search runner on the calling thread: it runs each search at once inside `start`, or, while
+/// `hold` is set, keeps it until `release`, so that a test sees the screen while the search
+/// "runs" and can cancel it.
+class MemorySearchRunner final : public SearchRunner {
+public:
+    void start(const SearchRequest& request) override;
+    [[nodiscard]] std::optional<SearchReply> poll() override;
+    void cancel() override;
+    void discard() override;
+
+    /// Runs the held search: stopped at once if it was cancelled, so that its reply holds the
+    /// request's known cells and what reasoning settles before it looks at the stop. Its reply
+    /// comes at the next `poll`. False when no search is held.
+    bool release();
+    /// The search held, if any.
+    [[nodiscard]] const std::optional<SearchRequest>& held() const { return held_; }
+
+    bool hold = false;
+    /// When set, replaces the time limit of every search it runs (0: stopped as at its deadline).
+    std::optional<std::chrono::milliseconds> time_limit;
+    /// Every request started, in order.
+    std::vector<SearchRequest> requests;
+    int cancels = 0;
+    int discards = 0;
+
+private:
+    std::optional<SearchRequest> held_;
+    bool cancelled_ = false;
+    std::optional<SearchReply> reply_;
 };
 
 }  // namespace nonogram::screens

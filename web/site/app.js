@@ -1,7 +1,8 @@
 // The page around the module: the layouts of the screens in the DOM (the menu, the size choice,
 // the tutorial, and one keypad layout built for the grid of each keypad screen), every UI object
 // found by its name in a map built once per shown layout, localStorage, the keys, pastes and Back
-// through the browser history, the frame step on every animation frame, and the service worker.
+// through the browser history, the frame step on every animation frame, the Web Worker that runs
+// Finish's search, and the service worker.
 'use strict';
 
 (() => {
@@ -69,7 +70,8 @@
       const line = element('div', 'cell-row');
       for (let column = 0; column < width; ++column) {
         if (column > 0 && column % 5 === 0) line.append(element('span', 'spacer'));
-        line.append(element('div', 'cell', { 'data-name': `Image1 (${row * width + column})`, 'data-image': '' }));
+        const name = `Image1 (${row * width + column})`;
+        line.append(element('div', 'cell', { 'data-name': name, 'data-image': '', 'data-op': 'press_cell', 'data-arg': name }));
       }
       cells.append(line);
     }
@@ -81,6 +83,7 @@
     const size = { width: cellOffset(width - 1, pitch) + pitch, height: cellOffset(height - 1, pitch) + pitch };
     Object.assign(cells.style, { left: `${x}px`, top: `${y}px`, width: `${size.width}px`, height: `${size.height}px` });
     cells.style.setProperty('--cell', `${pitch - 1}px`);
+    cells.style.setProperty('--outline', `${Math.max(2, Math.round(pitch / 7))}px`);
     return size;
   }
 
@@ -155,7 +158,12 @@
     const zoomIn = root.querySelector('[data-name="Zoom in"]');
     const results = root.querySelector('.results');
     const question = root.querySelector('[data-name="Erase question"]');
+    // Why reads "Done" while a press on a cell explains it.
+    const why = root.querySelector('[data-name="Why"]');
+    const whyOff = why.textContent;
+    const explanation = root.querySelector('[data-name="Explanation"]');
     const cells = addCells(figure, width, height);
+    search.warm();
 
     // Each clue label and focus image moves the focus to its line when pressed.
     const lineObject = (className, name) =>
@@ -383,6 +391,16 @@
       results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor(fits * 10) / 10))}px`;
     };
 
+    // The sentence over the printed grid in the largest font, from 13 px down to 8 px, that its
+    // panel holds; it scrolls when even that does not.
+    const fitExplanation = () => {
+      explanation.style.fontSize = '';
+      if (explanation.textContent === '') return;
+      for (let size = 12.5; size >= 8 && explanation.scrollHeight > explanation.clientHeight; size -= 0.5) {
+        explanation.style.fontSize = `${size}px`;
+      }
+    };
+
     let fitted = false;
     return {
       ...noLayout,
@@ -401,8 +419,11 @@
         fitted = true;
         fitTitle(title);
         fitResults();
+        fitExplanation();
       },
       textChanged(changed) {
+        if (changed === why) why.setAttribute('aria-pressed', String(why.textContent !== whyOff));
+        if (changed === explanation) fitExplanation();
         if (changed.dataset.clue === undefined) return;
         render(changed);
         if (!fitted) return;
@@ -528,6 +549,12 @@
       found.style.backgroundColor = cssColor([r, g, b, a]);
       shown.colorChanged(found, [r, g, b, a]);
     },
+    // An outline just inside the image's edge, of the width the cells' pitch gives; none while
+    // transparent.
+    setOutline(name, r, g, b, a) {
+      const found = names.get(name);
+      if (found) found.style.boxShadow = a > 0 ? `inset 0 0 0 var(--outline, 2px) ${cssColor([r, g, b, a])}` : '';
+    },
     setInteractive(name, interactive) {
       const found = names.get(name);
       if (!found) return;
@@ -546,6 +573,79 @@
       found.scrollIntoView({ block: 'nearest' });
     },
   };
+
+  // ---- Searches in a Web Worker ----
+
+  // One worker (search_worker.js) runs the search of Finish, one at a time, so the page goes on
+  // answering while it runs. A busy worker reads no message: a search is ended by ending its
+  // worker, and a fresh one is started at once, so the next search finds it loaded. A worker that
+  // failed is dropped, and the next search starts one: a script that cannot load (offline before
+  // the site was kept) is not fetched again and again.
+  const search = (() => {
+    let worker = null;
+    let ticket = 0; // of the search started last
+    let running = false; // it has not replied yet
+    let reply = null; // its reply's text, until polled; '' when the worker failed
+    const drop = () => {
+      if (worker) worker.terminate();
+      worker = null;
+      delete document.documentElement.dataset.searchReady;
+    };
+    const spawn = () => {
+      const made = new Worker('search_worker.js');
+      worker = made;
+      made.addEventListener('message', (event) => {
+        if (worker !== made) return;
+        // For the benchmark: when the worker of the coming search had loaded.
+        if (event.data.ready) document.documentElement.dataset.searchReady = performance.now().toFixed(1);
+        if (event.data.ticket !== ticket || !running) return;
+        running = false;
+        reply = event.data.reply;
+        if (reply === '') drop();
+      });
+      // The script did not load, or failed outside a search.
+      made.addEventListener('error', (event) => {
+        event.preventDefault();
+        if (worker !== made) return;
+        report(`the search worker failed: ${event.message || 'its script did not load'}`);
+        drop();
+        if (running) reply = '';
+        running = false;
+      });
+    };
+    const respawn = () => {
+      drop();
+      spawn();
+    };
+    return {
+      // Loads the worker before its first search.
+      warm() {
+        if (!worker) spawn();
+      },
+      start(request) {
+        if (!worker) spawn();
+        else if (running) respawn();
+        ticket += 1;
+        running = true;
+        reply = null;
+        worker.postMessage({ ticket, request });
+      },
+      poll() {
+        const text = reply;
+        reply = null;
+        return text;
+      },
+      // Ends the search still running, with its worker; false when none runs (its reply, if it
+      // has come, stays to be polled).
+      end() {
+        if (!running) return false;
+        running = false;
+        reply = null;
+        respawn();
+        return true;
+      },
+    };
+  })();
 
   // ---- Settings over localStorage ----
 
@@ -739,7 +839,7 @@
     const storePage = document.querySelector('meta[name="nonogram-store-page"]')?.content || '';
     try {
       const created = await window.createNonogramModule({
-        browser: { ui, showLayout, storage, input, system, report },
+        browser: { ui, showLayout, storage, input, system, report, search },
       });
       lineColors = JSON.parse(created.ccall('nonogram_line_colors', 'string', [], []));
       module = created;

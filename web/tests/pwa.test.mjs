@@ -1,5 +1,6 @@
-// The installable web app: offline after the first visit, a new version from the next start on,
-// and a full localStorage that costs the new result but nothing already saved.
+// The installable web app: offline after the first visit (Finish's worker too), a new version
+// from the next start on, and a full localStorage that costs the new result but nothing already
+// saved.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -11,6 +12,10 @@ import {
 } from './support.mjs';
 
 const data = (name) => join(root, 'tests/data', name);
+// What Finish says of one picture and of several (screens/messages.h).
+const finishUnique = 'This is the only picture that fits these clues.';
+const finishMultiple =
+  'More than one picture fits these clues: the outlined cells differ in another. A mistyped clue is the usual cause.';
 
 // Each test well within what a loaded machine needs; a hang fails it instead of the run.
 const slow = { timeout: 180000 };
@@ -69,6 +74,11 @@ test('after the first visit the app starts and solves with the network gone', sl
     await waitForScreen(page, 'Menu_principal');
     const { puzzle, expected } = await solveOnKeypad(page, 'frame_8_undetermined.non', 'X8', 'Niveau_X8');
     assert.equal(await cellColors(page, puzzle.n), expected.result);
+    // Finish too: its worker and the worker's module come from the offline copy.
+    await tap(page, 'Finish');
+    await page.waitForFunction((texts) => texts.includes(document.querySelector('[data-name="Explanation"]').textContent),
+                               { timeout: 20000 }, [finishUnique, finishMultiple]);
+    assert.match(await cellColors(page, puzzle.n), /^[01]+$/);
     // Nothing was fetched from the network: the server is gone.
     const fromNetwork = await page.evaluate(() => performance.getEntriesByType('resource')
       .filter((entry) => entry.transferSize > 0 && !entry.name.endsWith('sw.js')).map((entry) => entry.name));

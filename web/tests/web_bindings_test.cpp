@@ -8,6 +8,7 @@
 
 #include "library/memory_files.h"
 #include "screens/layout_names.h"
+#include "screens/messages.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
 #include "support/memory_platform.h"
@@ -166,6 +167,51 @@ TEST_F(WebBindings, AKeypadScreenTakesKeysPastesFocusPressesAndTheEraseQuestion)
     EXPECT_FALSE(settings.has("Indices_X20x10"));
     EXPECT_EQ(host.current_name(), "Niveau_X20x10");
     EXPECT_EQ(ui.text("Row 3"), "0");
+}
+
+// Finish, Cancel, Hint, Why and the cell presses reach the keypad screen: here on the host's own
+// runner, which searches at once; the page's runner in a Web Worker is tried in the browser.
+TEST_F(WebBindings, AKeypadScreensFinishHintAndWhyAreBound) {
+    ASSERT_EQ(operations.start("Niveau_X2"), OperationOutcome::Ran);
+    // Columns 2 and 0, rows 1 and 1: the left column filled, and nothing else fits.
+    for (const char* key : {"2", "Tab", "Tab", "1", "Tab", "1"}) {
+        EXPECT_EQ(run("press_key", key), OperationOutcome::Ran) << key;
+    }
+    EXPECT_EQ(run("hint"), OperationOutcome::Ran);
+    EXPECT_NE(ui.text("Explanation"), "");
+    EXPECT_EQ(run("finish"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Explanation"), screens::unique_message);
+    EXPECT_EQ(settings.get_text("Saugarde_X2"), "1010");
+    EXPECT_EQ(run("cancel_search"), OperationOutcome::Ran);  // nothing runs: nothing happens
+    EXPECT_EQ(ui.text("Explanation"), screens::unique_message);
+    EXPECT_EQ(run("toggle_why"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Why"), screens::why_on_text);
+    EXPECT_EQ(run("press_cell", "Image1 (1)"), OperationOutcome::Ran);
+    EXPECT_NE(ui.text("Explanation"), screens::unique_message);
+    EXPECT_NE(ui.text("Explanation"), "");
+    EXPECT_EQ(run("press_cell", "Image1 (4)"), OperationOutcome::Ran);  // no such cell: ignored
+    EXPECT_EQ(run("toggle_why"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Why"), screens::why_off_text);
+}
+
+// What the page's search worker hands back: a reply as the screens write it, "" from a worker that
+// failed, anything else a reply the screens cannot use.
+TEST(WorkerReply, IsTheReplyWrittenOrARefusalThatSaysWhy) {
+    screens::SearchReply unique;
+    unique.verdict = screens::SearchReply::Verdict::Unique;
+    unique.completed = true;
+    unique.solutions = {"1010"};
+    unique.known_cells = "1010";
+    EXPECT_EQ(reply_of_worker_text(screens::search_reply_text(unique)), unique);
+
+    const screens::SearchReply failed = reply_of_worker_text("");
+    EXPECT_EQ(failed.verdict, screens::SearchReply::Verdict::Refused);
+    EXPECT_EQ(failed.refusal, search_failed_message);
+    for (const char* text : {"nonogram search reply 1\nverdict maybe\n", "unique", "\n"}) {
+        const screens::SearchReply damaged = reply_of_worker_text(text);
+        EXPECT_EQ(damaged.verdict, screens::SearchReply::Verdict::Refused) << text;
+        EXPECT_EQ(damaged.refusal, screens::damaged_reply_message) << text;
+    }
 }
 
 }  // namespace

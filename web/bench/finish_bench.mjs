@@ -1,0 +1,158 @@
+// Measures Finish in the web app: from the tap on Finish to the painted frame with the picture and
+// its sentence, on the 15 x 15 screen in headless chromium with the CPU throttled 4x, the search
+// in its Web Worker. Random 15 x 15 pictures of 30 to 70 % filled (the seeds of assist_bench), and
+// the 15 x 15 puzzles of a folder of .non files read as they are; then Hint pressed in a row on
+// random 15 x 15 pictures, each press timed. Run after scripts/web.sh:
+//   node web/bench/finish_bench.mjs [PUZZLE_FOLDER] [--seeds N]
+import { readdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { launchBrowser, phone, readPuzzle, siteDir, startServer, waitForScreen } from '../tests/support.mjs';
+import { keptCluesValue, puzzleOfPicture, randomPicture } from '../tests/random_puzzles.mjs';
+
+const throttle = 4;
+const seedsAt = process.argv.indexOf('--seeds');
+const seeds = seedsAt > 0 ? Number(process.argv[seedsAt + 1]) : 50;
+const folder = process.argv.slice(2).find((argument, i, all) => !argument.startsWith('--') && all[i - 1] !== '--seeds');
+const densities = [30, 40, 50, 60, 70];
+const searching = 'Searching for the whole picture...';
+
+const fixed = (value, digits = 1) => value.toFixed(digits);
+const sorted = (values) => [...values].sort((a, b) => a - b);
+const median = (values) => sorted(values)[Math.floor(values.length / 2)];
+const percentile = (values, p) => sorted(values)[Math.min(values.length - 1, Math.floor(values.length * p))];
+
+function folderPuzzles() {
+  if (!folder) return [];
+  const found = [];
+  for (const name of readdirSync(folder).filter((file) => file.endsWith('.non')).sort()) {
+    try {
+      const puzzle = readPuzzle(join(folder, name));
+      if (puzzle.width === 15 && puzzle.height === 15) found.push({ name, puzzle });
+    } catch {
+      // not a puzzle the keypad screens take
+    }
+  }
+  return found;
+}
+
+// One Finish: the clues kept for the 15 x 15 screen (and no result, so the search starts from
+// nothing), the screen opened from the menu, its search worker loaded as it is once the clues are
+// typed, then the tap and the painted frame after the reply.
+async function measureFinish(page, puzzle) {
+  await page.evaluate((clues) => {
+    localStorage.setItem('Indices_X15', clues);
+    localStorage.removeItem('Saugarde_X15');
+    localStorage.removeItem('Result_clues_X15');
+  }, keptCluesValue(puzzle));
+  await page.click('[data-name="X15"]');
+  await waitForScreen(page, 'SampleScene');
+  await page.waitForFunction(() => document.documentElement.dataset.searchReady !== undefined, { timeout: 30000 });
+  const result = await page.evaluate((searchingText) => new Promise((done) => {
+    const label = document.querySelector('[data-name="Explanation"]');
+    let start = 0;
+    const watch = new MutationObserver(() => {
+      if (label.textContent === '' || label.textContent === searchingText) return;
+      watch.disconnect();
+      const replied = performance.now() - start;
+      requestAnimationFrame(() => setTimeout(() => done({ replied, painted: performance.now() - start,
+                                                          said: label.textContent }), 0));
+    });
+    watch.observe(label, { childList: true, characterData: true, subtree: true });
+    start = performance.now();
+    document.querySelector('[data-name="Finish"]').click();
+  }), searching);
+  await page.click('[data-name="Menu"]');
+  await waitForScreen(page, 'Menu_principal');
+  return result;
+}
+
+// Hint pressed until the grid is settled or only a guess goes further, on the screen of a
+// puzzle's clues: each press as the operation with the style and layout it causes.
+async function measureHints(page, puzzle) {
+  await page.evaluate((clues) => {
+    localStorage.setItem('Indices_X15', clues);
+    localStorage.removeItem('Saugarde_X15');
+    localStorage.removeItem('Result_clues_X15');
+  }, keptCluesValue(puzzle));
+  await page.click('[data-name="X15"]');
+  await waitForScreen(page, 'SampleScene');
+  const result = await page.evaluate(async () => {
+    const label = document.querySelector('[data-name="Explanation"]');
+    const presses = [];
+    const said = [];
+    for (let press = 0; press < 225; ++press) {
+      await new Promise((done) => requestAnimationFrame(() => setTimeout(done, 0)));
+      const start = performance.now();
+      document.querySelector('[data-name="Hint"]').click();
+      void document.body.offsetHeight;
+      presses.push(performance.now() - start);
+      said.push(label.textContent);
+      // The sentences that end a row of hints (screens/messages.h).
+      if (['Every cell is settled.', 'Only a guess goes further', 'No step was found in time',
+           'These clues contradict'].some((end) => label.textContent.startsWith(end))) break;
+    }
+    return { presses, said };
+  });
+  await page.click('[data-name="Menu"]');
+  await waitForScreen(page, 'Menu_principal');
+  return result;
+}
+
+const server = await startServer({ root: siteDir });
+const browser = await launchBrowser();
+try {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ viewport: phone.viewport, userAgent: phone.userAgent });
+  await page.goto(server.url);
+  await waitForScreen(page);
+  await page.evaluate(() => localStorage.setItem('Demo', '1'));
+  await page.reload();
+  await waitForScreen(page, 'Menu_principal');
+  await page.waitForFunction(() => document.documentElement.dataset.prepared !== undefined, { timeout: 30000 });
+  await page.emulateCPUThrottling(throttle);
+  console.log(`Finish in the web app, chromium ${await browser.version()}, CPU throttled ${throttle}x: ` +
+              'tap to the painted frame (the reply alone)');
+
+  const verdicts = (list) => {
+    const counts = new Map();
+    for (const run of list) counts.set(run.said.split(':')[0].split('.')[0], (counts.get(run.said.split(':')[0].split('.')[0]) || 0) + 1);
+    return [...counts].map(([said, count]) => `${count} "${said}"`).join(', ');
+  };
+  for (const density of densities) {
+    const runs = [];
+    for (let seed = 1; seed <= seeds; ++seed) {
+      runs.push(await measureFinish(page, puzzleOfPicture(randomPicture(15, 15, density / 100, seed))));
+    }
+    const painted = runs.map((run) => run.painted);
+    const worst = painted.indexOf(Math.max(...painted));
+    console.log(`  random 15 x 15, ${density} %, ${seeds} puzzles: median ${fixed(median(painted))} ms, ` +
+                `90th ${fixed(percentile(painted, 0.9))} ms, worst ${fixed(painted[worst])} ms (seed ${worst + 1}) ` +
+                `(reply ${fixed(median(runs.map((run) => run.replied)))} ms median); ${verdicts(runs)}`);
+  }
+  for (const { name, puzzle } of folderPuzzles()) {
+    const runs = [];
+    for (let run = 0; run < 7; ++run) runs.push(await measureFinish(page, puzzle));
+    const painted = runs.map((run) => run.painted);
+    console.log(`  ${name}: median of 7 ${fixed(median(painted))} ms, worst ${fixed(Math.max(...painted))} ms ` +
+                `(reply ${fixed(median(runs.map((run) => run.replied)))} ms); "${runs[0].said}"`);
+  }
+  const presses = [];
+  const endings = new Map();
+  let timedOut = 0;
+  for (let seed = 1; seed <= Math.min(seeds, 10); ++seed) {
+    const run = await measureHints(page, puzzleOfPicture(randomPicture(15, 15, 0.5, seed)));
+    presses.push(...run.presses);
+    timedOut += run.said.filter((text) => text.startsWith('No step was found in time')).length;
+    const last = run.said[run.said.length - 1];
+    endings.set(last, (endings.get(last) || 0) + 1);
+  }
+  console.log(`Hint on random 15 x 15 of 50 %, ${presses.length} presses on ${Math.min(seeds, 10)} puzzles: median ` +
+              `${fixed(median(presses), 2)} ms, 90th ${fixed(percentile(presses, 0.9), 2)} ms, worst ` +
+              `${fixed(Math.max(...presses), 2)} ms; ${timedOut} gave up at the time limit; last said: ` +
+              `${[...endings].map(([text, count]) => `${count} "${text}"`).join(', ')}`);
+  await context.close();
+} finally {
+  await browser.close();
+  await server.close();
+}

@@ -1,0 +1,35 @@
+// The search module of the page's Web Worker (site/search_worker.js): the complete solver alone,
+// a search request in as text and its reply out as text.
+#include <emscripten/emscripten.h>
+
+#include <string>
+#include <variant>
+
+#include "screens/search_job.h"
+
+namespace {
+
+std::string reply_text;  // the reply the last call hands back
+
+}  // namespace
+
+extern "C" {
+
+/// Runs the search `request` writes (`search_request_text`) within its time limit and hands back
+/// its reply as `search_reply_text` writes it; a text that is no request is refused, with why.
+EMSCRIPTEN_KEEPALIVE const char* nonogram_search(const char* request) {
+    using nonogram::screens::SearchReply;
+    using nonogram::screens::SearchRequest;
+    std::variant<SearchRequest, std::string> read = nonogram::screens::search_request_from_text(request);
+    SearchReply reply;
+    if (const SearchRequest* found = std::get_if<SearchRequest>(&read)) {
+        reply = nonogram::screens::run_search(*found);
+    } else {
+        reply.verdict = SearchReply::Verdict::Refused;
+        reply.refusal = "the search request could not be read: " + std::get<std::string>(read);
+    }
+    reply_text = nonogram::screens::search_reply_text(reply);
+    return reply_text.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,39 @@
+// The page's search worker: the complete solver of the search module (nonogram_search.js), one
+// search at a time, off the page's thread. The page posts { ticket, request } with the request's
+// text; the worker posts { ready: true } once loaded, and { ticket, reply } with the reply's text,
+// or an empty reply when the module could not load or failed inside the search (the page then
+// drops this worker, and its next search starts another). The page ends a worker to cancel its
+// search: a busy worker reads no message.
+'use strict';
+
+importScripts('nonogram_search.js');
+
+// A small search run once the module has loaded, before the page's first: the browser compiles
+// the module's functions as they are first called, which made a fresh worker's first search of a
+// 15 x 15 grid take about twice as long as the next ones. Eight rows and columns of one block: many
+// pictures, so it goes through the line logic, the search and the second picture.
+const warmUp = ['nonogram search request 1', 'width 8', 'height 8', ...new Array(8).fill('row 1'),
+  ...new Array(8).fill('column 1'), 'time_limit_ms 1000', 'solution_limit 2', ''].join('\n');
+const ready = createSearchModule().then((module) => {
+  try {
+    module.ccall('nonogram_search', 'string', ['string'], [warmUp]);
+  } catch (error) {
+    // the page's own searches say what went wrong
+  }
+  return module;
+});
+// Told once the module has loaded, so the page knows a search would start at once.
+ready.then(() => self.postMessage({ ready: true }), () => {});
+
+self.addEventListener('message', (event) => {
+  const { ticket, request } = event.data;
+  ready.then((module) => {
+    let reply = '';
+    try {
+      reply = module.ccall('nonogram_search', 'string', ['string'], [request]);
+    } catch (error) {
+      reply = ''; // an abort inside the module, out of memory most likely
+    }
+    self.postMessage({ ticket, reply });
+  }, () => self.postMessage({ ticket, reply: '' }));
+});
