@@ -156,7 +156,12 @@ struct HintScreen {
     nonogram::screens::MemoryInput input;
     nonogram::screens::MemorySystem system;
     nonogram::FilesystemAssets assets{NONOGRAM_ASSETS_DIR};
-    nonogram::screens::MemorySearchRunner search;
+    // Hints bounded as on a device.
+    nonogram::screens::MemorySearchRunner search = [] {
+        nonogram::screens::MemorySearchRunner runner;
+        runner.step_limit = nonogram::screens::hint_time_limit;
+        return runner;
+    }();
     nonogram::screens::ScreenHost host{layouts, ui, settings, input, system, assets,
                                        nonogram::screens::screen_factory({}), search};
 };

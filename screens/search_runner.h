@@ -1,6 +1,7 @@
 // The platform interface for work away from the screens' thread: searches that may take seconds.
 #pragma once
 
+#include <chrono>
 #include <optional>
 
 #include "screens/search_job.h"
@@ -26,6 +27,12 @@ public:
     /// Stops the running search, if any, and drops its reply: `poll` gives nothing until the
     /// next `start`.
     virtual void discard() = 0;
+    /// The bound for a step the screens take on their own thread (a hint, an explanation) that
+    /// asks for `asked`: the same on a device, where it keeps the screen from freezing. A runner
+    /// for tests lifts it, so that a loaded machine does not turn a step found into a time-out.
+    [[nodiscard]] virtual std::chrono::milliseconds on_thread_limit(std::chrono::milliseconds asked) const {
+        return asked;
+    }
 };
 
 /// Runs each search at once, inside `start`, on the calling thread, within the request's time

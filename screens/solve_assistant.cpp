@@ -275,7 +275,7 @@ void SolveAssistant::hint(const CheckedClues& clues) {
     // One picture of several, or another clues' grid: a hint shows only what holds for sure.
     if (!painted_sure_) show_grid(sure_, true);
     const complete::NextStep step =
-        complete::next_step(clues.puzzle, base, std::chrono::steady_clock::now() + hint_time_limit);
+        complete::next_step(clues.puzzle, base, std::chrono::steady_clock::now() + services_.search.on_thread_limit(hint_time_limit));
     show_step(clues, step);
 }
 
@@ -339,7 +339,7 @@ void SolveAssistant::press_cell(std::string_view name, const KeptClues& clues) {
 void SolveAssistant::explain_cell(std::int32_t index) {
     const CellRef cell{index / size_.width(), index % size_.width()};
     const std::string name = cell_label(cell);
-    switch (reasons_.origin(index, why_time_limit)) {
+    switch (reasons_.origin(index, services_.search.on_thread_limit(why_time_limit))) {
         case CellOrigin::Reasoned: {
             const Deduction& deduction = *reasons_.deduction_of(index);
             if (deduction.kind == Deduction::Kind::ProbeAgreement) {

@@ -126,6 +126,10 @@ void MemorySearchRunner::discard() {
     reply_.reset();
 }
 
+std::chrono::milliseconds MemorySearchRunner::on_thread_limit(std::chrono::milliseconds /*asked*/) const {
+    return step_limit.value_or(std::chrono::minutes(1));
+}
+
 bool MemorySearchRunner::release() {
     if (!held_) return false;
     SearchRequest request = std::move(*held_);

@@ -119,6 +119,9 @@ public:
     [[nodiscard]] std::optional<SearchReply> poll() override;
     void cancel() override;
     void discard() override;
+    /// `on_thread_limit` when set, else a minute: a hint or an explanation is never cut short by
+    /// the load of the machine running the tests.
+    [[nodiscard]] std::chrono::milliseconds on_thread_limit(std::chrono::milliseconds asked) const override;
 
     /// Runs the held search: stopped at once if it was cancelled, so that its reply holds the
     /// request's known cells and what reasoning settles before it looks at the stop. Its reply
@@ -130,6 +133,8 @@ public:
     bool hold = false;
     /// When set, replaces the time limit of every search it runs (0: stopped as at its deadline).
     std::optional<std::chrono::milliseconds> time_limit;
+    /// When set, the bound of the steps taken on the screens' thread (see `on_thread_limit`).
+    std::optional<std::chrono::milliseconds> step_limit;
     /// Every request started, in order.
     std::vector<SearchRequest> requests;
     int cancels = 0;
