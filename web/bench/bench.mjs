@@ -6,7 +6,7 @@
 // and on those of sizes without combination files (solved by line logic), the engine's solve on
 // the squares of 8, 10, 12 and 15.
 import { execFileSync } from 'node:child_process';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
@@ -20,6 +20,7 @@ const goRuns = 21;
 const solveRepetitions = 41;
 const puzzleFolders = process.argv.length > 2 ? process.argv.slice(2) : [join(root, 'tests/data'), join(root, 'web/tests/data')];
 const combinationSizes = [8, 10, 12, 15];
+const budgetKb = 200; // what a first visit may download
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fixed = (value, digits = 1) => value.toFixed(digits);
@@ -132,33 +133,33 @@ async function measureGo(browser, server, puzzle) {
   return { operation: median(result.operation), painted: median(result.painted), warning: result.warning };
 }
 
-// What a first visit fetches: the page's own requests as the browser counts them, and the whole
-// site gzipped, which the service worker fetches once more to keep it.
-async function measureBytes(browser, server) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  const session = await page.createCDPSession();
-  await session.send('Network.enable');
-  const requests = new Map();
-  session.on('Network.responseReceived', (event) => requests.set(event.requestId, event.response.url));
-  let transferred = 0;
-  const files = [];
-  session.on('Network.loadingFinished', (event) => {
-    transferred += event.encodedDataLength;
-    if (requests.has(event.requestId)) files.push(new URL(requests.get(event.requestId)).pathname.slice(1) || 'index.html');
-  });
-  await page.goto(server.url);
-  await waitForScreen(page);
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await context.close();
-  const gz = (name) => gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length;
-  const site = readdirSync(siteDir).filter((name) => statSync(join(siteDir, name)).isFile());
+// What a first visit downloads: every answer of the server from the page's request until the
+// service worker holds its offline copy, the page's requests and the worker's alike, as sent
+// (gzipped). A file the worker revalidates against the browser's cache costs no body.
+async function measureBytes(browser) {
+  const server = await startServer({ root: siteDir });
+  try {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await waitForScreen(page);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await context.close();
+  } finally {
+    await server.close();
+  }
+  const perFile = new Map();
+  for (const { path, status, bytes } of server.sent) {
+    const name = path.slice(1) || 'index.html';
+    const file = perFile.get(name) || { bytes: 0, downloads: 0, revalidated: 0 };
+    file.bytes += bytes;
+    if (status === 304) ++file.revalidated;
+    else ++file.downloads;
+    perFile.set(name, file);
+  }
   return {
-    transferred,
-    pageFiles: [...new Set(files)].sort(),
-    pageGz: [...new Set(files)].reduce((sum, name) => sum + gz(name), 0),
-    siteGz: site.reduce((sum, name) => sum + gz(name), 0),
-    perFile: Object.fromEntries(site.map((name) => [name, gz(name)])),
+    total: server.sent.reduce((sum, answer) => sum + answer.bytes, 0),
+    perFile: [...perFile].sort(([a], [b]) => a.localeCompare(b)),
   };
 }
 
@@ -238,10 +239,10 @@ try {
   }
   const packaged = await measurePackaged(browser);
   console.log(`packaged instead: the bundle of every combination file would add ${fixed(packaged.gz / 1024)} KB gzipped to a first visit, and its fetch and split take ${fixed(packaged.median)} ms at start`);
-  const bytes = await measureBytes(browser, server);
-  console.log(`first visit: the page loads ${bytes.pageFiles.join(', ')}: ${fixed(bytes.pageGz / 1024)} KB gzipped (${fixed(bytes.transferred / 1024)} KB on the wire with headers)`);
-  console.log(`  then the service worker fetches the whole site once more to keep it: ${fixed(bytes.siteGz / 1024)} KB gzipped (${Object.entries(bytes.perFile).map(([name, size]) => `${name} ${fixed(size / 1024)}`).join(', ')})`);
-  console.log(`  a first visit moves ${fixed((bytes.pageGz + bytes.siteGz) / 1024)} KB gzipped in all`);
+  const bytes = await measureBytes(browser);
+  const shown = ([name, file]) => `${name} ${fixed(file.bytes / 1024)}${file.downloads > 1 ? ` (${file.downloads} downloads)` : ''}${file.revalidated ? ` (+${file.revalidated} without a body)` : ''}`;
+  console.log(`first visit, the page and the service worker's offline copy: ${fixed(bytes.total / 1024)} KB gzipped in all (budget ${budgetKb} KB${bytes.total > budgetKb * 1024 ? ', exceeded' : ''})`);
+  console.log(`  ${bytes.perFile.map(shown).join(', ')}`);
 } finally {
   await browser.close();
   await server.close();

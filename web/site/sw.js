@@ -11,7 +11,9 @@ const cacheName = `nonogram-${version}`;
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
-    await cache.addAll(files.map((file) => new Request(file, { cache: 'reload' })));
+    // Each file revalidated against the browser's HTTP cache: what the page has just loaded costs
+    // an answer without a body, not a second download, and a changed file comes from the network.
+    await cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });
@@ -30,9 +32,9 @@ self.addEventListener('fetch', (event) => {
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith((async () => {
     const cache = await caches.open(cacheName);
-    // The page itself by any of its addresses ("./", "./index.html", "./?from=home").
+    // The page itself, kept once as "./", by any of its addresses ("./index.html", "./?from=home").
     const cached = request.mode === 'navigate'
-      ? await cache.match('index.html')
+      ? await cache.match('./')
       : await cache.match(request, { ignoreSearch: true });
     return cached || fetch(request);
   })());

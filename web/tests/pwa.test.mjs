@@ -3,7 +3,7 @@
 // saved.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
@@ -55,6 +55,31 @@ test('the browser finds the app installable', slow, async () => {
     assert.deepEqual(installabilityErrors.filter((error) => error.errorId !== 'in-incognito'), []);
     const manifest = await session.send('Page.getAppManifest');
     assert.deepEqual(manifest.errors, []);
+  } finally {
+    await page.closeContext();
+    await server.close();
+  }
+});
+
+test('a first visit downloads each file once: the offline copy takes what the page loaded', slow, async () => {
+  const server = await startServer({ root: siteDir });
+  const page = await phonePage(browser);
+  try {
+    await openApp(page, server.url);
+    await waitForOfflineCopy(page);
+    const kept = await page.evaluate(async () => {
+      const names = await caches.keys();
+      const cache = await caches.open(names[0]);
+      return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
+    });
+    // The page is kept once, by the address it was opened at.
+    const site = readdirSync(siteDir).filter((name) => name !== 'sw.js').map((name) => (name === 'index.html' ? '/' : `/${name}`));
+    assert.deepEqual(kept, site.sort());
+    const downloads = new Map();
+    for (const { path } of server.sent.filter((answer) => answer.status === 200)) downloads.set(path, (downloads.get(path) || 0) + 1);
+    assert.deepEqual([...downloads].filter(([, count]) => count > 1), []);
+    // The module the page runs was revalidated, not downloaded again, by the worker.
+    assert.ok(server.sent.some((answer) => answer.path === '/nonogram.wasm' && answer.status === 304));
   } finally {
     await page.closeContext();
     await server.close();

@@ -64,7 +64,8 @@ writeFileSync(join(out, 'icon-192.png'), drawIcon(192, 0.8));
 writeFileSync(join(out, 'icon-512.png'), drawIcon(512, 0.8));
 writeFileSync(join(out, 'icon-maskable-512.png'), drawIcon(512, 0.6));
 
-// Every file the app needs, the page first; "./" is the page as the home screen opens it.
+// Every file the app needs, the page first. The worker keeps the page once, as "./", the address
+// a first visit and the home screen open: as "index.html" too it would be downloaded twice.
 const files = readdirSync(out).filter((name) => name !== 'sw.js').sort((a, b) =>
   (a === 'index.html' ? -1 : b === 'index.html' ? 1 : a.localeCompare(b)));
 const hash = createHash('sha256');
@@ -72,6 +73,6 @@ for (const name of files) hash.update(name).update('\0').update(readFileSync(joi
 const version = hash.digest('hex').slice(0, 16);
 const worker = readFileSync(join(sources, 'sw.js'), 'utf8')
   .replace('@VERSION@', version)
-  .replace('@FILES@', JSON.stringify(['./', ...files]));
+  .replace('@FILES@', JSON.stringify(files.map((name) => (name === 'index.html' ? './' : name))));
 writeFileSync(join(out, 'sw.js'), worker);
 console.log(`site ${version}: ${files.length + 1} files in ${out}`);

@@ -1,10 +1,13 @@
-// A static file server for the site, gzip when the browser takes it. As a program:
+// A static file server for the site, gzip when the browser takes it, with an ETag of each file's
+// contents, so that a request the browser's cache revalidates ("no-cache") is answered 304 with no
+// body when the file is unchanged. As a program:
 //   node serve.mjs DIR [--port 8080] [--host 0.0.0.0]
 // As a module: startServer({ root, port, host }) for the tests and the benchmark.
 import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { networkInterfaces } from 'node:os';
+import { createHash } from 'node:crypto';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
@@ -20,10 +23,12 @@ const types = {
 };
 
 /// Serves `root`; resolves to { server, url, close() } once listening. `offline()` makes every
-/// request fail from then on (the network gone), `online()` undoes it.
+/// request fail from then on (the network gone), `online()` undoes it. `sent` lists every answer
+/// in order: { path, status, bytes } with the bytes of its body as sent (gzipped where it was).
 export function startServer({ root, port = 0, host = '127.0.0.1' }) {
   const base = resolve(root);
   let reachable = true;
+  const sent = [];
   const server = createServer(async (request, response) => {
     if (!reachable) {
       request.socket.destroy();
@@ -35,20 +40,33 @@ export function startServer({ root, port = 0, host = '127.0.0.1' }) {
       if (file !== base && !file.startsWith(base + sep)) throw new Error('outside');
       if ((await stat(file)).isDirectory()) file = join(file, 'index.html');
       let body = await readFile(file);
+      const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '');
+      const tag = `"${createHash('sha256').update(body).digest('hex').slice(0, 32)}${gzip ? '-gz' : ''}"`;
       const headers = {
         'Content-Type': types[extname(file)] || 'application/octet-stream',
         'Cache-Control': 'no-cache',
+        ETag: tag,
+        Vary: 'Accept-Encoding',
       };
-      if (/\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+      const known = (request.headers['if-none-match'] || '').split(',').map((each) => each.trim());
+      if (known.includes(tag) || known.includes('*')) {
+        response.writeHead(304, headers);
+        response.end();
+        sent.push({ path, status: 304, bytes: 0 });
+        return;
+      }
+      if (gzip) {
         body = gzipSync(body, { level: 9 });
         headers['Content-Encoding'] = 'gzip';
       }
       headers['Content-Length'] = body.length;
       response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
+      sent.push({ path, status: 200, bytes: request.method === 'HEAD' ? 0 : body.length });
     } catch (error) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
       response.end('not found\n');
+      sent.push({ path: request.url, status: 404, bytes: 10 });
     }
   });
   return new Promise((done, fail) => {
@@ -58,6 +76,7 @@ export function startServer({ root, port = 0, host = '127.0.0.1' }) {
       done({
         server,
         url: `http://${host === '0.0.0.0' ? '127.0.0.1' : host}:${address.port}/`,
+        sent,
         offline: () => { reachable = false; },
         online: () => { reachable = true; },
         close: () => new Promise((closed) => { server.closeAllConnections?.(); server.close(() => closed()); }),
