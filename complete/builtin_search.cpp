@@ -2,6 +2,8 @@
 #include "complete/builtin_search.h"
 
 #include <algorithm>
+#include <bit>
+#include <span>
 #include <utility>
 
 namespace nonogram::complete {
@@ -70,6 +72,7 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
     explained_.assign(cells, 0);
     assignment_.assign(cells, 0);
     level_seen_.assign(cells + 1, -1);
+    init_line_sets();
 
     for (std::size_t i = 0; i < cells; ++i) {
         const auto cell = static_cast<std::int32_t>(i);
@@ -84,6 +87,54 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
     for (std::int32_t line = 0; line < line_count_; ++line) enqueue(line);
     conflicts_until_restart_ = restart_unit;
     next_reduce_ = first_reduce;
+}
+
+void BuiltinSearch::init_line_sets() {
+    row_words_ = LineSolver::word_count(width_);
+    column_words_ = LineSolver::word_count(height_);
+    const std::size_t total = 2 * (static_cast<std::size_t>(height_) * row_words_ +
+                                   static_cast<std::size_t>(width_) * column_words_);
+    line_sets_.assign(total, 0);
+    for (std::int32_t line = 0; line < line_count_; ++line) {
+        const std::size_t words = words_of(line);
+        const std::size_t first = set_offset(line);
+        const auto n = static_cast<std::size_t>(line_length(line));
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::size_t from = 64 * w;
+            const LineWord all = n >= from + 64 ? ~LineWord{0} : n <= from ? 0 : (LineWord{1} << (n - from)) - 1;
+            line_sets_[first + w] = all;
+            line_sets_[first + words + w] = all;
+        }
+    }
+    const std::size_t widest = std::max(row_words_, column_words_);
+    scratch_sets_.assign(4 * widest, 0);
+}
+
+std::size_t BuiltinSearch::set_offset(std::int32_t line) const {
+    if (line < height_) return 2 * static_cast<std::size_t>(line) * row_words_;
+    return 2 * (static_cast<std::size_t>(height_) * row_words_ +
+                static_cast<std::size_t>(line - height_) * column_words_);
+}
+
+// Marks `cell` as having `value` (or, for Unknown, as able to take either again) in the word
+// sets of its row and its column.
+void BuiltinSearch::set_in_lines(std::int32_t cell, Cell value, Cell was) {
+    const std::int32_t row = cell / width_;
+    const std::int32_t column = cell % width_;
+    const Cell gone = value == Cell::Unknown ? opposite(was) : opposite(value);
+    // The set of the cells that can take the opposite value loses (or gets back) this cell.
+    const std::size_t which = gone == Cell::Filled ? 1 : 0;
+    const auto flip = [&](std::int32_t line, std::int32_t position) {
+        const std::size_t at = set_offset(line) + which * words_of(line) + static_cast<std::size_t>(position) / 64;
+        const LineWord bit = LineWord{1} << (static_cast<std::size_t>(position) % 64);
+        if (value == Cell::Unknown) {
+            line_sets_[at] |= bit;
+        } else {
+            line_sets_[at] &= ~bit;
+        }
+    };
+    flip(row, column);
+    flip(height_ + column, row);
 }
 
 const Clue& BuiltinSearch::clue_of(std::int32_t line) const {
@@ -109,6 +160,7 @@ bool BuiltinSearch::out_of_time() {
 void BuiltinSearch::assign(std::int32_t cell, Cell value, Reason reason, std::int32_t solved_line) {
     const auto at = static_cast<std::size_t>(cell);
     values_[at] = value;
+    set_in_lines(cell, value, Cell::Unknown);
     levels_[at] = level();
     reasons_[at] = reason;
     trail_position_[at] = static_cast<std::int32_t>(trail_.size());
@@ -207,22 +259,32 @@ bool BuiltinSearch::propagate_clauses(Literal now_true, Conflict& conflict) {
 }
 
 bool BuiltinSearch::solve_line(std::int32_t line) {
-    const std::int32_t length = line_length(line);
-    line_cells_.resize(static_cast<std::size_t>(length));
-    for (std::int32_t p = 0; p < length; ++p) {
-        line_cells_[static_cast<std::size_t>(p)] = values_[static_cast<std::size_t>(cell_of(line, p))];
-    }
-    if (!line_solver_.solve(clue_of(line), line_cells_)) {
+    const std::size_t words = words_of(line);
+    const std::size_t first = set_offset(line);
+    const std::span<const LineWord> can_empty(line_sets_.data() + first, words);
+    const std::span<const LineWord> can_fill(line_sets_.data() + first + words, words);
+    const std::span<LineWord> narrowed_empty(scratch_sets_.data(), words);
+    const std::span<LineWord> narrowed_fill(scratch_sets_.data() + words, words);
+    if (!line_solver_.solve_words(clue_of(line), line_length(line), can_empty, can_fill, narrowed_empty, narrowed_fill)) {
         used_[static_cast<std::size_t>(line)] = 1;
         return false;
     }
+    // The cells that were open and can now take one value only, in the order of the line.
+    const std::span<LineWord> fixed(scratch_sets_.data() + 2 * words, words);
+    bool any = false;
+    for (std::size_t w = 0; w < words; ++w) {
+        fixed[w] = can_empty[w] & can_fill[w] & ~(narrowed_empty[w] & narrowed_fill[w]);
+        any = any || fixed[w] != 0;
+    }
+    if (!any) return true;
+    used_[static_cast<std::size_t>(line)] = 1;
     const Reason reason{Reason::Kind::Line, line, static_cast<std::int32_t>(trail_.size())};
-    for (std::int32_t p = 0; p < length; ++p) {
-        const std::int32_t cell = cell_of(line, p);
-        const Cell value = line_cells_[static_cast<std::size_t>(p)];
-        if (value == values_[static_cast<std::size_t>(cell)]) continue;
-        assign(cell, value, reason, line);
-        used_[static_cast<std::size_t>(line)] = 1;
+    for (std::size_t w = 0; w < words; ++w) {
+        for (LineWord left = fixed[w]; left != 0; left &= left - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(left));
+            const Cell value = ((narrowed_fill[w] >> bit) & 1) != 0 ? Cell::Filled : Cell::Empty;
+            assign(cell_of(line, static_cast<std::int32_t>(64 * w + bit)), value, reason, line);
+        }
     }
     return true;
 }
@@ -235,6 +297,7 @@ void BuiltinSearch::undo_to(std::int32_t target) {
         trail_.pop_back();
         const auto at = static_cast<std::size_t>(cell);
         phase_[at] = values_[at];
+        set_in_lines(cell, Cell::Unknown, values_[at]);
         values_[at] = Cell::Unknown;
         if (heap_position_[at] < 0) heap_insert(cell);
     }
@@ -272,17 +335,35 @@ void BuiltinSearch::conflict_cells(const Conflict& conflict, std::vector<std::in
 }
 
 void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out) {
+    const std::size_t words = words_of(line);
+    const std::size_t first = set_offset(line);
     const std::int32_t length = line_length(line);
-    line_cells_.assign(static_cast<std::size_t>(length), Cell::Unknown);
+    // The line's cells known before `before`, and `cell` the other way, as word sets; every
+    // other cell open.
+    const std::span<LineWord> can_empty(scratch_sets_.data(), words);
+    const std::span<LineWord> can_fill(scratch_sets_.data() + words, words);
     candidates_.clear();
-    for (std::int32_t p = 0; p < length; ++p) {
-        const std::int32_t other = cell_of(line, p);
-        const auto at = static_cast<std::size_t>(other);
-        if (other == cell) {
-            line_cells_[static_cast<std::size_t>(p)] = opposite(values_[at]);
-        } else if (values_[at] != Cell::Unknown && trail_position_[at] < before) {
-            line_cells_[static_cast<std::size_t>(p)] = values_[at];
-            candidates_.push_back(p);
+    for (std::size_t w = 0; w < words; ++w) {
+        const LineWord empty_now = line_sets_[first + w];
+        const LineWord fill_now = line_sets_[first + words + w];
+        const LineWord open = empty_now | fill_now;  // every cell of the line
+        can_empty[w] = open;
+        can_fill[w] = open;
+        for (LineWord known = open & ~(empty_now & fill_now); known != 0; known &= known - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(known));
+            const auto p = static_cast<std::int32_t>(64 * w + bit);
+            const std::int32_t other = cell_of(line, p);
+            const auto at = static_cast<std::size_t>(other);
+            const LineWord mask = LineWord{1} << bit;
+            if (other != cell && trail_position_[at] >= before) continue;
+            const Cell value = other == cell ? opposite(values_[at]) : values_[at];
+            // A cell known Filled cannot be empty, and one known Empty cannot be filled.
+            if (value == Cell::Filled) {
+                can_empty[w] &= ~mask;
+            } else {
+                can_fill[w] &= ~mask;
+            }
+            if (other != cell) candidates_.push_back(p);
         }
     }
     // The latest first: what stays tends to be older, which makes for clauses that jump further back.
@@ -298,11 +379,15 @@ void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::in
             out.push_back(cell_of(line, p));
             continue;
         }
-        Cell& value = line_cells_[static_cast<std::size_t>(p)];
-        const Cell kept = value;
-        value = Cell::Unknown;
-        if (line_solver_.fits(clue, line_cells_)) {
-            value = kept;
+        const auto w = static_cast<std::size_t>(p) / 64;
+        const LineWord mask = LineWord{1} << (static_cast<std::size_t>(p) % 64);
+        const LineWord kept_empty = can_empty[w];
+        const LineWord kept_fill = can_fill[w];
+        can_empty[w] |= mask;
+        can_fill[w] |= mask;
+        if (line_solver_.fits_words(clue, length, can_empty, can_fill)) {
+            can_empty[w] = kept_empty;
+            can_fill[w] = kept_fill;
             out.push_back(cell_of(line, p));
         }
     }

@@ -108,6 +108,12 @@ private:
     [[nodiscard]] int truth(Literal literal) const;
     [[nodiscard]] std::int32_t level() const { return static_cast<std::int32_t>(level_start_.size()); }
 
+    // The lines' word sets.
+    void init_line_sets();
+    [[nodiscard]] std::size_t words_of(std::int32_t line) const { return line < height_ ? row_words_ : column_words_; }
+    [[nodiscard]] std::size_t set_offset(std::int32_t line) const;
+    void set_in_lines(std::int32_t cell, Cell value, Cell was);
+
     // Assignment and propagation.
     void assign(std::int32_t cell, Cell value, Reason reason, std::int32_t solved_line);
     void enqueue(std::int32_t line);
@@ -174,7 +180,12 @@ private:
     std::size_t queue_head_ = 0;
     std::size_t queue_size_ = 0;
     LineSolver line_solver_;
-    std::vector<Cell> line_cells_;
+    // Each line's cells as the line solver's word sets (can be empty, then can be filled),
+    // kept as cells are fixed and freed: rows first, then columns.
+    std::vector<LineWord> line_sets_;
+    std::size_t row_words_ = 0;
+    std::size_t column_words_ = 0;
+    std::vector<LineWord> scratch_sets_;
 
     std::vector<Clause> clauses_;
     std::vector<std::int32_t> free_clauses_;

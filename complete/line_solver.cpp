@@ -138,9 +138,7 @@ Word reversed_word(Word bits) {
     bits = ((bits >> 1) & 0x5555555555555555ULL) | ((bits & 0x5555555555555555ULL) << 1);
     bits = ((bits >> 2) & 0x3333333333333333ULL) | ((bits & 0x3333333333333333ULL) << 2);
     bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((bits & 0x0F0F0F0F0F0F0F0FULL) << 4);
-    bits = ((bits >> 8) & 0x00FF00FF00FF00FFULL) | ((bits & 0x00FF00FF00FF00FFULL) << 8);
-    bits = ((bits >> 16) & 0x0000FFFF0000FFFFULL) | ((bits & 0x0000FFFF0000FFFFULL) << 16);
-    return (bits >> 32) | (bits << 32);
+    return __builtin_bswap64(bits);
 }
 
 // Bits 0..n-1 in the opposite order. Precondition: 1 <= n <= 64 * W.
@@ -224,14 +222,48 @@ bool forward_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, cons
 struct WordTables {
     std::vector<Word>& forward;
     std::vector<Word>& backward;
+    std::vector<Word>& starts;  // per block, the starts where its cells can all be filled
     std::vector<std::int32_t>& reversed_clue;
 };
 
-// Narrows `cells` once `tables.forward` holds a fit.
+// Whether the whole clue fits, by the forward table without keeping it.
 template <int W>
-void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::span<Cell> cells,
-                 const WordTables& tables) {
-    const auto n = static_cast<std::int64_t>(cells.size());
+bool fits_forward(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n) {
+    Bits<W> row = spread(bit<W>(0), empty);
+    for (std::size_t j = 1; j <= clue.size(); ++j) {
+        const std::int64_t length = clue[j - 1];
+        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length, n);
+        row = spread(starts << length, empty);
+        if (!any(row)) return false;
+    }
+    return test(row, n);
+}
+
+// The forward table into `tables.forward` and each block's starts into `tables.starts`; whether
+// the whole clue fits.
+template <int W>
+bool forward_with_starts(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled,
+                         std::int64_t n, const WordTables& tables) {
+    tables.forward.resize((clue.size() + 1) * W);
+    tables.starts.resize(clue.size() * W);
+    Bits<W> row = spread(bit<W>(0), empty);
+    set_row(tables.forward, 0, row);
+    for (std::size_t j = 1; j <= clue.size(); ++j) {
+        const std::int64_t length = clue[j - 1];
+        const Bits<W> can_start = block_starts(filled, length, n);
+        set_row(tables.starts, j - 1, can_start);
+        row = spread((starts_after(row, empty, j == 1) & can_start) << length, empty);
+        if (!any(row)) return false;
+        set_row(tables.forward, j, row);
+    }
+    return test(row, n);
+}
+
+// The cells that can still be empty and those that can still be filled, once `tables` hold the
+// forward table and the starts of a fit.
+template <int W>
+void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n,
+                 const WordTables& tables, Bits<W>& can_empty, Bits<W>& can_fill) {
     const std::size_t k = clue.size();
     tables.reversed_clue.assign(clue.rbegin(), clue.rend());
     forward_rows(std::span<const std::int32_t>(tables.reversed_clue), reversed(empty, n), reversed(filled, n), n,
@@ -241,8 +273,8 @@ void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const
 
     // A cell can be empty between blocks j-1 and j; it can be filled under a placement of a
     // block with both its sides fitting.
-    Bits<W> can_empty = zero<W>();
-    Bits<W> can_fill = zero<W>();
+    can_empty = zero<W>();
+    can_fill = zero<W>();
     Bits<W> after_this = after(0);
     for (std::size_t j = 0; j <= k; ++j) {
         const Bits<W> before_this = row_of<W>(tables.forward, j);
@@ -252,48 +284,108 @@ void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const
         const std::int64_t length = clue[j];
         // Ends e where blocks j+1..k-1 fit after a gap at e, or the line ends after the last block.
         const Bits<W> ends = j + 1 == k ? (empty & after_next) | bit<W>(n) : empty & after_next;
-        const Bits<W> starts =
-            starts_after(before_this, empty, j == 0) & block_starts(filled, length, n) & (ends >> length);
+        const Bits<W> starts = starts_after(before_this, empty, j == 0) & row_of<W>(tables.starts, j) & (ends >> length);
         can_fill = can_fill | block_cells(starts, length);
         after_this = after_next;
     }
     can_empty = can_empty & empty;
-    for (std::size_t p = 0; p < cells.size(); ++p) {
-        const bool e = test(can_empty, static_cast<std::int64_t>(p));
-        const bool f = test(can_fill, static_cast<std::int64_t>(p));
-        cells[p] = e && f ? Cell::Unknown : e ? Cell::Empty : Cell::Filled;
-    }
 }
 
-// Solves (or, without `narrow`, only fits) a line of fewer than 64 * W cells on words.
 template <int W>
-bool solve_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed,
-                 const WordTables& tables) {
-    Bits<W> empty = zero<W>();   // cells that can be empty
-    Bits<W> filled = zero<W>();  // cells that can be filled
-    for (std::size_t p = 0; p < cells.size(); ++p) {
-        if (cells[p] != Cell::Filled) empty.word[p / 64] |= Word{1} << (p % 64);
-        if (cells[p] != Cell::Empty) filled.word[p / 64] |= Word{1} << (p % 64);
-    }
-    const auto n = static_cast<std::int64_t>(cells.size());
-    if (!forward_rows(clue, empty, filled, n, tables.forward)) return false;
-    if (!narrowed.empty()) narrow_rows(clue, empty, filled, narrowed, tables);
+Bits<W> bits_of(std::span<const Word> words) {
+    Bits<W> bits;
+    std::copy_n(words.begin(), W, bits.word.begin());
+    return bits;
+}
+
+template <int W>
+void put_bits(const Bits<W>& bits, std::span<Word> words) {
+    std::copy(bits.word.begin(), bits.word.end(), words.begin());
+}
+
+// Solves (or, without `narrowed_empty`, only fits) a line of fewer than 64 * W cells given as
+// words.
+template <int W>
+bool solve_word_sets(std::span<const std::int32_t> clue, std::int64_t n, std::span<const Word> can_empty,
+                     std::span<const Word> can_fill, std::span<Word> narrowed_empty, std::span<Word> narrowed_fill,
+                     const WordTables& tables) {
+    const Bits<W> empty = bits_of<W>(can_empty);
+    const Bits<W> filled = bits_of<W>(can_fill);
+    if (narrowed_empty.empty()) return fits_forward(clue, empty, filled, n);
+    if (!forward_with_starts(clue, empty, filled, n, tables)) return false;
+    Bits<W> empty_after;
+    Bits<W> fill_after;
+    narrow_rows(clue, empty, filled, n, tables, empty_after, fill_after);
+    put_bits(empty_after, narrowed_empty);
+    put_bits(fill_after, narrowed_fill);
     return true;
 }
 
 // Lines up to this long are solved on words, of 1, 2, 4, 8 or 17 of them.
-constexpr std::int64_t word_limit = 17 * 64 - 1;
+constexpr std::int64_t word_limit = LineSolver::longest_word_line;
+
+// The two word sets of a line of cells.
+void sets_of(std::span<const Cell> cells, std::span<Word> can_empty, std::span<Word> can_fill) {
+    std::fill(can_empty.begin(), can_empty.end(), 0);
+    std::fill(can_fill.begin(), can_fill.end(), 0);
+    for (std::size_t p = 0; p < cells.size(); ++p) {
+        const Word at = Word{1} << (p % 64);
+        if (cells[p] != Cell::Filled) can_empty[p / 64] |= at;
+        if (cells[p] != Cell::Empty) can_fill[p / 64] |= at;
+    }
+}
 
 }  // namespace
 
+std::size_t LineSolver::word_count(std::int64_t n) {
+    if (n < 1 || n > word_limit) return 0;
+    if (n < 64) return 1;
+    if (n < 128) return 2;
+    if (n < 256) return 4;
+    if (n < 512) return 8;
+    return 17;
+}
+
+bool LineSolver::solve_words(std::span<const std::int32_t> clue, std::int64_t n, std::span<const LineWord> can_empty,
+                             std::span<const LineWord> can_fill, std::span<LineWord> narrowed_empty,
+                             std::span<LineWord> narrowed_fill) {
+    const std::size_t words = word_count(n);
+    if (words == 0 || can_empty.size() < words || can_fill.size() < words) return false;
+    if (!narrowed_empty.empty() && (narrowed_empty.size() < words || narrowed_fill.size() < words)) return false;
+    if (!fits_at_all(clue, n)) return false;
+    const WordTables tables{words_forward_, words_backward_, words_starts_, reversed_clue_};
+    switch (words) {
+        case 1: return solve_word_sets<1>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+        case 2: return solve_word_sets<2>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+        case 4: return solve_word_sets<4>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+        case 8: return solve_word_sets<8>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+        default: return solve_word_sets<17>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+    }
+}
+
+bool LineSolver::fits_words(std::span<const std::int32_t> clue, std::int64_t n, std::span<const LineWord> can_empty,
+                            std::span<const LineWord> can_fill) {
+    return solve_words(clue, n, can_empty, can_fill, {}, {});
+}
+
 bool LineSolver::solve_on_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed) {
-    const WordTables tables{words_forward_, words_backward_, reversed_clue_};
     const auto n = static_cast<std::int64_t>(cells.size());
-    if (n < 64) return solve_words<1>(clue, cells, narrowed, tables);
-    if (n < 128) return solve_words<2>(clue, cells, narrowed, tables);
-    if (n < 256) return solve_words<4>(clue, cells, narrowed, tables);
-    if (n < 512) return solve_words<8>(clue, cells, narrowed, tables);
-    return solve_words<17>(clue, cells, narrowed, tables);
+    const std::size_t words = word_count(n);
+    cell_sets_.resize(4 * words);
+    const std::span<Word> sets(cell_sets_);
+    const std::span<Word> can_empty = sets.subspan(0, words);
+    const std::span<Word> can_fill = sets.subspan(words, words);
+    sets_of(cells, can_empty, can_fill);
+    if (narrowed.empty()) return fits_words(clue, n, can_empty, can_fill);
+    const std::span<Word> empty_after = sets.subspan(2 * words, words);
+    const std::span<Word> fill_after = sets.subspan(3 * words, words);
+    if (!solve_words(clue, n, can_empty, can_fill, empty_after, fill_after)) return false;
+    for (std::size_t p = 0; p < narrowed.size(); ++p) {
+        const bool e = ((empty_after[p / 64] >> (p % 64)) & 1) != 0;
+        const bool f = ((fill_after[p / 64] >> (p % 64)) & 1) != 0;
+        narrowed[p] = e && f ? Cell::Unknown : e ? Cell::Empty : Cell::Filled;
+    }
+    return true;
 }
 
 void LineSolver::load(std::span<const std::int32_t> clue, std::span<const Cell> cells,
@@ -442,14 +534,12 @@ void LineSolver::set_weights(std::span<const std::uint8_t> counted, std::int32_t
 bool LineSolver::solve(std::span<const std::int32_t> clue, std::span<Cell> cells) {
     const auto n = static_cast<std::int64_t>(cells.size());
     if (n < 1 || n > word_limit) return narrow(clue, cells, {});
-    if (!fits_at_all(clue, n)) return false;
     return solve_on_words(clue, cells, cells);
 }
 
 bool LineSolver::fits(std::span<const std::int32_t> clue, std::span<const Cell> cells) {
     const auto n = static_cast<std::int64_t>(cells.size());
     if (n < 1 || n > word_limit) return forward(clue, cells, {}).has_value();
-    if (!fits_at_all(clue, n)) return false;
     return solve_on_words(clue, cells, {});
 }
 
