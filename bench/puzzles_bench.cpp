@@ -114,6 +114,24 @@ std::optional<Puzzle> read_puzzle(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
+// The puzzle turned by one of the square's eight symmetries: bit 1 mirrors it left to right,
+// bit 2 top to bottom, bit 4 swaps rows and columns. The same puzzle, which a search may take
+// another way through.
+Puzzle turned(const Puzzle& puzzle, int symmetry) {
+    std::vector<Clue> rows = puzzle.rows();
+    std::vector<Clue> columns = puzzle.columns();
+    if ((symmetry & 1) != 0) {
+        for (Clue& clue : rows) std::reverse(clue.begin(), clue.end());
+        std::reverse(columns.begin(), columns.end());
+    }
+    if ((symmetry & 2) != 0) {
+        for (Clue& clue : columns) std::reverse(clue.begin(), clue.end());
+        std::reverse(rows.begin(), rows.end());
+    }
+    if ((symmetry & 4) != 0) std::swap(rows, columns);
+    return std::get<Puzzle>(Puzzle::make(std::move(rows), std::move(columns)));
+}
+
 struct Row {
     std::string name;
     std::string size;
@@ -137,15 +155,21 @@ std::string verdict_name(const SearchResult& result) {
     return {};
 }
 
-void solve_puzzle(benchmark::State& state, const Puzzle& puzzle, std::size_t row, Backend backend, double timeout) {
+struct Setting {
+    Backend backend = Backend::Automatic;
+    double timeout = 60;
+    std::int32_t solutions = 2;
+};
+
+void solve_puzzle(benchmark::State& state, const Puzzle& puzzle, std::size_t row, Setting setting) {
     SearchResult last;
     for (auto _ : state) {
         SearchOptions options;
-        options.solution_limit = 2;
-        options.backend = backend;
+        options.solution_limit = setting.solutions;
+        options.backend = setting.backend;
         const auto start = std::chrono::steady_clock::now();
         options.deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                       std::chrono::duration<double>(timeout));
+                                       std::chrono::duration<double>(setting.timeout));
         last = solve_complete(puzzle, options);
         const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
         rows_measured()[row].ms.push_back(took.count());
@@ -224,7 +248,8 @@ int without_own_options(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument.starts_with("--puzzles=") || argument.starts_with("--backend=") ||
-            argument.starts_with("--timeout=")) {
+            argument.starts_with("--timeout=") || argument.starts_with("--solutions=") ||
+            argument.starts_with("--symmetry=")) {
             continue;
         }
         argv[kept++] = argv[i];
@@ -236,9 +261,14 @@ int without_own_options(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path folder = puzzle_folder(argc, argv);
-    const Backend backend = backend_of(option_value(argc, argv, "--backend"));
+    Setting setting;
+    setting.backend = backend_of(option_value(argc, argv, "--backend"));
     const std::string timeout_text = option_value(argc, argv, "--timeout");
-    const double timeout = timeout_text.empty() ? 60.0 : std::atof(timeout_text.c_str());
+    if (!timeout_text.empty()) setting.timeout = std::atof(timeout_text.c_str());
+    const std::string symmetry_text = option_value(argc, argv, "--symmetry");
+    const int symmetry = symmetry_text.empty() ? 0 : std::atoi(symmetry_text.c_str()) & 7;
+    const std::string solutions_text = option_value(argc, argv, "--solutions");
+    if (!solutions_text.empty()) setting.solutions = std::max(1, std::atoi(solutions_text.c_str()));
     argc = without_own_options(argc, argv);
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
@@ -259,13 +289,13 @@ int main(int argc, char** argv) {
             std::printf("skipped %s: not a puzzle this reader takes\n", file.string().c_str());
             continue;
         }
-        puzzles.push_back(std::move(*puzzle));
+        puzzles.push_back(turned(*puzzle, symmetry));
         const Puzzle& added = puzzles.back();
         const std::string name = file.stem().string();
         rows_measured().push_back(
             Row{name, std::to_string(added.width()) + "x" + std::to_string(added.height()), "", {}});
         benchmark::RegisterBenchmark(("Puzzle/" + name).c_str(), solve_puzzle, std::cref(added),
-                                     rows_measured().size() - 1, backend, timeout)
+                                     rows_measured().size() - 1, setting)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
@@ -273,6 +303,6 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    print_table(timeout);
+    print_table(setting.timeout);
     return 0;
 }
