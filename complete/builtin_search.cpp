@@ -394,8 +394,9 @@ void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::in
 }
 
 std::int32_t BuiltinSearch::conflict_level(const Conflict& conflict) {
-    cells_.clear();
-    conflict_cells(conflict, cells_);
+    conflict_cells_.clear();
+    conflict_cells(conflict, conflict_cells_);
+    cells_.assign(conflict_cells_.begin(), conflict_cells_.end());
     std::int32_t highest = 0;
     for (const std::int32_t cell : cells_) highest = std::max(highest, levels_[static_cast<std::size_t>(cell)]);
     return highest;
@@ -404,11 +405,12 @@ std::int32_t BuiltinSearch::conflict_level(const Conflict& conflict) {
 // Walks the trail back from the conflict until one cell of the last decision level stands for
 // all of it (the first unique implication point). `learnt_` then holds the clause: the opposite
 // of that cell's value first, then the opposites of the earlier levels' cells involved. Returns
-// the level to jump back to: the highest among those earlier cells.
+// the level to jump back to: the highest among those earlier cells. The conflict's cells are
+// those conflict_level found: jumping back to their level changed none of them, and a line's
+// explanation is the same without the later cells, which it had left out.
 std::int32_t BuiltinSearch::analyze(const Conflict& conflict) {
     learnt_.assign(1, 0);
-    cells_.clear();
-    conflict_cells(conflict, cells_);
+    cells_.assign(conflict_cells_.begin(), conflict_cells_.end());
     if (conflict.kind == Reason::Kind::Clause) bump_clause(clauses_[static_cast<std::size_t>(conflict.index)]);
     std::int32_t pending = 0;  // cells of the last level seen and not yet walked past
     std::size_t index = trail_.size();

@@ -131,6 +131,7 @@ private:
     // `cell` (or, for cell -1, to have no arrangement): as few as leaving them out one by one
     // finds, the latest first.
     void explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out);
+    // The level of the conflict's latest cell; keeps the conflict's cells for `analyze`.
     std::int32_t conflict_level(const Conflict& conflict);
     std::int32_t analyze(const Conflict& conflict);
     void minimize_learnt();
@@ -214,6 +215,7 @@ private:
     std::vector<Literal> learnt_;
     std::vector<Literal> marked_;  // the learnt literals as analysis left them, to clear their marks
     std::vector<std::int32_t> cells_;
+    std::vector<std::int32_t> conflict_cells_;
     std::vector<std::int32_t> level_seen_;
 
     std::int64_t restart_index_ = 0;

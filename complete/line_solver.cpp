@@ -38,26 +38,26 @@ struct Bits {
 };
 
 template <int W>
-Bits<W> zero() {
+[[gnu::always_inline]] inline Bits<W> zero() {
     Bits<W> bits;
     bits.word.fill(0);
     return bits;
 }
 
 template <int W>
-Bits<W> bit(std::int64_t at) {
+[[gnu::always_inline]] inline Bits<W> bit(std::int64_t at) {
     Bits<W> bits = zero<W>();
     bits.word[static_cast<std::size_t>(at / 64)] = Word{1} << (at % 64);
     return bits;
 }
 
 template <int W>
-bool test(const Bits<W>& bits, std::int64_t at) {
+[[gnu::always_inline]] inline bool test(const Bits<W>& bits, std::int64_t at) {
     return ((bits.word[static_cast<std::size_t>(at / 64)] >> (at % 64)) & 1) != 0;
 }
 
 template <int W>
-bool any(const Bits<W>& bits) {
+[[gnu::always_inline]] inline bool any(const Bits<W>& bits) {
     for (const Word each : bits.word) {
         if (each != 0) return true;
     }
@@ -66,7 +66,7 @@ bool any(const Bits<W>& bits) {
 
 // Bits 0..count-1.
 template <int W>
-Bits<W> low(std::int64_t count) {
+[[gnu::always_inline]] inline Bits<W> low(std::int64_t count) {
     Bits<W> bits;
     for (std::size_t i = 0; i < W; ++i) {
         const std::int64_t here = count - 64 * static_cast<std::int64_t>(i);
@@ -76,25 +76,25 @@ Bits<W> low(std::int64_t count) {
 }
 
 template <int W>
-Bits<W> operator&(Bits<W> a, const Bits<W>& b) {
+[[gnu::always_inline]] inline Bits<W> operator&(Bits<W> a, const Bits<W>& b) {
     for (std::size_t i = 0; i < W; ++i) a.word[i] &= b.word[i];
     return a;
 }
 
 template <int W>
-Bits<W> operator|(Bits<W> a, const Bits<W>& b) {
+[[gnu::always_inline]] inline Bits<W> operator|(Bits<W> a, const Bits<W>& b) {
     for (std::size_t i = 0; i < W; ++i) a.word[i] |= b.word[i];
     return a;
 }
 
 template <int W>
-Bits<W> operator^(Bits<W> a, const Bits<W>& b) {
+[[gnu::always_inline]] inline Bits<W> operator^(Bits<W> a, const Bits<W>& b) {
     for (std::size_t i = 0; i < W; ++i) a.word[i] ^= b.word[i];
     return a;
 }
 
 template <int W>
-Bits<W> operator+(Bits<W> a, const Bits<W>& b) {
+[[gnu::always_inline]] inline Bits<W> operator+(Bits<W> a, const Bits<W>& b) {
     Word carry = 0;
     for (std::size_t i = 0; i < W; ++i) {
         const Word with_carry = a.word[i] + carry;
@@ -105,36 +105,56 @@ Bits<W> operator+(Bits<W> a, const Bits<W>& b) {
     return a;
 }
 
-// Each bit moved `by` places up (<<) or down (>>); by >= 0.
+// Each bit moved `by` places up (<<) or down (>>); 0 <= by <= 64 * W. Moves of less than a
+// word, the usual ones, take no branch: a word's neighbour is moved 64 - by places in two steps,
+// so that by = 0 shifts by 64 nowhere.
 template <int W>
-Bits<W> operator<<(const Bits<W>& a, std::int64_t by) {
+[[gnu::always_inline]] inline Bits<W> operator<<(const Bits<W>& a, std::int64_t by) {
     Bits<W> moved;
+    const auto rest = static_cast<unsigned>(by % 64);
     const std::int64_t words = by / 64;
-    const std::int64_t rest = by % 64;
+    if constexpr (W == 1) {
+        moved.word[0] = words == 0 ? a.word[0] << rest : 0;
+        return moved;
+    }
+    if (words == 0) {
+        moved.word[0] = a.word[0] << rest;
+        for (std::size_t i = 1; i < W; ++i) moved.word[i] = (a.word[i] << rest) | ((a.word[i - 1] >> 1) >> (63 - rest));
+        return moved;
+    }
     for (std::int64_t i = 0; i < W; ++i) {
         const std::int64_t from = i - words;
         const Word high = from >= 0 ? a.word[static_cast<std::size_t>(from)] << rest : 0;
-        const Word low_part = rest != 0 && from >= 1 ? a.word[static_cast<std::size_t>(from - 1)] >> (64 - rest) : 0;
+        const Word low_part = from >= 1 ? (a.word[static_cast<std::size_t>(from - 1)] >> 1) >> (63 - rest) : 0;
         moved.word[static_cast<std::size_t>(i)] = high | low_part;
     }
     return moved;
 }
 
 template <int W>
-Bits<W> operator>>(const Bits<W>& a, std::int64_t by) {
+[[gnu::always_inline]] inline Bits<W> operator>>(const Bits<W>& a, std::int64_t by) {
     Bits<W> moved;
+    const auto rest = static_cast<unsigned>(by % 64);
     const std::int64_t words = by / 64;
-    const std::int64_t rest = by % 64;
+    if constexpr (W == 1) {
+        moved.word[0] = words == 0 ? a.word[0] >> rest : 0;
+        return moved;
+    }
+    if (words == 0) {
+        for (std::size_t i = 0; i + 1 < W; ++i) moved.word[i] = (a.word[i] >> rest) | ((a.word[i + 1] << 1) << (63 - rest));
+        moved.word[W - 1] = a.word[W - 1] >> rest;
+        return moved;
+    }
     for (std::int64_t i = 0; i < W; ++i) {
         const std::int64_t from = i + words;
         const Word low_part = from < W ? a.word[static_cast<std::size_t>(from)] >> rest : 0;
-        const Word high = rest != 0 && from + 1 < W ? a.word[static_cast<std::size_t>(from + 1)] << (64 - rest) : 0;
+        const Word high = from + 1 < W ? (a.word[static_cast<std::size_t>(from + 1)] << 1) << (63 - rest) : 0;
         moved.word[static_cast<std::size_t>(i)] = low_part | high;
     }
     return moved;
 }
 
-Word reversed_word(Word bits) {
+[[gnu::always_inline]] inline Word reversed_word(Word bits) {
     bits = ((bits >> 1) & 0x5555555555555555ULL) | ((bits & 0x5555555555555555ULL) << 1);
     bits = ((bits >> 2) & 0x3333333333333333ULL) | ((bits & 0x3333333333333333ULL) << 2);
     bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((bits & 0x0F0F0F0F0F0F0F0FULL) << 4);
@@ -143,7 +163,7 @@ Word reversed_word(Word bits) {
 
 // Bits 0..n-1 in the opposite order. Precondition: 1 <= n <= 64 * W.
 template <int W>
-Bits<W> reversed(const Bits<W>& bits, std::int64_t n) {
+[[gnu::always_inline]] inline Bits<W> reversed(const Bits<W>& bits, std::int64_t n) {
     Bits<W> turned;
     for (std::size_t i = 0; i < W; ++i) turned.word[W - 1 - i] = reversed_word(bits.word[i]);
     return turned >> (static_cast<std::int64_t>(64 * W) - n);
@@ -152,13 +172,13 @@ Bits<W> reversed(const Bits<W>& bits, std::int64_t n) {
 // The closure of `from` under a step from boundary i to i + 1 wherever bit i of `open` is set:
 // adding `from & open` to `open` carries from each bit of `from` to the end of its run of `open`.
 template <int W>
-Bits<W> spread(const Bits<W>& from, const Bits<W>& open) {
+[[gnu::always_inline]] inline Bits<W> spread(const Bits<W>& from, const Bits<W>& open) {
     return from | ((open + (from & open)) ^ open);
 }
 
 // Starts s of a block of `length` whose cells s..s+length-1 all lie in `cells`.
 template <int W>
-Bits<W> block_starts(const Bits<W>& cells, std::int64_t length, std::int64_t n) {
+[[gnu::always_inline]] inline Bits<W> block_starts(const Bits<W>& cells, std::int64_t length, std::int64_t n) {
     Bits<W> starts = cells;
     std::int64_t covered = 1;  // starts has every cell of s..s+covered-1
     while (2 * covered <= length) {
@@ -171,7 +191,7 @@ Bits<W> block_starts(const Bits<W>& cells, std::int64_t length, std::int64_t n) 
 
 // The cells s..s+length-1 of every start s in `starts`.
 template <int W>
-Bits<W> block_cells(const Bits<W>& starts, std::int64_t length) {
+[[gnu::always_inline]] inline Bits<W> block_cells(const Bits<W>& starts, std::int64_t length) {
     Bits<W> cells = starts;
     std::int64_t covered = 1;
     while (2 * covered <= length) {
@@ -184,20 +204,20 @@ Bits<W> block_cells(const Bits<W>& starts, std::int64_t length) {
 
 // The starts s with blocks 0..j-1 before them and a gap between, from forward row j.
 template <int W>
-Bits<W> starts_after(const Bits<W>& row, const Bits<W>& empty, bool first) {
+[[gnu::always_inline]] inline Bits<W> starts_after(const Bits<W>& row, const Bits<W>& empty, bool first) {
     const Bits<W> after = (row & empty) << 1;
     return first ? after | bit<W>(0) : after;
 }
 
 template <int W>
-Bits<W> row_of(const std::vector<Word>& rows, std::size_t j) {
+[[gnu::always_inline]] inline Bits<W> row_of(const std::vector<Word>& rows, std::size_t j) {
     Bits<W> bits;
     std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(j * W), W, bits.word.begin());
     return bits;
 }
 
 template <int W>
-void set_row(std::vector<Word>& rows, std::size_t j, const Bits<W>& bits) {
+[[gnu::always_inline]] inline void set_row(std::vector<Word>& rows, std::size_t j, const Bits<W>& bits) {
     std::copy(bits.word.begin(), bits.word.end(), rows.begin() + static_cast<std::ptrdiff_t>(j * W));
 }
 
