@@ -179,6 +179,7 @@ void solve_puzzle(benchmark::State& state, const Puzzle& puzzle, std::size_t row
     state.counters["searched_cells"] = static_cast<double>(last.stats.searched_cells);
     state.counters["line_solves"] = static_cast<double>(last.stats.line_solves);
     state.counters["conflicts"] = static_cast<double>(last.stats.conflicts);
+    state.counters["decisions"] = static_cast<double>(last.stats.decisions);
 }
 
 double median(std::vector<double> values) {

@@ -655,18 +655,22 @@ void BuiltinSearch::record_known() {
     }
 }
 
-// Adds the clause that every later solution differs from `solution` in some open cell; false
-// when no open cell can differ any more.
-bool BuiltinSearch::exclude(const Grid& solution) {
+// Adds the clause that every later solution differs from the one just found, whose cells are
+// all fixed, in some decision; false when it took none, so that no other solution is left.
+bool BuiltinSearch::exclude() {
+    // Every cell fixed after a decision follows from the decisions and from what every solution
+    // not yet excluded satisfies (the clues, the clauses learnt from them and those excluding
+    // earlier solutions): a solution with the decisions' values is this one. So the clause
+    // needs only the decisions, not every open cell, and a later conflict on it explains few
+    // cells.
+    std::vector<Literal> literals;
+    for (const std::int32_t start : level_start_) {
+        const std::int32_t cell = trail_[static_cast<std::size_t>(start)];
+        literals.push_back(literal(cell, values_[static_cast<std::size_t>(cell)]) ^ 1);
+    }
     undo_to(0);
     excluded_any_ = true;
-    std::vector<Literal> literals;
-    for (const std::int32_t cell : open_cells_) {
-        const auto at = static_cast<std::size_t>(cell);
-        if (values_[at] != Cell::Unknown) continue;  // fixed at level 0: the same in every solution left
-        literals.push_back(literal(cell, solution.cells()[at]) ^ 1);
-    }
-    if (literals.empty()) return false;
+    if (literals.empty()) return false;  // the solution followed from the clues alone
     if (literals.size() == 1) {
         assign(cell_of(literals[0]), value_of(literals[0]), Reason{}, -1);
         return true;
@@ -738,7 +742,7 @@ BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
     solution = Grid(width_, height_);
     solution.cells() = values_;
     record_known();
-    if (!exclude(solution)) exhausted_ = true;
+    if (!exclude()) exhausted_ = true;
     return Outcome::Solution;
 }
 

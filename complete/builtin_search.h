@@ -155,7 +155,7 @@ private:
 
     // Solutions.
     void record_known();
-    bool exclude(const Grid& solution);
+    bool exclude();
 
     const Puzzle& puzzle_;
     std::int32_t width_;
