@@ -69,6 +69,7 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
     best_phase_.assign(cells, Cell::Unknown);
     seen_.assign(cells, 0);
     explanations_.resize(cells);
+    remembered_.resize(4 * cells + static_cast<std::size_t>(line_count_));
     explained_.assign(cells, 0);
     assignment_.assign(cells, 0);
     level_seen_.assign(cells + 1, -1);
@@ -334,7 +335,33 @@ void BuiltinSearch::conflict_cells(const Conflict& conflict, std::vector<std::in
     explain_line(conflict.index, static_cast<std::int32_t>(trail_.size()), -1, out);
 }
 
+// Where the explanation of `cell` taking its value from `line` is remembered; with cell -1, the
+// explanation of the line's conflict.
+std::size_t BuiltinSearch::memory_slot(std::int32_t line, std::int32_t cell) const {
+    if (cell < 0) return remembered_.size() - static_cast<std::size_t>(line_count_) + static_cast<std::size_t>(line);
+    const std::size_t across = line < height_ ? 0 : 1;
+    const std::size_t filled = values_[static_cast<std::size_t>(cell)] == Cell::Filled ? 1 : 0;
+    return 4 * static_cast<std::size_t>(cell) + 2 * across + filled;
+}
+
+// An explanation holds wherever its cells have its values: it says that the clue cannot do with
+// them otherwise. So one found before serves again when all its cells are known as it has them,
+// before `before`; it is as short as it was.
+bool BuiltinSearch::recall(std::size_t slot, std::int32_t before, std::vector<std::int32_t>& out) const {
+    const std::vector<Literal>& remembered = remembered_[slot];
+    if (remembered.empty()) return false;
+    for (const Literal each : remembered) {
+        const auto at = static_cast<std::size_t>(cell_of(each));
+        if (truth(each) != 1 || trail_position_[at] >= before) return false;
+    }
+    for (const Literal each : remembered) out.push_back(cell_of(each));
+    return true;
+}
+
 void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out) {
+    const std::size_t slot = memory_slot(line, cell);
+    if (recall(slot, before, out)) return;
+    const std::size_t out_start = out.size();
     const std::size_t words = words_of(line);
     const std::size_t first = set_offset(line);
     const std::int32_t length = line_length(line);
@@ -390,6 +417,12 @@ void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::in
             can_fill[w] = kept_fill;
             out.push_back(cell_of(line, p));
         }
+    }
+    std::vector<Literal>& remembered = remembered_[slot];
+    remembered.clear();
+    for (std::size_t i = out_start; i < out.size(); ++i) {
+        const std::int32_t kept = out[i];
+        remembered.push_back(literal(kept, values_[static_cast<std::size_t>(kept)]));
     }
 }
 

@@ -132,6 +132,8 @@ private:
     // finds, the latest first.
     void explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out);
     // The level of the conflict's latest cell; keeps the conflict's cells for `analyze`.
+    [[nodiscard]] std::size_t memory_slot(std::int32_t line, std::int32_t cell) const;
+    bool recall(std::size_t slot, std::int32_t before, std::vector<std::int32_t>& out) const;
     std::int32_t conflict_level(const Conflict& conflict);
     std::int32_t analyze(const Conflict& conflict);
     void minimize_learnt();
@@ -209,6 +211,9 @@ private:
     std::vector<std::uint64_t> assignment_;  // a number for each cell's present assignment, never reused
     std::uint64_t assignments_ = 0;
     std::vector<std::int32_t> candidates_;
+    // The last explanation found for each cell, line and value, and for each line's conflict,
+    // as literals (see memory_slot).
+    std::vector<std::vector<Literal>> remembered_;
 
     // Conflict analysis.
     std::vector<std::uint8_t> seen_;
