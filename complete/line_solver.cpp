@@ -154,6 +154,36 @@ template <int W>
     return moved;
 }
 
+// Two words as one 128-bit integer, which compilers shift and add in a few instructions.
+__extension__ using Wide = unsigned __int128;
+
+[[gnu::always_inline]] inline Wide wide(const Bits<2>& bits) { return (Wide{bits.word[1]} << 64) | bits.word[0]; }
+
+[[gnu::always_inline]] inline Bits<2> narrow_of(Wide value) {
+    return Bits<2>{{static_cast<Word>(value), static_cast<Word>(value >> 64)}};
+}
+
+template <>
+[[gnu::always_inline]] inline Bits<2> operator+(Bits<2> a, const Bits<2>& b) {
+    return narrow_of(wide(a) + wide(b));
+}
+
+template <>
+[[gnu::always_inline]] inline Bits<2> operator<<(const Bits<2>& a, std::int64_t by) {
+    return by >= 128 ? zero<2>() : narrow_of(wide(a) << static_cast<unsigned>(by));
+}
+
+template <>
+[[gnu::always_inline]] inline Bits<2> operator>>(const Bits<2>& a, std::int64_t by) {
+    return by >= 128 ? zero<2>() : narrow_of(wide(a) >> static_cast<unsigned>(by));
+}
+
+template <>
+[[gnu::always_inline]] inline Bits<2> low<2>(std::int64_t count) {
+    if (count >= 128) return narrow_of(~Wide{0});
+    return count <= 0 ? zero<2>() : narrow_of((Wide{1} << static_cast<unsigned>(count)) - 1);
+}
+
 [[gnu::always_inline]] inline Word reversed_word(Word bits) {
     bits = ((bits >> 1) & 0x5555555555555555ULL) | ((bits & 0x5555555555555555ULL) << 1);
     bits = ((bits >> 2) & 0x3333333333333333ULL) | ((bits & 0x3333333333333333ULL) << 2);
@@ -176,9 +206,10 @@ template <int W>
     return from | ((open + (from & open)) ^ open);
 }
 
-// Starts s of a block of `length` whose cells s..s+length-1 all lie in `cells`.
+// Starts s of a block of `length` whose cells s..s+length-1 all lie in `cells`. With no cell at
+// n or above, none starts past n - length.
 template <int W>
-[[gnu::always_inline]] inline Bits<W> block_starts(const Bits<W>& cells, std::int64_t length, std::int64_t n) {
+[[gnu::always_inline]] inline Bits<W> block_starts(const Bits<W>& cells, std::int64_t length) {
     Bits<W> starts = cells;
     std::int64_t covered = 1;  // starts has every cell of s..s+covered-1
     while (2 * covered <= length) {
@@ -186,7 +217,7 @@ template <int W>
         covered *= 2;
     }
     if (covered < length) starts = starts & (starts >> (length - covered));
-    return starts & low<W>(n - length + 1);
+    return starts;
 }
 
 // The cells s..s+length-1 of every start s in `starts`.
@@ -230,7 +261,7 @@ bool forward_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, cons
     set_row(rows, 0, row);
     for (std::size_t j = 1; j <= clue.size(); ++j) {
         const std::int64_t length = clue[j - 1];
-        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length, n);
+        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length);
         row = spread(starts << length, empty);
         if (!any(row)) return false;
         set_row(rows, j, row);
@@ -246,13 +277,15 @@ struct WordTables {
     std::vector<std::int32_t>& reversed_clue;
 };
 
-// Whether the whole clue fits, by the forward table without keeping it.
+// Whether the whole clue fits, by the forward table without keeping it. A block of no cells,
+// or of more than the line has, fits nowhere (and is never shifted by).
 template <int W>
 bool fits_forward(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n) {
     Bits<W> row = spread(bit<W>(0), empty);
     for (std::size_t j = 1; j <= clue.size(); ++j) {
         const std::int64_t length = clue[j - 1];
-        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length, n);
+        if (length < 1 || length > n) return false;
+        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length);
         row = spread(starts << length, empty);
         if (!any(row)) return false;
     }
@@ -270,7 +303,8 @@ bool forward_with_starts(std::span<const std::int32_t> clue, const Bits<W>& empt
     set_row(tables.forward, 0, row);
     for (std::size_t j = 1; j <= clue.size(); ++j) {
         const std::int64_t length = clue[j - 1];
-        const Bits<W> can_start = block_starts(filled, length, n);
+        if (length < 1 || length > n) return false;
+        const Bits<W> can_start = block_starts(filled, length);
         set_row(tables.starts, j - 1, can_start);
         row = spread((starts_after(row, empty, j == 1) & can_start) << length, empty);
         if (!any(row)) return false;
@@ -329,8 +363,9 @@ template <int W>
 bool solve_word_sets(std::span<const std::int32_t> clue, std::int64_t n, std::span<const Word> can_empty,
                      std::span<const Word> can_fill, std::span<Word> narrowed_empty, std::span<Word> narrowed_fill,
                      const WordTables& tables) {
-    const Bits<W> empty = bits_of<W>(can_empty);
-    const Bits<W> filled = bits_of<W>(can_fill);
+    const Bits<W> line = low<W>(n);
+    const Bits<W> empty = bits_of<W>(can_empty) & line;
+    const Bits<W> filled = bits_of<W>(can_fill) & line;
     if (narrowed_empty.empty()) return fits_forward(clue, empty, filled, n);
     if (!forward_with_starts(clue, empty, filled, n, tables)) return false;
     Bits<W> empty_after;
@@ -372,7 +407,6 @@ bool LineSolver::solve_words(std::span<const std::int32_t> clue, std::int64_t n,
     const std::size_t words = word_count(n);
     if (words == 0 || can_empty.size() < words || can_fill.size() < words) return false;
     if (!narrowed_empty.empty() && (narrowed_empty.size() < words || narrowed_fill.size() < words)) return false;
-    if (!fits_at_all(clue, n)) return false;
     const WordTables tables{words_forward_, words_backward_, words_starts_, reversed_clue_};
     switch (words) {
         case 1: return solve_word_sets<1>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
