@@ -159,6 +159,7 @@ struct Setting {
     Backend backend = Backend::Automatic;
     double timeout = 60;
     std::int32_t solutions = 2;
+    bool probe = false;
 };
 
 void solve_puzzle(benchmark::State& state, const Puzzle& puzzle, std::size_t row, Setting setting) {
@@ -167,6 +168,7 @@ void solve_puzzle(benchmark::State& state, const Puzzle& puzzle, std::size_t row
         SearchOptions options;
         options.solution_limit = setting.solutions;
         options.backend = setting.backend;
+        options.probe = setting.probe;
         const auto start = std::chrono::steady_clock::now();
         options.deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                        std::chrono::duration<double>(setting.timeout));
@@ -177,6 +179,7 @@ void solve_puzzle(benchmark::State& state, const Puzzle& puzzle, std::size_t row
     }
     rows_measured()[row].verdict = verdict_name(last);
     state.counters["searched_cells"] = static_cast<double>(last.stats.searched_cells);
+    state.counters["probes"] = static_cast<double>(last.stats.probes);
     state.counters["line_solves"] = static_cast<double>(last.stats.line_solves);
     state.counters["conflicts"] = static_cast<double>(last.stats.conflicts);
     state.counters["decisions"] = static_cast<double>(last.stats.decisions);
@@ -250,7 +253,7 @@ int without_own_options(int argc, char** argv) {
         const std::string_view argument = argv[i];
         if (argument.starts_with("--puzzles=") || argument.starts_with("--backend=") ||
             argument.starts_with("--timeout=") || argument.starts_with("--solutions=") ||
-            argument.starts_with("--symmetry=")) {
+            argument.starts_with("--symmetry=") || argument == "--probe") {
             continue;
         }
         argv[kept++] = argv[i];
@@ -266,6 +269,7 @@ int main(int argc, char** argv) {
     setting.backend = backend_of(option_value(argc, argv, "--backend"));
     const std::string timeout_text = option_value(argc, argv, "--timeout");
     if (!timeout_text.empty()) setting.timeout = std::atof(timeout_text.c_str());
+    for (int i = 1; i < argc; ++i) setting.probe = setting.probe || std::string_view(argv[i]) == "--probe";
     const std::string symmetry_text = option_value(argc, argv, "--symmetry");
     const int symmetry = symmetry_text.empty() ? 0 : std::atoi(symmetry_text.c_str()) & 7;
     const std::string solutions_text = option_value(argc, argv, "--solutions");
