@@ -727,6 +727,10 @@ std::optional<BuiltinSearch::Outcome> BuiltinSearch::resolve(const Conflict& con
     undo_to(at);
     undo_to(analyze(conflict));
     learn();
+    if (conflict_budget_ >= 0 && conflicts_ >= conflict_budget_) {
+        over_budget_ = true;
+        stopped_ = true;
+    }
     if (stopped_) {
         record_known();
         return Outcome::TimedOut;

@@ -47,6 +47,11 @@ public:
     /// After TimedOut the search is over: every later call is TimedOut too.
     Outcome next(Grid& solution);
 
+    /// Ends the search (as TimedOut, `over_budget` then true) once it has met this many
+    /// conflicts in all its calls; no bound by default.
+    void set_conflict_budget(std::int64_t conflicts) { conflict_budget_ = conflicts; }
+    [[nodiscard]] bool over_budget() const { return over_budget_; }
+
     /// `known` with, in addition, the cells the search has found to hold in every solution not
     /// yet returned (those it fixed before any decision).
     [[nodiscard]] const Grid& known() const { return known_; }
@@ -228,6 +233,8 @@ private:
     bool excluded_any_ = false;
     bool exhausted_ = false;
     bool stopped_ = false;
+    bool over_budget_ = false;
+    std::int64_t conflict_budget_ = -1;  // negative: none
     std::int64_t calls_ = 0;
     std::int64_t conflicts_ = 0;
     std::int64_t decisions_ = 0;
