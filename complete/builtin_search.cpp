@@ -229,19 +229,20 @@ bool BuiltinSearch::propagate_clauses(Literal now_true, Conflict& conflict) {
             watchers[kept++] = watcher;
             continue;
         }
-        std::vector<Literal>& literals = clauses_[static_cast<std::size_t>(watcher.clause)].literals;
+        Literal* const literals = arena_.data() + watcher.start + 1;
+        const auto size = static_cast<std::size_t>(arena_[watcher.start]);
         if (literals[0] == now_false) std::swap(literals[0], literals[1]);
         const Literal first = literals[0];
         if (first != watcher.blocker && truth(first) == 1) {
-            watchers[kept++] = Watcher{watcher.clause, first};
+            watchers[kept++] = Watcher{watcher.clause, first, watcher.start};
             continue;
         }
         bool moved = false;
-        for (std::size_t k = 2; k < literals.size(); ++k) {
+        for (std::size_t k = 2; k < size; ++k) {
             if (truth(literals[k]) == -1) continue;
             literals[1] = literals[k];
             literals[k] = now_false;
-            watchers_[static_cast<std::size_t>(literals[1] ^ 1)].push_back(Watcher{watcher.clause, first});
+            watchers_[static_cast<std::size_t>(literals[1] ^ 1)].push_back(Watcher{watcher.clause, first, watcher.start});
             moved = true;
             break;
         }
@@ -312,7 +313,7 @@ void BuiltinSearch::undo_to(std::int32_t target) {
 // its line that its clue needed, among the ones known when that line was solved.
 void BuiltinSearch::reason_cells(const Reason& reason, std::int32_t cell, std::vector<std::int32_t>& out) {
     if (reason.kind == Reason::Kind::Clause) {
-        for (const Literal other : clauses_[static_cast<std::size_t>(reason.index)].literals) {
+        for (const Literal other : literals_of(reason.index)) {
             if (cell_of(other) != cell) out.push_back(cell_of(other));
         }
         return;
@@ -329,7 +330,7 @@ void BuiltinSearch::reason_cells(const Reason& reason, std::int32_t cell, std::v
 
 void BuiltinSearch::conflict_cells(const Conflict& conflict, std::vector<std::int32_t>& out) {
     if (conflict.kind == Reason::Kind::Clause) {
-        for (const Literal other : clauses_[static_cast<std::size_t>(conflict.index)].literals) out.push_back(cell_of(other));
+        for (const Literal other : literals_of(conflict.index)) out.push_back(cell_of(other));
         return;
     }
     explain_line(conflict.index, static_cast<std::int32_t>(trail_.size()), -1, out);
@@ -529,7 +530,7 @@ void BuiltinSearch::learn() {
     assign(cell_of(asserted), value_of(asserted), Reason{Reason::Kind::Clause, clause, 0}, -1);
 }
 
-std::int32_t BuiltinSearch::add_clause(std::vector<Literal> literals, bool learnt, std::int32_t glue) {
+std::int32_t BuiltinSearch::add_clause(std::span<const Literal> literals, bool learnt, std::int32_t glue) {
     std::int32_t index = 0;
     if (free_clauses_.empty()) {
         index = static_cast<std::int32_t>(clauses_.size());
@@ -539,7 +540,10 @@ std::int32_t BuiltinSearch::add_clause(std::vector<Literal> literals, bool learn
         free_clauses_.pop_back();
     }
     Clause& clause = clauses_[static_cast<std::size_t>(index)];
-    clause.literals = std::move(literals);
+    clause.start = static_cast<std::uint32_t>(arena_.size());
+    clause.size = static_cast<std::uint32_t>(literals.size());
+    arena_.push_back(static_cast<Literal>(literals.size()));
+    arena_.insert(arena_.end(), literals.begin(), literals.end());
     clause.activity = 0;
     clause.glue = glue;
     clause.learnt = learnt;
@@ -547,8 +551,8 @@ std::int32_t BuiltinSearch::add_clause(std::vector<Literal> literals, bool learn
         ++learnt_count_;
         bump_clause(clause);
     }
-    watchers_[static_cast<std::size_t>(clause.literals[0] ^ 1)].push_back(Watcher{index, clause.literals[1]});
-    watchers_[static_cast<std::size_t>(clause.literals[1] ^ 1)].push_back(Watcher{index, clause.literals[0]});
+    watchers_[static_cast<std::size_t>(literals[0] ^ 1)].push_back(Watcher{index, literals[1], clause.start});
+    watchers_[static_cast<std::size_t>(literals[1] ^ 1)].push_back(Watcher{index, literals[0], clause.start});
     return index;
 }
 
@@ -572,8 +576,7 @@ void BuiltinSearch::bump_clause(Clause& clause) {
 }
 
 bool BuiltinSearch::locked(std::int32_t clause) const {
-    const std::vector<Literal>& literals = clauses_[static_cast<std::size_t>(clause)].literals;
-    const auto cell = static_cast<std::size_t>(cell_of(literals[0]));
+    const auto cell = static_cast<std::size_t>(cell_of(literals_of(clause)[0]));
     return values_[cell] != Cell::Unknown && reasons_[cell].kind == Reason::Kind::Clause &&
            reasons_[cell].index == clause;
 }
@@ -587,7 +590,7 @@ void BuiltinSearch::reduce_learnt() {
     for (std::size_t i = 0; i < clauses_.size(); ++i) {
         const Clause& clause = clauses_[i];
         if (!clause.learnt) continue;
-        if (!over && (clause.literals.size() <= kept_size || clause.glue <= kept_glue)) continue;
+        if (!over && (clause.size <= kept_size || clause.glue <= kept_glue)) continue;
         if (locked(static_cast<std::int32_t>(i))) continue;
         candidates.push_back(static_cast<std::int32_t>(i));
     }
@@ -598,18 +601,32 @@ void BuiltinSearch::reduce_learnt() {
     if (candidates.empty()) return;
     for (const std::int32_t index : candidates) {
         Clause& clause = clauses_[static_cast<std::size_t>(index)];
-        clause.literals.clear();
-        clause.literals.shrink_to_fit();
+        clause.size = 0;
         clause.learnt = false;
         free_clauses_.push_back(index);
         --learnt_count_;
     }
+    compact_arena();
+}
+
+void BuiltinSearch::compact_arena() {
+    std::vector<Literal> kept;
+    kept.reserve(arena_.size());
+    for (Clause& clause : clauses_) {
+        if (clause.size == 0) continue;
+        const auto from = arena_.begin() + clause.start;
+        clause.start = static_cast<std::uint32_t>(kept.size());
+        kept.insert(kept.end(), from, from + clause.size + 1);
+    }
+    arena_ = std::move(kept);
     for (std::vector<Watcher>& watchers : watchers_) {
-        watchers.erase(std::remove_if(watchers.begin(), watchers.end(),
-                                      [this](const Watcher& watcher) {
-                                          return clauses_[static_cast<std::size_t>(watcher.clause)].literals.empty();
-                                      }),
-                       watchers.end());
+        std::size_t left = 0;
+        for (const Watcher& watcher : watchers) {
+            const Clause& clause = clauses_[static_cast<std::size_t>(watcher.clause)];
+            if (clause.size == 0) continue;
+            watchers[left++] = Watcher{watcher.clause, watcher.blocker, clause.start};
+        }
+        watchers.resize(left);
     }
 }
 
@@ -708,7 +725,7 @@ bool BuiltinSearch::exclude() {
         assign(cell_of(literals[0]), value_of(literals[0]), Reason{}, -1);
         return true;
     }
-    add_clause(std::move(literals), false, 0);
+    add_clause(literals, false, 0);
     return true;
 }
 

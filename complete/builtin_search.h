@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "complete/line_solver.h"
@@ -78,8 +79,10 @@ private:
         std::int32_t before = 0;  // Line: the trail's length when that line was solved
     };
 
+    // A clause's literals lie in `arena_`: its size at `start`, then the literals.
     struct Clause {
-        std::vector<Literal> literals;
+        std::uint32_t start = 0;
+        std::uint32_t size = 0;  // 0: the slot is free
         double activity = 0;
         std::int32_t glue = 0;  // distinct decision levels among its literals when learnt
         bool learnt = false;
@@ -87,7 +90,8 @@ private:
 
     struct Watcher {
         std::int32_t clause = 0;
-        Literal blocker = 0;  // some other literal of the clause: when true, nothing to do
+        Literal blocker = 0;      // some other literal of the clause: when true, nothing to do
+        std::uint32_t start = 0;  // the clause's start in `arena_`, so as not to look the clause up
     };
 
     // What propagation found.
@@ -143,7 +147,17 @@ private:
     std::int32_t analyze(const Conflict& conflict);
     void minimize_learnt();
     void learn();
-    std::int32_t add_clause(std::vector<Literal> literals, bool learnt, std::int32_t glue);
+    std::int32_t add_clause(std::span<const Literal> literals, bool learnt, std::int32_t glue);
+    [[nodiscard]] std::span<Literal> literals_of(std::int32_t clause) {
+        const Clause& each = clauses_[static_cast<std::size_t>(clause)];
+        return {arena_.data() + each.start + 1, each.size};
+    }
+    [[nodiscard]] std::span<const Literal> literals_of(std::int32_t clause) const {
+        const Clause& each = clauses_[static_cast<std::size_t>(clause)];
+        return {arena_.data() + each.start + 1, each.size};
+    }
+    // Moves the clauses in use to the front of `arena_`, and their watchers with them.
+    void compact_arena();
     void bump_cell(std::int32_t cell);
     void bump_clause(Clause& clause);
     void reduce_learnt();
@@ -196,6 +210,7 @@ private:
     std::vector<LineWord> scratch_sets_;
 
     std::vector<Clause> clauses_;
+    std::vector<Literal> arena_;
     std::vector<std::int32_t> free_clauses_;
     std::vector<std::vector<Watcher>> watchers_;  // by literal: the clauses to visit when it turns true
     double clause_increment_ = 1;
