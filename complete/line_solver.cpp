@@ -240,23 +240,23 @@ template <int W>
     return first ? after | bit<W>(0) : after;
 }
 
+// The forward table of a line into `rows` (row j: the boundaries i where blocks 0..j-1 fit in
+// cells 0..i-1); whether the whole clue fits. Rows past the first that has none are not written.
 template <int W>
-[[gnu::always_inline]] inline Bits<W> row_of(const std::vector<Word>& rows, std::size_t j) {
+[[gnu::always_inline]] inline Bits<W> row_of(const Word* rows, std::size_t j) {
     Bits<W> bits;
-    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(j * W), W, bits.word.begin());
+    std::copy_n(rows + j * W, W, bits.word.begin());
     return bits;
 }
 
 template <int W>
-[[gnu::always_inline]] inline void set_row(std::vector<Word>& rows, std::size_t j, const Bits<W>& bits) {
-    std::copy(bits.word.begin(), bits.word.end(), rows.begin() + static_cast<std::ptrdiff_t>(j * W));
+[[gnu::always_inline]] inline void set_row(Word* rows, std::size_t j, const Bits<W>& bits) {
+    std::copy(bits.word.begin(), bits.word.end(), rows + j * W);
 }
 
-// The forward table into `rows`; whether the whole clue fits.
 template <int W>
 bool forward_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n,
-                  std::vector<Word>& rows) {
-    rows.resize((clue.size() + 1) * W);
+                  Word* rows) {
     Bits<W> row = spread(bit<W>(0), empty);
     set_row(rows, 0, row);
     for (std::size_t j = 1; j <= clue.size(); ++j) {
@@ -269,12 +269,13 @@ bool forward_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, cons
     return test(row, n);
 }
 
-// The tables a word solve keeps between calls.
-struct WordTables {
-    std::vector<Word>& forward;
-    std::vector<Word>& backward;
-    std::vector<Word>& starts;  // per block, the starts where its cells can all be filled
-    std::vector<std::int32_t>& reversed_clue;
+// The tables of one word solve, W words a row: k + 1 rows forward and backward, k rows of
+// starts, and the clue reversed.
+struct Tables {
+    Word* forward;
+    Word* backward;
+    Word* starts;  // per block, the starts where its cells can all be filled
+    std::int32_t* reversed_clue;
 };
 
 // Whether the whole clue fits, by the forward table without keeping it. A block of no cells,
@@ -296,9 +297,7 @@ bool fits_forward(std::span<const std::int32_t> clue, const Bits<W>& empty, cons
 // the whole clue fits.
 template <int W>
 bool forward_with_starts(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled,
-                         std::int64_t n, const WordTables& tables) {
-    tables.forward.resize((clue.size() + 1) * W);
-    tables.starts.resize(clue.size() * W);
+                         std::int64_t n, const Tables& tables) {
     Bits<W> row = spread(bit<W>(0), empty);
     set_row(tables.forward, 0, row);
     for (std::size_t j = 1; j <= clue.size(); ++j) {
@@ -317,13 +316,14 @@ bool forward_with_starts(std::span<const std::int32_t> clue, const Bits<W>& empt
 // forward table and the starts of a fit.
 template <int W>
 void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n,
-                 const WordTables& tables, Bits<W>& can_empty, Bits<W>& can_fill) {
+                 const Tables& tables, Bits<W>& can_empty, Bits<W>& can_fill) {
     const std::size_t k = clue.size();
-    tables.reversed_clue.assign(clue.rbegin(), clue.rend());
-    forward_rows(std::span<const std::int32_t>(tables.reversed_clue), reversed(empty, n), reversed(filled, n), n,
+    std::reverse_copy(clue.begin(), clue.end(), tables.reversed_clue);
+    forward_rows(std::span<const std::int32_t>(tables.reversed_clue, k), reversed(empty, n), reversed(filled, n), n,
                  tables.backward);
     // Blocks j..k-1 fit in cells p+1..n-1, bit p: row k - j of the reversed table, turned back.
-    const auto after = [&](std::size_t j) { return reversed(row_of<W>(tables.backward, k - j) & low<W>(n), n); };
+    const Bits<W> line = low<W>(n);
+    const auto after = [&](std::size_t j) { return reversed(row_of<W>(tables.backward, k - j) & line, n); };
 
     // A cell can be empty between blocks j-1 and j; it can be filled under a placement of a
     // block with both its sides fitting.
@@ -357,16 +357,38 @@ void put_bits(const Bits<W>& bits, std::span<Word> words) {
     std::copy(bits.word.begin(), bits.word.end(), words.begin());
 }
 
+// The heap tables a word solve of a long line uses, kept between calls.
+struct WordTables {
+    std::vector<Word>& forward;
+    std::vector<Word>& backward;
+    std::vector<Word>& starts;
+    std::vector<std::int32_t>& reversed_clue;
+};
+
 // Solves (or, without `narrowed_empty`, only fits) a line of fewer than 64 * W cells given as
-// words.
+// words. A line of fewer than 128 cells has at most 64 blocks: its tables are on the stack.
 template <int W>
 bool solve_word_sets(std::span<const std::int32_t> clue, std::int64_t n, std::span<const Word> can_empty,
                      std::span<const Word> can_fill, std::span<Word> narrowed_empty, std::span<Word> narrowed_fill,
-                     const WordTables& tables) {
+                     const WordTables& heap) {
     const Bits<W> line = low<W>(n);
     const Bits<W> empty = bits_of<W>(can_empty) & line;
     const Bits<W> filled = bits_of<W>(can_fill) & line;
     if (narrowed_empty.empty()) return fits_forward(clue, empty, filled, n);
+    const std::size_t k = clue.size();
+    constexpr std::size_t stack_blocks = W <= 2 ? 32 * W : 0;
+    std::array<Word, (stack_blocks + 1) * W> forward;
+    std::array<Word, (stack_blocks + 1) * W> backward;
+    std::array<Word, (stack_blocks + 1) * W> starts;
+    std::array<std::int32_t, stack_blocks + 1> reversed_clue;
+    Tables tables{forward.data(), backward.data(), starts.data(), reversed_clue.data()};
+    if (k > stack_blocks) {
+        heap.forward.resize((k + 1) * W);
+        heap.backward.resize((k + 1) * W);
+        heap.starts.resize((k + 1) * W);
+        heap.reversed_clue.resize(k + 1);
+        tables = Tables{heap.forward.data(), heap.backward.data(), heap.starts.data(), heap.reversed_clue.data()};
+    }
     if (!forward_with_starts(clue, empty, filled, n, tables)) return false;
     Bits<W> empty_after;
     Bits<W> fill_after;
