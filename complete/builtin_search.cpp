@@ -22,6 +22,8 @@ constexpr std::int64_t most_learnt = 50000;
 // Clauses this short, or whose literals span this few decision levels, are always kept.
 constexpr std::size_t kept_size = 2;
 constexpr std::int32_t kept_glue = 2;
+// Candidates of an explanation tried together before one by one (see explain_line).
+constexpr std::size_t explain_chunk = 4;
 
 // Luby's sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ..., the x-th term from 0.
 std::int64_t luby(std::int64_t x) {
@@ -400,23 +402,50 @@ void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::in
                trail_position_[static_cast<std::size_t>(cell_of(line, b))];
     });
     const Clue& clue = clue_of(line);
-    for (const std::int32_t p : candidates_) {
-        // Past the deadline every cell left is kept: a longer explanation, still a true one,
-        // and the analysis ends at once.
-        if (stopped_ || ((++line_solves_ & 15) == 0 && out_of_time())) {
-            out.push_back(cell_of(line, p));
-            continue;
-        }
+    // Candidates are tried a few at a time first: when the clue still forces the cell without
+    // all of them, leaving them out one by one would drop each as well (every set on the way
+    // keeps more cells), so one check does for them all. Otherwise they are tried one by one.
+    const std::span<LineWord> saved_empty(scratch_sets_.data() + 2 * words, words);
+    const std::span<LineWord> saved_fill(scratch_sets_.data() + 3 * words, words);
+    const auto open_cell = [&](std::int32_t p) {
         const auto w = static_cast<std::size_t>(p) / 64;
         const LineWord mask = LineWord{1} << (static_cast<std::size_t>(p) % 64);
-        const LineWord kept_empty = can_empty[w];
-        const LineWord kept_fill = can_fill[w];
         can_empty[w] |= mask;
         can_fill[w] |= mask;
-        if (line_solver_.fits_words(clue, length, can_empty, can_fill)) {
-            can_empty[w] = kept_empty;
-            can_fill[w] = kept_fill;
-            out.push_back(cell_of(line, p));
+    };
+    const auto checked = [&] {
+        // Past the deadline every cell left is kept: a longer explanation, still a true one,
+        // and the analysis ends at once.
+        return !stopped_ && !((++line_solves_ & 15) == 0 && out_of_time());
+    };
+    for (std::size_t i = 0; i < candidates_.size();) {
+        const std::size_t end = std::min(candidates_.size(), i + explain_chunk);
+        if (end - i > 1 && !stopped_) {
+            std::copy(can_empty.begin(), can_empty.end(), saved_empty.begin());
+            std::copy(can_fill.begin(), can_fill.end(), saved_fill.begin());
+            for (std::size_t j = i; j < end; ++j) open_cell(candidates_[j]);
+            if (checked() && !line_solver_.fits_words(clue, length, can_empty, can_fill)) {
+                i = end;
+                continue;
+            }
+            std::copy(saved_empty.begin(), saved_empty.end(), can_empty.begin());
+            std::copy(saved_fill.begin(), saved_fill.end(), can_fill.begin());
+        }
+        for (; i < end; ++i) {
+            const std::int32_t p = candidates_[i];
+            if (!checked()) {
+                out.push_back(cell_of(line, p));
+                continue;
+            }
+            const auto w = static_cast<std::size_t>(p) / 64;
+            const LineWord kept_empty = can_empty[w];
+            const LineWord kept_fill = can_fill[w];
+            open_cell(p);
+            if (line_solver_.fits_words(clue, length, can_empty, can_fill)) {
+                can_empty[w] = kept_empty;
+                can_fill[w] = kept_fill;
+                out.push_back(cell_of(line, p));
+            }
         }
     }
     std::vector<Literal>& remembered = remembered_[slot];
