@@ -71,6 +71,17 @@ struct Section {
     }
 };
 
+// One line of clue numbers, separated by commas; "0" (or nothing above 0) for an empty clue.
+Clue clue_of_text(const std::string& text) {
+    Clue clue;
+    std::istringstream numbers(text);
+    for (std::string number; std::getline(numbers, number, ',');) {
+        const int block = std::atoi(number.c_str());
+        if (block > 0) clue.push_back(block);
+    }
+    return clue;
+}
+
 std::optional<Puzzle> read_puzzle(const std::filesystem::path& path) {
     std::ifstream file(path);
     Section rows;
@@ -82,23 +93,11 @@ std::optional<Puzzle> read_puzzle(const std::filesystem::path& path) {
     while (std::getline(file, text)) {
         if (!text.empty() && text.back() == '\r') text.pop_back();
         const std::size_t start = text.find_first_not_of(" \t");
-        if (start == std::string::npos) {
-            if (section != nullptr) {
-                section->clues.emplace_back();
-                section->blank.push_back(true);
-            }
-            continue;
-        }
-        if (text[start] >= '0' && text[start] <= '9') {
+        const bool blank = start == std::string::npos;
+        if (blank || (text[start] >= '0' && text[start] <= '9')) {
             if (section == nullptr) continue;
-            Clue clue;
-            std::istringstream numbers(text);
-            for (std::string number; std::getline(numbers, number, ',');) {
-                const int block = std::atoi(number.c_str());
-                if (block > 0) clue.push_back(block);
-            }
-            section->clues.push_back(std::move(clue));
-            section->blank.push_back(false);
+            section->clues.push_back(blank ? Clue{} : clue_of_text(text));
+            section->blank.push_back(blank);
             continue;
         }
         const std::string_view key = std::string_view(text).substr(start);

@@ -361,15 +361,12 @@ bool BuiltinSearch::recall(std::size_t slot, std::int32_t before, std::vector<st
     return true;
 }
 
-void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out) {
-    const std::size_t slot = memory_slot(line, cell);
-    if (recall(slot, before, out)) return;
-    const std::size_t out_start = out.size();
+// The line's cells known before `before`, and `cell` the other way, as word sets in the first
+// two of `scratch_sets_`, every other cell open; in `candidates_` the positions of those known
+// cells but `cell`, the latest first.
+void BuiltinSearch::known_before(std::int32_t line, std::int32_t before, std::int32_t cell) {
     const std::size_t words = words_of(line);
     const std::size_t first = set_offset(line);
-    const std::int32_t length = line_length(line);
-    // The line's cells known before `before`, and `cell` the other way, as word sets; every
-    // other cell open.
     const std::span<LineWord> can_empty(scratch_sets_.data(), words);
     const std::span<LineWord> can_fill(scratch_sets_.data() + words, words);
     candidates_.clear();
@@ -401,6 +398,15 @@ void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::in
         return trail_position_[static_cast<std::size_t>(cell_of(line, a))] >
                trail_position_[static_cast<std::size_t>(cell_of(line, b))];
     });
+}
+
+// Leaves out of the known cells of `known_before` those the clue does without, the latest
+// first, and adds the others' cells to `out`.
+void BuiltinSearch::shrink_explanation(std::int32_t line, std::vector<std::int32_t>& out) {
+    const std::size_t words = words_of(line);
+    const std::int32_t length = line_length(line);
+    const std::span<LineWord> can_empty(scratch_sets_.data(), words);
+    const std::span<LineWord> can_fill(scratch_sets_.data() + words, words);
     const Clue& clue = clue_of(line);
     // Candidates are tried a few at a time first: when the clue still forces the cell without
     // all of them, leaving them out one by one would drop each as well (every set on the way
@@ -448,6 +454,14 @@ void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::in
             }
         }
     }
+}
+
+void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out) {
+    const std::size_t slot = memory_slot(line, cell);
+    if (recall(slot, before, out)) return;
+    const std::size_t out_start = out.size();
+    known_before(line, before, cell);
+    shrink_explanation(line, out);
     std::vector<Literal>& remembered = remembered_[slot];
     remembered.clear();
     for (std::size_t i = out_start; i < out.size(); ++i) {

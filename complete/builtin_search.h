@@ -140,6 +140,8 @@ private:
     // `cell` (or, for cell -1, to have no arrangement): as few as leaving them out one by one
     // finds, the latest first.
     void explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out);
+    void known_before(std::int32_t line, std::int32_t before, std::int32_t cell);
+    void shrink_explanation(std::int32_t line, std::vector<std::int32_t>& out);
     // The level of the conflict's latest cell; keeps the conflict's cells for `analyze`.
     [[nodiscard]] std::size_t memory_slot(std::int32_t line, std::int32_t cell) const;
     bool recall(std::size_t slot, std::int32_t before, std::vector<std::int32_t>& out) const;
