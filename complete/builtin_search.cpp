@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <functional>
 #include <span>
 #include <utility>
 
@@ -369,7 +370,8 @@ void BuiltinSearch::known_before(std::int32_t line, std::int32_t before, std::in
     const std::size_t first = set_offset(line);
     const std::span<LineWord> can_empty(scratch_sets_.data(), words);
     const std::span<LineWord> can_fill(scratch_sets_.data() + words, words);
-    candidates_.clear();
+    // Each candidate as its trail position above its position in the line, to sort as numbers.
+    candidate_keys_.clear();
     for (std::size_t w = 0; w < words; ++w) {
         const LineWord empty_now = line_sets_[first + w];
         const LineWord fill_now = line_sets_[first + words + w];
@@ -380,24 +382,27 @@ void BuiltinSearch::known_before(std::int32_t line, std::int32_t before, std::in
             const auto bit = static_cast<std::size_t>(std::countr_zero(known));
             const auto p = static_cast<std::int32_t>(64 * w + bit);
             const std::int32_t other = cell_of(line, p);
-            const auto at = static_cast<std::size_t>(other);
             const LineWord mask = LineWord{1} << bit;
-            if (other != cell && trail_position_[at] >= before) continue;
-            const Cell value = other == cell ? opposite(values_[at]) : values_[at];
-            // A cell known Filled cannot be empty, and one known Empty cannot be filled.
-            if (value == Cell::Filled) {
+            const std::int32_t position = trail_position_[static_cast<std::size_t>(other)];
+            if (other != cell && position >= before) continue;
+            // A cell known Filled cannot be empty, and one known Empty cannot be filled; `cell`
+            // is taken the other way.
+            const bool filled = ((empty_now & mask) == 0) != (other == cell);
+            if (filled) {
                 can_empty[w] &= ~mask;
             } else {
                 can_fill[w] &= ~mask;
             }
-            if (other != cell) candidates_.push_back(p);
+            if (other != cell) {
+                candidate_keys_.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(position)) << 32 |
+                                          static_cast<std::uint32_t>(p));
+            }
         }
     }
     // The latest first: what stays tends to be older, which makes for clauses that jump further back.
-    std::sort(candidates_.begin(), candidates_.end(), [this, line](std::int32_t a, std::int32_t b) {
-        return trail_position_[static_cast<std::size_t>(cell_of(line, a))] >
-               trail_position_[static_cast<std::size_t>(cell_of(line, b))];
-    });
+    std::sort(candidate_keys_.begin(), candidate_keys_.end(), std::greater<>());
+    candidates_.clear();
+    for (const std::uint64_t key : candidate_keys_) candidates_.push_back(static_cast<std::int32_t>(key & 0xffffffffU));
 }
 
 // Leaves out of the known cells of `known_before` those the clue does without, the latest

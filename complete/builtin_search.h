@@ -233,6 +233,7 @@ private:
     std::vector<std::uint64_t> assignment_;  // a number for each cell's present assignment, never reused
     std::uint64_t assignments_ = 0;
     std::vector<std::int32_t> candidates_;
+    std::vector<std::uint64_t> candidate_keys_;
     // The last explanation found for each cell, line and value, and for each line's conflict,
     // as literals (see memory_slot).
     std::vector<std::vector<Literal>> remembered_;
