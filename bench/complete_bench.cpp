@@ -89,6 +89,27 @@ void lines_only(benchmark::State& state, std::int32_t side, std::int32_t density
     for (auto _ : state) benchmark::DoNotOptimize(solve_by_lines(puzzle).grid);
 }
 
+// Line logic alone on four random puzzles (seeds 1 to 4) of one side and density, the rate of
+// line solves over all four: the figure to set beside another solver's 62 000 line solves per
+// second on 200 x 200 puzzles of 70 %.
+void line_solve_rate(benchmark::State& state, std::int32_t side, std::int32_t density_percent) {
+    std::vector<Puzzle> puzzles;
+    for (std::uint64_t seed = 1; seed <= 4; ++seed) {
+        puzzles.push_back(puzzle_of(random_grid(side, side, density_percent / 100.0, seed)));
+    }
+    std::int64_t solves = 0;
+    for (auto _ : state) {
+        for (const Puzzle& puzzle : puzzles) {
+            const nonogram::complete::LineSolveResult result = solve_by_lines(puzzle);
+            solves += result.line_solves;
+            benchmark::DoNotOptimize(result.grid);
+        }
+    }
+    state.counters["line_solves"] =
+        benchmark::Counter(static_cast<double>(solves) / static_cast<double>(puzzles.size()), benchmark::Counter::kAvgIterations);
+    state.counters["line_solves_per_s"] = benchmark::Counter(static_cast<double>(solves), benchmark::Counter::kIsRate);
+}
+
 void register_all() {
     std::vector<Backend> backends{Backend::Builtin};
     if (cadical_available()) backends.push_back(Backend::Cadical);
@@ -125,6 +146,11 @@ void register_all() {
     for (const std::int32_t side : {15, 50, 100}) {
         const std::string name = "Lines/" + std::to_string(side) + "x" + std::to_string(side) + "/density_60";
         benchmark::RegisterBenchmark(name.c_str(), lines_only, side, 60)->Unit(benchmark::kMicrosecond);
+    }
+    // The Go of the app's keypad screens without combination files is line logic alone.
+    for (const std::int32_t side : {30, 200}) {
+        const std::string name = "LineSolveRate/" + std::to_string(side) + "x" + std::to_string(side) + "/density_70/4_puzzles";
+        benchmark::RegisterBenchmark(name.c_str(), line_solve_rate, side, 70)->Unit(benchmark::kMicrosecond);
     }
 }
 

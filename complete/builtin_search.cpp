@@ -2,6 +2,9 @@
 #include "complete/builtin_search.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
+#include <span>
 #include <utility>
 
 namespace nonogram::complete {
@@ -20,6 +23,8 @@ constexpr std::int64_t most_learnt = 50000;
 // Clauses this short, or whose literals span this few decision levels, are always kept.
 constexpr std::size_t kept_size = 2;
 constexpr std::int32_t kept_glue = 2;
+// Candidates of an explanation tried together before one by one (see explain_line).
+constexpr std::size_t explain_chunk = 4;
 
 // Luby's sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ..., the x-th term from 0.
 std::int64_t luby(std::int64_t x) {
@@ -67,9 +72,11 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
     best_phase_.assign(cells, Cell::Unknown);
     seen_.assign(cells, 0);
     explanations_.resize(cells);
+    remembered_.resize(4 * cells + static_cast<std::size_t>(line_count_));
     explained_.assign(cells, 0);
     assignment_.assign(cells, 0);
     level_seen_.assign(cells + 1, -1);
+    init_line_sets();
 
     for (std::size_t i = 0; i < cells; ++i) {
         const auto cell = static_cast<std::int32_t>(i);
@@ -84,6 +91,54 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
     for (std::int32_t line = 0; line < line_count_; ++line) enqueue(line);
     conflicts_until_restart_ = restart_unit;
     next_reduce_ = first_reduce;
+}
+
+void BuiltinSearch::init_line_sets() {
+    row_words_ = LineSolver::word_count(width_);
+    column_words_ = LineSolver::word_count(height_);
+    const std::size_t total = 2 * (static_cast<std::size_t>(height_) * row_words_ +
+                                   static_cast<std::size_t>(width_) * column_words_);
+    line_sets_.assign(total, 0);
+    for (std::int32_t line = 0; line < line_count_; ++line) {
+        const std::size_t words = words_of(line);
+        const std::size_t first = set_offset(line);
+        const auto n = static_cast<std::size_t>(line_length(line));
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::size_t from = 64 * w;
+            const LineWord all = n >= from + 64 ? ~LineWord{0} : n <= from ? 0 : (LineWord{1} << (n - from)) - 1;
+            line_sets_[first + w] = all;
+            line_sets_[first + words + w] = all;
+        }
+    }
+    const std::size_t widest = std::max(row_words_, column_words_);
+    scratch_sets_.assign(4 * widest, 0);
+}
+
+std::size_t BuiltinSearch::set_offset(std::int32_t line) const {
+    if (line < height_) return 2 * static_cast<std::size_t>(line) * row_words_;
+    return 2 * (static_cast<std::size_t>(height_) * row_words_ +
+                static_cast<std::size_t>(line - height_) * column_words_);
+}
+
+// Marks `cell` as having `value` (or, for Unknown, as able to take either again) in the word
+// sets of its row and its column.
+void BuiltinSearch::set_in_lines(std::int32_t cell, Cell value, Cell was) {
+    const std::int32_t row = cell / width_;
+    const std::int32_t column = cell % width_;
+    const Cell gone = value == Cell::Unknown ? opposite(was) : opposite(value);
+    // The set of the cells that can take the opposite value loses (or gets back) this cell.
+    const std::size_t which = gone == Cell::Filled ? 1 : 0;
+    const auto flip = [&](std::int32_t line, std::int32_t position) {
+        const std::size_t at = set_offset(line) + which * words_of(line) + static_cast<std::size_t>(position) / 64;
+        const LineWord bit = LineWord{1} << (static_cast<std::size_t>(position) % 64);
+        if (value == Cell::Unknown) {
+            line_sets_[at] |= bit;
+        } else {
+            line_sets_[at] &= ~bit;
+        }
+    };
+    flip(row, column);
+    flip(height_ + column, row);
 }
 
 const Clue& BuiltinSearch::clue_of(std::int32_t line) const {
@@ -109,6 +164,7 @@ bool BuiltinSearch::out_of_time() {
 void BuiltinSearch::assign(std::int32_t cell, Cell value, Reason reason, std::int32_t solved_line) {
     const auto at = static_cast<std::size_t>(cell);
     values_[at] = value;
+    set_in_lines(cell, value, Cell::Unknown);
     levels_[at] = level();
     reasons_[at] = reason;
     trail_position_[at] = static_cast<std::int32_t>(trail_.size());
@@ -176,19 +232,20 @@ bool BuiltinSearch::propagate_clauses(Literal now_true, Conflict& conflict) {
             watchers[kept++] = watcher;
             continue;
         }
-        std::vector<Literal>& literals = clauses_[static_cast<std::size_t>(watcher.clause)].literals;
+        Literal* const literals = arena_.data() + watcher.start + 1;
+        const auto size = static_cast<std::size_t>(arena_[watcher.start]);
         if (literals[0] == now_false) std::swap(literals[0], literals[1]);
         const Literal first = literals[0];
         if (first != watcher.blocker && truth(first) == 1) {
-            watchers[kept++] = Watcher{watcher.clause, first};
+            watchers[kept++] = Watcher{watcher.clause, first, watcher.start};
             continue;
         }
         bool moved = false;
-        for (std::size_t k = 2; k < literals.size(); ++k) {
+        for (std::size_t k = 2; k < size; ++k) {
             if (truth(literals[k]) == -1) continue;
             literals[1] = literals[k];
             literals[k] = now_false;
-            watchers_[static_cast<std::size_t>(literals[1] ^ 1)].push_back(Watcher{watcher.clause, first});
+            watchers_[static_cast<std::size_t>(literals[1] ^ 1)].push_back(Watcher{watcher.clause, first, watcher.start});
             moved = true;
             break;
         }
@@ -207,22 +264,32 @@ bool BuiltinSearch::propagate_clauses(Literal now_true, Conflict& conflict) {
 }
 
 bool BuiltinSearch::solve_line(std::int32_t line) {
-    const std::int32_t length = line_length(line);
-    line_cells_.resize(static_cast<std::size_t>(length));
-    for (std::int32_t p = 0; p < length; ++p) {
-        line_cells_[static_cast<std::size_t>(p)] = values_[static_cast<std::size_t>(cell_of(line, p))];
-    }
-    if (!line_solver_.solve(clue_of(line), line_cells_)) {
+    const std::size_t words = words_of(line);
+    const std::size_t first = set_offset(line);
+    const std::span<const LineWord> can_empty(line_sets_.data() + first, words);
+    const std::span<const LineWord> can_fill(line_sets_.data() + first + words, words);
+    const std::span<LineWord> narrowed_empty(scratch_sets_.data(), words);
+    const std::span<LineWord> narrowed_fill(scratch_sets_.data() + words, words);
+    if (!line_solver_.solve_words(clue_of(line), line_length(line), can_empty, can_fill, narrowed_empty, narrowed_fill)) {
         used_[static_cast<std::size_t>(line)] = 1;
         return false;
     }
+    // The cells that were open and can now take one value only, in the order of the line.
+    const std::span<LineWord> fixed(scratch_sets_.data() + 2 * words, words);
+    bool any = false;
+    for (std::size_t w = 0; w < words; ++w) {
+        fixed[w] = can_empty[w] & can_fill[w] & ~(narrowed_empty[w] & narrowed_fill[w]);
+        any = any || fixed[w] != 0;
+    }
+    if (!any) return true;
+    used_[static_cast<std::size_t>(line)] = 1;
     const Reason reason{Reason::Kind::Line, line, static_cast<std::int32_t>(trail_.size())};
-    for (std::int32_t p = 0; p < length; ++p) {
-        const std::int32_t cell = cell_of(line, p);
-        const Cell value = line_cells_[static_cast<std::size_t>(p)];
-        if (value == values_[static_cast<std::size_t>(cell)]) continue;
-        assign(cell, value, reason, line);
-        used_[static_cast<std::size_t>(line)] = 1;
+    for (std::size_t w = 0; w < words; ++w) {
+        for (LineWord left = fixed[w]; left != 0; left &= left - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(left));
+            const Cell value = ((narrowed_fill[w] >> bit) & 1) != 0 ? Cell::Filled : Cell::Empty;
+            assign(cell_of(line, static_cast<std::int32_t>(64 * w + bit)), value, reason, line);
+        }
     }
     return true;
 }
@@ -235,6 +302,7 @@ void BuiltinSearch::undo_to(std::int32_t target) {
         trail_.pop_back();
         const auto at = static_cast<std::size_t>(cell);
         phase_[at] = values_[at];
+        set_in_lines(cell, Cell::Unknown, values_[at]);
         values_[at] = Cell::Unknown;
         if (heap_position_[at] < 0) heap_insert(cell);
     }
@@ -248,7 +316,7 @@ void BuiltinSearch::undo_to(std::int32_t target) {
 // its line that its clue needed, among the ones known when that line was solved.
 void BuiltinSearch::reason_cells(const Reason& reason, std::int32_t cell, std::vector<std::int32_t>& out) {
     if (reason.kind == Reason::Kind::Clause) {
-        for (const Literal other : clauses_[static_cast<std::size_t>(reason.index)].literals) {
+        for (const Literal other : literals_of(reason.index)) {
             if (cell_of(other) != cell) out.push_back(cell_of(other));
         }
         return;
@@ -265,52 +333,152 @@ void BuiltinSearch::reason_cells(const Reason& reason, std::int32_t cell, std::v
 
 void BuiltinSearch::conflict_cells(const Conflict& conflict, std::vector<std::int32_t>& out) {
     if (conflict.kind == Reason::Kind::Clause) {
-        for (const Literal other : clauses_[static_cast<std::size_t>(conflict.index)].literals) out.push_back(cell_of(other));
+        for (const Literal other : literals_of(conflict.index)) out.push_back(cell_of(other));
         return;
     }
     explain_line(conflict.index, static_cast<std::int32_t>(trail_.size()), -1, out);
 }
 
-void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out) {
-    const std::int32_t length = line_length(line);
-    line_cells_.assign(static_cast<std::size_t>(length), Cell::Unknown);
-    candidates_.clear();
-    for (std::int32_t p = 0; p < length; ++p) {
-        const std::int32_t other = cell_of(line, p);
-        const auto at = static_cast<std::size_t>(other);
-        if (other == cell) {
-            line_cells_[static_cast<std::size_t>(p)] = opposite(values_[at]);
-        } else if (values_[at] != Cell::Unknown && trail_position_[at] < before) {
-            line_cells_[static_cast<std::size_t>(p)] = values_[at];
-            candidates_.push_back(p);
+// Where the explanation of `cell` taking its value from `line` is remembered; with cell -1, the
+// explanation of the line's conflict.
+std::size_t BuiltinSearch::memory_slot(std::int32_t line, std::int32_t cell) const {
+    if (cell < 0) return remembered_.size() - static_cast<std::size_t>(line_count_) + static_cast<std::size_t>(line);
+    const std::size_t across = line < height_ ? 0 : 1;
+    const std::size_t filled = values_[static_cast<std::size_t>(cell)] == Cell::Filled ? 1 : 0;
+    return 4 * static_cast<std::size_t>(cell) + 2 * across + filled;
+}
+
+// An explanation holds wherever its cells have its values: it says that the clue cannot do with
+// them otherwise. So one found before serves again when all its cells are known as it has them,
+// before `before`; it is as short as it was.
+bool BuiltinSearch::recall(std::size_t slot, std::int32_t before, std::vector<std::int32_t>& out) const {
+    const std::vector<Literal>& remembered = remembered_[slot];
+    if (remembered.empty()) return false;
+    for (const Literal each : remembered) {
+        const auto at = static_cast<std::size_t>(cell_of(each));
+        if (truth(each) != 1 || trail_position_[at] >= before) return false;
+    }
+    for (const Literal each : remembered) out.push_back(cell_of(each));
+    return true;
+}
+
+// The line's cells known before `before`, and `cell` the other way, as word sets in the first
+// two of `scratch_sets_`, every other cell open; in `candidates_` the positions of those known
+// cells but `cell`, the latest first.
+void BuiltinSearch::known_before(std::int32_t line, std::int32_t before, std::int32_t cell) {
+    const std::size_t words = words_of(line);
+    const std::size_t first = set_offset(line);
+    const std::span<LineWord> can_empty(scratch_sets_.data(), words);
+    const std::span<LineWord> can_fill(scratch_sets_.data() + words, words);
+    // Each candidate as its trail position above its position in the line, to sort as numbers.
+    candidate_keys_.clear();
+    for (std::size_t w = 0; w < words; ++w) {
+        const LineWord empty_now = line_sets_[first + w];
+        const LineWord fill_now = line_sets_[first + words + w];
+        const LineWord open = empty_now | fill_now;  // every cell of the line
+        can_empty[w] = open;
+        can_fill[w] = open;
+        for (LineWord known = open & ~(empty_now & fill_now); known != 0; known &= known - 1) {
+            const auto bit = static_cast<std::size_t>(std::countr_zero(known));
+            const auto p = static_cast<std::int32_t>(64 * w + bit);
+            const std::int32_t other = cell_of(line, p);
+            const LineWord mask = LineWord{1} << bit;
+            const std::int32_t position = trail_position_[static_cast<std::size_t>(other)];
+            if (other != cell && position >= before) continue;
+            // A cell known Filled cannot be empty, and one known Empty cannot be filled; `cell`
+            // is taken the other way.
+            const bool filled = ((empty_now & mask) == 0) != (other == cell);
+            if (filled) {
+                can_empty[w] &= ~mask;
+            } else {
+                can_fill[w] &= ~mask;
+            }
+            if (other != cell) {
+                candidate_keys_.push_back(static_cast<std::uint64_t>(static_cast<std::uint32_t>(position)) << 32 |
+                                          static_cast<std::uint32_t>(p));
+            }
         }
     }
     // The latest first: what stays tends to be older, which makes for clauses that jump further back.
-    std::sort(candidates_.begin(), candidates_.end(), [this, line](std::int32_t a, std::int32_t b) {
-        return trail_position_[static_cast<std::size_t>(cell_of(line, a))] >
-               trail_position_[static_cast<std::size_t>(cell_of(line, b))];
-    });
+    std::sort(candidate_keys_.begin(), candidate_keys_.end(), std::greater<>());
+    candidates_.clear();
+    for (const std::uint64_t key : candidate_keys_) candidates_.push_back(static_cast<std::int32_t>(key & 0xffffffffU));
+}
+
+// Leaves out of the known cells of `known_before` those the clue does without, the latest
+// first, and adds the others' cells to `out`.
+void BuiltinSearch::shrink_explanation(std::int32_t line, std::vector<std::int32_t>& out) {
+    const std::size_t words = words_of(line);
+    const std::int32_t length = line_length(line);
+    const std::span<LineWord> can_empty(scratch_sets_.data(), words);
+    const std::span<LineWord> can_fill(scratch_sets_.data() + words, words);
     const Clue& clue = clue_of(line);
-    for (const std::int32_t p : candidates_) {
+    // Candidates are tried a few at a time first: when the clue still forces the cell without
+    // all of them, leaving them out one by one would drop each as well (every set on the way
+    // keeps more cells), so one check does for them all. Otherwise they are tried one by one.
+    const std::span<LineWord> saved_empty(scratch_sets_.data() + 2 * words, words);
+    const std::span<LineWord> saved_fill(scratch_sets_.data() + 3 * words, words);
+    const auto open_cell = [&](std::int32_t p) {
+        const auto w = static_cast<std::size_t>(p) / 64;
+        const LineWord mask = LineWord{1} << (static_cast<std::size_t>(p) % 64);
+        can_empty[w] |= mask;
+        can_fill[w] |= mask;
+    };
+    const auto checked = [&] {
         // Past the deadline every cell left is kept: a longer explanation, still a true one,
         // and the analysis ends at once.
-        if (stopped_ || ((++line_solves_ & 15) == 0 && out_of_time())) {
-            out.push_back(cell_of(line, p));
-            continue;
+        return !stopped_ && !((++line_solves_ & 15) == 0 && out_of_time());
+    };
+    for (std::size_t i = 0; i < candidates_.size();) {
+        const std::size_t end = std::min(candidates_.size(), i + explain_chunk);
+        if (end - i > 1 && !stopped_) {
+            std::copy(can_empty.begin(), can_empty.end(), saved_empty.begin());
+            std::copy(can_fill.begin(), can_fill.end(), saved_fill.begin());
+            for (std::size_t j = i; j < end; ++j) open_cell(candidates_[j]);
+            if (checked() && !line_solver_.fits_words(clue, length, can_empty, can_fill)) {
+                i = end;
+                continue;
+            }
+            std::copy(saved_empty.begin(), saved_empty.end(), can_empty.begin());
+            std::copy(saved_fill.begin(), saved_fill.end(), can_fill.begin());
         }
-        Cell& value = line_cells_[static_cast<std::size_t>(p)];
-        const Cell kept = value;
-        value = Cell::Unknown;
-        if (line_solver_.fits(clue, line_cells_)) {
-            value = kept;
-            out.push_back(cell_of(line, p));
+        for (; i < end; ++i) {
+            const std::int32_t p = candidates_[i];
+            if (!checked()) {
+                out.push_back(cell_of(line, p));
+                continue;
+            }
+            const auto w = static_cast<std::size_t>(p) / 64;
+            const LineWord kept_empty = can_empty[w];
+            const LineWord kept_fill = can_fill[w];
+            open_cell(p);
+            if (line_solver_.fits_words(clue, length, can_empty, can_fill)) {
+                can_empty[w] = kept_empty;
+                can_fill[w] = kept_fill;
+                out.push_back(cell_of(line, p));
+            }
         }
     }
 }
 
+void BuiltinSearch::explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out) {
+    const std::size_t slot = memory_slot(line, cell);
+    if (recall(slot, before, out)) return;
+    const std::size_t out_start = out.size();
+    known_before(line, before, cell);
+    shrink_explanation(line, out);
+    std::vector<Literal>& remembered = remembered_[slot];
+    remembered.clear();
+    for (std::size_t i = out_start; i < out.size(); ++i) {
+        const std::int32_t kept = out[i];
+        remembered.push_back(literal(kept, values_[static_cast<std::size_t>(kept)]));
+    }
+}
+
 std::int32_t BuiltinSearch::conflict_level(const Conflict& conflict) {
-    cells_.clear();
-    conflict_cells(conflict, cells_);
+    conflict_cells_.clear();
+    conflict_cells(conflict, conflict_cells_);
+    cells_.assign(conflict_cells_.begin(), conflict_cells_.end());
     std::int32_t highest = 0;
     for (const std::int32_t cell : cells_) highest = std::max(highest, levels_[static_cast<std::size_t>(cell)]);
     return highest;
@@ -319,11 +487,12 @@ std::int32_t BuiltinSearch::conflict_level(const Conflict& conflict) {
 // Walks the trail back from the conflict until one cell of the last decision level stands for
 // all of it (the first unique implication point). `learnt_` then holds the clause: the opposite
 // of that cell's value first, then the opposites of the earlier levels' cells involved. Returns
-// the level to jump back to: the highest among those earlier cells.
+// the level to jump back to: the highest among those earlier cells. The conflict's cells are
+// those conflict_level found: jumping back to their level changed none of them, and a line's
+// explanation is the same without the later cells, which it had left out.
 std::int32_t BuiltinSearch::analyze(const Conflict& conflict) {
     learnt_.assign(1, 0);
-    cells_.clear();
-    conflict_cells(conflict, cells_);
+    cells_.assign(conflict_cells_.begin(), conflict_cells_.end());
     if (conflict.kind == Reason::Kind::Clause) bump_clause(clauses_[static_cast<std::size_t>(conflict.index)]);
     std::int32_t pending = 0;  // cells of the last level seen and not yet walked past
     std::size_t index = trail_.size();
@@ -409,7 +578,7 @@ void BuiltinSearch::learn() {
     assign(cell_of(asserted), value_of(asserted), Reason{Reason::Kind::Clause, clause, 0}, -1);
 }
 
-std::int32_t BuiltinSearch::add_clause(std::vector<Literal> literals, bool learnt, std::int32_t glue) {
+std::int32_t BuiltinSearch::add_clause(std::span<const Literal> literals, bool learnt, std::int32_t glue) {
     std::int32_t index = 0;
     if (free_clauses_.empty()) {
         index = static_cast<std::int32_t>(clauses_.size());
@@ -419,7 +588,10 @@ std::int32_t BuiltinSearch::add_clause(std::vector<Literal> literals, bool learn
         free_clauses_.pop_back();
     }
     Clause& clause = clauses_[static_cast<std::size_t>(index)];
-    clause.literals = std::move(literals);
+    clause.start = static_cast<std::uint32_t>(arena_.size());
+    clause.size = static_cast<std::uint32_t>(literals.size());
+    arena_.push_back(static_cast<Literal>(literals.size()));
+    arena_.insert(arena_.end(), literals.begin(), literals.end());
     clause.activity = 0;
     clause.glue = glue;
     clause.learnt = learnt;
@@ -427,8 +599,8 @@ std::int32_t BuiltinSearch::add_clause(std::vector<Literal> literals, bool learn
         ++learnt_count_;
         bump_clause(clause);
     }
-    watchers_[static_cast<std::size_t>(clause.literals[0] ^ 1)].push_back(Watcher{index, clause.literals[1]});
-    watchers_[static_cast<std::size_t>(clause.literals[1] ^ 1)].push_back(Watcher{index, clause.literals[0]});
+    watchers_[static_cast<std::size_t>(literals[0] ^ 1)].push_back(Watcher{index, literals[1], clause.start});
+    watchers_[static_cast<std::size_t>(literals[1] ^ 1)].push_back(Watcher{index, literals[0], clause.start});
     return index;
 }
 
@@ -452,8 +624,7 @@ void BuiltinSearch::bump_clause(Clause& clause) {
 }
 
 bool BuiltinSearch::locked(std::int32_t clause) const {
-    const std::vector<Literal>& literals = clauses_[static_cast<std::size_t>(clause)].literals;
-    const auto cell = static_cast<std::size_t>(cell_of(literals[0]));
+    const auto cell = static_cast<std::size_t>(cell_of(literals_of(clause)[0]));
     return values_[cell] != Cell::Unknown && reasons_[cell].kind == Reason::Kind::Clause &&
            reasons_[cell].index == clause;
 }
@@ -467,7 +638,7 @@ void BuiltinSearch::reduce_learnt() {
     for (std::size_t i = 0; i < clauses_.size(); ++i) {
         const Clause& clause = clauses_[i];
         if (!clause.learnt) continue;
-        if (!over && (clause.literals.size() <= kept_size || clause.glue <= kept_glue)) continue;
+        if (!over && (clause.size <= kept_size || clause.glue <= kept_glue)) continue;
         if (locked(static_cast<std::int32_t>(i))) continue;
         candidates.push_back(static_cast<std::int32_t>(i));
     }
@@ -478,18 +649,32 @@ void BuiltinSearch::reduce_learnt() {
     if (candidates.empty()) return;
     for (const std::int32_t index : candidates) {
         Clause& clause = clauses_[static_cast<std::size_t>(index)];
-        clause.literals.clear();
-        clause.literals.shrink_to_fit();
+        clause.size = 0;
         clause.learnt = false;
         free_clauses_.push_back(index);
         --learnt_count_;
     }
+    compact_arena();
+}
+
+void BuiltinSearch::compact_arena() {
+    std::vector<Literal> kept;
+    kept.reserve(arena_.size());
+    for (Clause& clause : clauses_) {
+        if (clause.size == 0) continue;
+        const auto from = arena_.begin() + clause.start;
+        clause.start = static_cast<std::uint32_t>(kept.size());
+        kept.insert(kept.end(), from, from + clause.size + 1);
+    }
+    arena_ = std::move(kept);
     for (std::vector<Watcher>& watchers : watchers_) {
-        watchers.erase(std::remove_if(watchers.begin(), watchers.end(),
-                                      [this](const Watcher& watcher) {
-                                          return clauses_[static_cast<std::size_t>(watcher.clause)].literals.empty();
-                                      }),
-                       watchers.end());
+        std::size_t left = 0;
+        for (const Watcher& watcher : watchers) {
+            const Clause& clause = clauses_[static_cast<std::size_t>(watcher.clause)];
+            if (clause.size == 0) continue;
+            watchers[left++] = Watcher{watcher.clause, watcher.blocker, clause.start};
+        }
+        watchers.resize(left);
     }
 }
 
@@ -568,23 +753,27 @@ void BuiltinSearch::record_known() {
     }
 }
 
-// Adds the clause that every later solution differs from `solution` in some open cell; false
-// when no open cell can differ any more.
-bool BuiltinSearch::exclude(const Grid& solution) {
+// Adds the clause that every later solution differs from the one just found, whose cells are
+// all fixed, in some decision; false when it took none, so that no other solution is left.
+bool BuiltinSearch::exclude() {
+    // Every cell fixed after a decision follows from the decisions and from what every solution
+    // not yet excluded satisfies (the clues, the clauses learnt from them and those excluding
+    // earlier solutions): a solution with the decisions' values is this one. So the clause
+    // needs only the decisions, not every open cell, and a later conflict on it explains few
+    // cells.
+    std::vector<Literal> literals;
+    for (const std::int32_t start : level_start_) {
+        const std::int32_t cell = trail_[static_cast<std::size_t>(start)];
+        literals.push_back(literal(cell, values_[static_cast<std::size_t>(cell)]) ^ 1);
+    }
     undo_to(0);
     excluded_any_ = true;
-    std::vector<Literal> literals;
-    for (const std::int32_t cell : open_cells_) {
-        const auto at = static_cast<std::size_t>(cell);
-        if (values_[at] != Cell::Unknown) continue;  // fixed at level 0: the same in every solution left
-        literals.push_back(literal(cell, solution.cells()[at]) ^ 1);
-    }
-    if (literals.empty()) return false;
+    if (literals.empty()) return false;  // the solution followed from the clues alone
     if (literals.size() == 1) {
         assign(cell_of(literals[0]), value_of(literals[0]), Reason{}, -1);
         return true;
     }
-    add_clause(std::move(literals), false, 0);
+    add_clause(literals, false, 0);
     return true;
 }
 
@@ -603,6 +792,10 @@ std::optional<BuiltinSearch::Outcome> BuiltinSearch::resolve(const Conflict& con
     undo_to(at);
     undo_to(analyze(conflict));
     learn();
+    if (conflict_budget_ >= 0 && conflicts_ >= conflict_budget_) {
+        over_budget_ = true;
+        stopped_ = true;
+    }
     if (stopped_) {
         record_known();
         return Outcome::TimedOut;
@@ -651,7 +844,7 @@ BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
     solution = Grid(width_, height_);
     solution.cells() = values_;
     record_known();
-    if (!exclude(solution)) exhausted_ = true;
+    if (!exclude()) exhausted_ = true;
     return Outcome::Solution;
 }
 

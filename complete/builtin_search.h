@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "complete/line_solver.h"
@@ -47,6 +48,11 @@ public:
     /// After TimedOut the search is over: every later call is TimedOut too.
     Outcome next(Grid& solution);
 
+    /// Ends the search (as TimedOut, `over_budget` then true) once it has met this many
+    /// conflicts in all its calls; no bound by default.
+    void set_conflict_budget(std::int64_t conflicts) { conflict_budget_ = conflicts; }
+    [[nodiscard]] bool over_budget() const { return over_budget_; }
+
     /// `known` with, in addition, the cells the search has found to hold in every solution not
     /// yet returned (those it fixed before any decision).
     [[nodiscard]] const Grid& known() const { return known_; }
@@ -73,8 +79,10 @@ private:
         std::int32_t before = 0;  // Line: the trail's length when that line was solved
     };
 
+    // A clause's literals lie in `arena_`: its size at `start`, then the literals.
     struct Clause {
-        std::vector<Literal> literals;
+        std::uint32_t start = 0;
+        std::uint32_t size = 0;  // 0: the slot is free
         double activity = 0;
         std::int32_t glue = 0;  // distinct decision levels among its literals when learnt
         bool learnt = false;
@@ -82,7 +90,8 @@ private:
 
     struct Watcher {
         std::int32_t clause = 0;
-        Literal blocker = 0;  // some other literal of the clause: when true, nothing to do
+        Literal blocker = 0;      // some other literal of the clause: when true, nothing to do
+        std::uint32_t start = 0;  // the clause's start in `arena_`, so as not to look the clause up
     };
 
     // What propagation found.
@@ -108,6 +117,12 @@ private:
     [[nodiscard]] int truth(Literal literal) const;
     [[nodiscard]] std::int32_t level() const { return static_cast<std::int32_t>(level_start_.size()); }
 
+    // The lines' word sets.
+    void init_line_sets();
+    [[nodiscard]] std::size_t words_of(std::int32_t line) const { return line < height_ ? row_words_ : column_words_; }
+    [[nodiscard]] std::size_t set_offset(std::int32_t line) const;
+    void set_in_lines(std::int32_t cell, Cell value, Cell was);
+
     // Assignment and propagation.
     void assign(std::int32_t cell, Cell value, Reason reason, std::int32_t solved_line);
     void enqueue(std::int32_t line);
@@ -125,11 +140,26 @@ private:
     // `cell` (or, for cell -1, to have no arrangement): as few as leaving them out one by one
     // finds, the latest first.
     void explain_line(std::int32_t line, std::int32_t before, std::int32_t cell, std::vector<std::int32_t>& out);
+    void known_before(std::int32_t line, std::int32_t before, std::int32_t cell);
+    void shrink_explanation(std::int32_t line, std::vector<std::int32_t>& out);
+    // The level of the conflict's latest cell; keeps the conflict's cells for `analyze`.
+    [[nodiscard]] std::size_t memory_slot(std::int32_t line, std::int32_t cell) const;
+    bool recall(std::size_t slot, std::int32_t before, std::vector<std::int32_t>& out) const;
     std::int32_t conflict_level(const Conflict& conflict);
     std::int32_t analyze(const Conflict& conflict);
     void minimize_learnt();
     void learn();
-    std::int32_t add_clause(std::vector<Literal> literals, bool learnt, std::int32_t glue);
+    std::int32_t add_clause(std::span<const Literal> literals, bool learnt, std::int32_t glue);
+    [[nodiscard]] std::span<Literal> literals_of(std::int32_t clause) {
+        const Clause& each = clauses_[static_cast<std::size_t>(clause)];
+        return {arena_.data() + each.start + 1, each.size};
+    }
+    [[nodiscard]] std::span<const Literal> literals_of(std::int32_t clause) const {
+        const Clause& each = clauses_[static_cast<std::size_t>(clause)];
+        return {arena_.data() + each.start + 1, each.size};
+    }
+    // Moves the clauses in use to the front of `arena_`, and their watchers with them.
+    void compact_arena();
     void bump_cell(std::int32_t cell);
     void bump_clause(Clause& clause);
     void reduce_learnt();
@@ -148,7 +178,7 @@ private:
 
     // Solutions.
     void record_known();
-    bool exclude(const Grid& solution);
+    bool exclude();
 
     const Puzzle& puzzle_;
     std::int32_t width_;
@@ -174,9 +204,15 @@ private:
     std::size_t queue_head_ = 0;
     std::size_t queue_size_ = 0;
     LineSolver line_solver_;
-    std::vector<Cell> line_cells_;
+    // Each line's cells as the line solver's word sets (can be empty, then can be filled),
+    // kept as cells are fixed and freed: rows first, then columns.
+    std::vector<LineWord> line_sets_;
+    std::size_t row_words_ = 0;
+    std::size_t column_words_ = 0;
+    std::vector<LineWord> scratch_sets_;
 
     std::vector<Clause> clauses_;
+    std::vector<Literal> arena_;
     std::vector<std::int32_t> free_clauses_;
     std::vector<std::vector<Watcher>> watchers_;  // by literal: the clauses to visit when it turns true
     double clause_increment_ = 1;
@@ -197,12 +233,17 @@ private:
     std::vector<std::uint64_t> assignment_;  // a number for each cell's present assignment, never reused
     std::uint64_t assignments_ = 0;
     std::vector<std::int32_t> candidates_;
+    std::vector<std::uint64_t> candidate_keys_;
+    // The last explanation found for each cell, line and value, and for each line's conflict,
+    // as literals (see memory_slot).
+    std::vector<std::vector<Literal>> remembered_;
 
     // Conflict analysis.
     std::vector<std::uint8_t> seen_;
     std::vector<Literal> learnt_;
     std::vector<Literal> marked_;  // the learnt literals as analysis left them, to clear their marks
     std::vector<std::int32_t> cells_;
+    std::vector<std::int32_t> conflict_cells_;
     std::vector<std::int32_t> level_seen_;
 
     std::int64_t restart_index_ = 0;
@@ -210,6 +251,8 @@ private:
     bool excluded_any_ = false;
     bool exhausted_ = false;
     bool stopped_ = false;
+    bool over_budget_ = false;
+    std::int64_t conflict_budget_ = -1;  // negative: none
     std::int64_t calls_ = 0;
     std::int64_t conflicts_ = 0;
     std::int64_t decisions_ = 0;

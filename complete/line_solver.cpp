@@ -38,26 +38,26 @@ struct Bits {
 };
 
 template <int W>
-Bits<W> zero() {
+[[gnu::always_inline]] inline Bits<W> zero() {
     Bits<W> bits;
     bits.word.fill(0);
     return bits;
 }
 
 template <int W>
-Bits<W> bit(std::int64_t at) {
+[[gnu::always_inline]] inline Bits<W> bit(std::int64_t at) {
     Bits<W> bits = zero<W>();
     bits.word[static_cast<std::size_t>(at / 64)] = Word{1} << (at % 64);
     return bits;
 }
 
 template <int W>
-bool test(const Bits<W>& bits, std::int64_t at) {
+[[gnu::always_inline]] inline bool test(const Bits<W>& bits, std::int64_t at) {
     return ((bits.word[static_cast<std::size_t>(at / 64)] >> (at % 64)) & 1) != 0;
 }
 
 template <int W>
-bool any(const Bits<W>& bits) {
+[[gnu::always_inline]] inline bool any(const Bits<W>& bits) {
     for (const Word each : bits.word) {
         if (each != 0) return true;
     }
@@ -66,7 +66,7 @@ bool any(const Bits<W>& bits) {
 
 // Bits 0..count-1.
 template <int W>
-Bits<W> low(std::int64_t count) {
+[[gnu::always_inline]] inline Bits<W> low(std::int64_t count) {
     Bits<W> bits;
     for (std::size_t i = 0; i < W; ++i) {
         const std::int64_t here = count - 64 * static_cast<std::int64_t>(i);
@@ -76,25 +76,25 @@ Bits<W> low(std::int64_t count) {
 }
 
 template <int W>
-Bits<W> operator&(Bits<W> a, const Bits<W>& b) {
+[[gnu::always_inline]] inline Bits<W> operator&(Bits<W> a, const Bits<W>& b) {
     for (std::size_t i = 0; i < W; ++i) a.word[i] &= b.word[i];
     return a;
 }
 
 template <int W>
-Bits<W> operator|(Bits<W> a, const Bits<W>& b) {
+[[gnu::always_inline]] inline Bits<W> operator|(Bits<W> a, const Bits<W>& b) {
     for (std::size_t i = 0; i < W; ++i) a.word[i] |= b.word[i];
     return a;
 }
 
 template <int W>
-Bits<W> operator^(Bits<W> a, const Bits<W>& b) {
+[[gnu::always_inline]] inline Bits<W> operator^(Bits<W> a, const Bits<W>& b) {
     for (std::size_t i = 0; i < W; ++i) a.word[i] ^= b.word[i];
     return a;
 }
 
 template <int W>
-Bits<W> operator+(Bits<W> a, const Bits<W>& b) {
+[[gnu::always_inline]] inline Bits<W> operator+(Bits<W> a, const Bits<W>& b) {
     Word carry = 0;
     for (std::size_t i = 0; i < W; ++i) {
         const Word with_carry = a.word[i] + carry;
@@ -105,47 +105,95 @@ Bits<W> operator+(Bits<W> a, const Bits<W>& b) {
     return a;
 }
 
-// Each bit moved `by` places up (<<) or down (>>); by >= 0.
+// Each bit moved `by` places up (<<) or down (>>); 0 <= by <= 64 * W. Moves of less than a
+// word, the usual ones, take no branch: a word's neighbour is moved 64 - by places in two steps,
+// so that by = 0 shifts by 64 nowhere.
 template <int W>
-Bits<W> operator<<(const Bits<W>& a, std::int64_t by) {
+[[gnu::always_inline]] inline Bits<W> operator<<(const Bits<W>& a, std::int64_t by) {
     Bits<W> moved;
+    const auto rest = static_cast<unsigned>(by % 64);
     const std::int64_t words = by / 64;
-    const std::int64_t rest = by % 64;
+    if constexpr (W == 1) {
+        moved.word[0] = words == 0 ? a.word[0] << rest : 0;
+        return moved;
+    }
+    if (words == 0) {
+        moved.word[0] = a.word[0] << rest;
+        for (std::size_t i = 1; i < W; ++i) moved.word[i] = (a.word[i] << rest) | ((a.word[i - 1] >> 1) >> (63 - rest));
+        return moved;
+    }
     for (std::int64_t i = 0; i < W; ++i) {
         const std::int64_t from = i - words;
         const Word high = from >= 0 ? a.word[static_cast<std::size_t>(from)] << rest : 0;
-        const Word low_part = rest != 0 && from >= 1 ? a.word[static_cast<std::size_t>(from - 1)] >> (64 - rest) : 0;
+        const Word low_part = from >= 1 ? (a.word[static_cast<std::size_t>(from - 1)] >> 1) >> (63 - rest) : 0;
         moved.word[static_cast<std::size_t>(i)] = high | low_part;
     }
     return moved;
 }
 
 template <int W>
-Bits<W> operator>>(const Bits<W>& a, std::int64_t by) {
+[[gnu::always_inline]] inline Bits<W> operator>>(const Bits<W>& a, std::int64_t by) {
     Bits<W> moved;
+    const auto rest = static_cast<unsigned>(by % 64);
     const std::int64_t words = by / 64;
-    const std::int64_t rest = by % 64;
+    if constexpr (W == 1) {
+        moved.word[0] = words == 0 ? a.word[0] >> rest : 0;
+        return moved;
+    }
+    if (words == 0) {
+        for (std::size_t i = 0; i + 1 < W; ++i) moved.word[i] = (a.word[i] >> rest) | ((a.word[i + 1] << 1) << (63 - rest));
+        moved.word[W - 1] = a.word[W - 1] >> rest;
+        return moved;
+    }
     for (std::int64_t i = 0; i < W; ++i) {
         const std::int64_t from = i + words;
         const Word low_part = from < W ? a.word[static_cast<std::size_t>(from)] >> rest : 0;
-        const Word high = rest != 0 && from + 1 < W ? a.word[static_cast<std::size_t>(from + 1)] << (64 - rest) : 0;
+        const Word high = from + 1 < W ? (a.word[static_cast<std::size_t>(from + 1)] << 1) << (63 - rest) : 0;
         moved.word[static_cast<std::size_t>(i)] = low_part | high;
     }
     return moved;
 }
 
-Word reversed_word(Word bits) {
+// Two words as one 128-bit integer, which compilers shift and add in a few instructions.
+__extension__ using Wide = unsigned __int128;
+
+[[gnu::always_inline]] inline Wide wide(const Bits<2>& bits) { return (Wide{bits.word[1]} << 64) | bits.word[0]; }
+
+[[gnu::always_inline]] inline Bits<2> narrow_of(Wide value) {
+    return Bits<2>{{static_cast<Word>(value), static_cast<Word>(value >> 64)}};
+}
+
+template <>
+[[gnu::always_inline]] inline Bits<2> operator+(Bits<2> a, const Bits<2>& b) {
+    return narrow_of(wide(a) + wide(b));
+}
+
+template <>
+[[gnu::always_inline]] inline Bits<2> operator<<(const Bits<2>& a, std::int64_t by) {
+    return by >= 128 ? zero<2>() : narrow_of(wide(a) << static_cast<unsigned>(by));
+}
+
+template <>
+[[gnu::always_inline]] inline Bits<2> operator>>(const Bits<2>& a, std::int64_t by) {
+    return by >= 128 ? zero<2>() : narrow_of(wide(a) >> static_cast<unsigned>(by));
+}
+
+template <>
+[[gnu::always_inline]] inline Bits<2> low<2>(std::int64_t count) {
+    if (count >= 128) return narrow_of(~Wide{0});
+    return count <= 0 ? zero<2>() : narrow_of((Wide{1} << static_cast<unsigned>(count)) - 1);
+}
+
+[[gnu::always_inline]] inline Word reversed_word(Word bits) {
     bits = ((bits >> 1) & 0x5555555555555555ULL) | ((bits & 0x5555555555555555ULL) << 1);
     bits = ((bits >> 2) & 0x3333333333333333ULL) | ((bits & 0x3333333333333333ULL) << 2);
     bits = ((bits >> 4) & 0x0F0F0F0F0F0F0F0FULL) | ((bits & 0x0F0F0F0F0F0F0F0FULL) << 4);
-    bits = ((bits >> 8) & 0x00FF00FF00FF00FFULL) | ((bits & 0x00FF00FF00FF00FFULL) << 8);
-    bits = ((bits >> 16) & 0x0000FFFF0000FFFFULL) | ((bits & 0x0000FFFF0000FFFFULL) << 16);
-    return (bits >> 32) | (bits << 32);
+    return __builtin_bswap64(bits);
 }
 
 // Bits 0..n-1 in the opposite order. Precondition: 1 <= n <= 64 * W.
 template <int W>
-Bits<W> reversed(const Bits<W>& bits, std::int64_t n) {
+[[gnu::always_inline]] inline Bits<W> reversed(const Bits<W>& bits, std::int64_t n) {
     Bits<W> turned;
     for (std::size_t i = 0; i < W; ++i) turned.word[W - 1 - i] = reversed_word(bits.word[i]);
     return turned >> (static_cast<std::int64_t>(64 * W) - n);
@@ -154,13 +202,14 @@ Bits<W> reversed(const Bits<W>& bits, std::int64_t n) {
 // The closure of `from` under a step from boundary i to i + 1 wherever bit i of `open` is set:
 // adding `from & open` to `open` carries from each bit of `from` to the end of its run of `open`.
 template <int W>
-Bits<W> spread(const Bits<W>& from, const Bits<W>& open) {
+[[gnu::always_inline]] inline Bits<W> spread(const Bits<W>& from, const Bits<W>& open) {
     return from | ((open + (from & open)) ^ open);
 }
 
-// Starts s of a block of `length` whose cells s..s+length-1 all lie in `cells`.
+// Starts s of a block of `length` whose cells s..s+length-1 all lie in `cells`. With no cell at
+// n or above, none starts past n - length.
 template <int W>
-Bits<W> block_starts(const Bits<W>& cells, std::int64_t length, std::int64_t n) {
+[[gnu::always_inline]] inline Bits<W> block_starts(const Bits<W>& cells, std::int64_t length) {
     Bits<W> starts = cells;
     std::int64_t covered = 1;  // starts has every cell of s..s+covered-1
     while (2 * covered <= length) {
@@ -168,12 +217,12 @@ Bits<W> block_starts(const Bits<W>& cells, std::int64_t length, std::int64_t n) 
         covered *= 2;
     }
     if (covered < length) starts = starts & (starts >> (length - covered));
-    return starts & low<W>(n - length + 1);
+    return starts;
 }
 
 // The cells s..s+length-1 of every start s in `starts`.
 template <int W>
-Bits<W> block_cells(const Bits<W>& starts, std::int64_t length) {
+[[gnu::always_inline]] inline Bits<W> block_cells(const Bits<W>& starts, std::int64_t length) {
     Bits<W> cells = starts;
     std::int64_t covered = 1;
     while (2 * covered <= length) {
@@ -186,33 +235,33 @@ Bits<W> block_cells(const Bits<W>& starts, std::int64_t length) {
 
 // The starts s with blocks 0..j-1 before them and a gap between, from forward row j.
 template <int W>
-Bits<W> starts_after(const Bits<W>& row, const Bits<W>& empty, bool first) {
+[[gnu::always_inline]] inline Bits<W> starts_after(const Bits<W>& row, const Bits<W>& empty, bool first) {
     const Bits<W> after = (row & empty) << 1;
     return first ? after | bit<W>(0) : after;
 }
 
+// The forward table of a line into `rows` (row j: the boundaries i where blocks 0..j-1 fit in
+// cells 0..i-1); whether the whole clue fits. Rows past the first that has none are not written.
 template <int W>
-Bits<W> row_of(const std::vector<Word>& rows, std::size_t j) {
+[[gnu::always_inline]] inline Bits<W> row_of(const Word* rows, std::size_t j) {
     Bits<W> bits;
-    std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(j * W), W, bits.word.begin());
+    std::copy_n(rows + j * W, W, bits.word.begin());
     return bits;
 }
 
 template <int W>
-void set_row(std::vector<Word>& rows, std::size_t j, const Bits<W>& bits) {
-    std::copy(bits.word.begin(), bits.word.end(), rows.begin() + static_cast<std::ptrdiff_t>(j * W));
+[[gnu::always_inline]] inline void set_row(Word* rows, std::size_t j, const Bits<W>& bits) {
+    std::copy(bits.word.begin(), bits.word.end(), rows + j * W);
 }
 
-// The forward table into `rows`; whether the whole clue fits.
 template <int W>
 bool forward_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n,
-                  std::vector<Word>& rows) {
-    rows.resize((clue.size() + 1) * W);
+                  Word* rows) {
     Bits<W> row = spread(bit<W>(0), empty);
     set_row(rows, 0, row);
     for (std::size_t j = 1; j <= clue.size(); ++j) {
         const std::int64_t length = clue[j - 1];
-        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length, n);
+        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length);
         row = spread(starts << length, empty);
         if (!any(row)) return false;
         set_row(rows, j, row);
@@ -220,29 +269,66 @@ bool forward_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, cons
     return test(row, n);
 }
 
-// The tables a word solve keeps between calls.
-struct WordTables {
-    std::vector<Word>& forward;
-    std::vector<Word>& backward;
-    std::vector<std::int32_t>& reversed_clue;
+// The tables of one word solve, W words a row: k + 1 rows forward and backward, k rows of
+// starts, and the clue reversed.
+struct Tables {
+    Word* forward;
+    Word* backward;
+    Word* starts;  // per block, the starts where its cells can all be filled
+    std::int32_t* reversed_clue;
 };
 
-// Narrows `cells` once `tables.forward` holds a fit.
+// Whether the whole clue fits, by the forward table without keeping it. A block of no cells,
+// or of more than the line has, fits nowhere (and is never shifted by).
 template <int W>
-void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::span<Cell> cells,
-                 const WordTables& tables) {
-    const auto n = static_cast<std::int64_t>(cells.size());
+bool fits_forward(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n) {
+    Bits<W> row = spread(bit<W>(0), empty);
+    for (std::size_t j = 1; j <= clue.size(); ++j) {
+        const std::int64_t length = clue[j - 1];
+        if (length < 1 || length > n) return false;
+        const Bits<W> starts = starts_after(row, empty, j == 1) & block_starts(filled, length);
+        row = spread(starts << length, empty);
+        if (!any(row)) return false;
+    }
+    return test(row, n);
+}
+
+// The forward table into `tables.forward` and each block's starts into `tables.starts`; whether
+// the whole clue fits.
+template <int W>
+bool forward_with_starts(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled,
+                         std::int64_t n, const Tables& tables) {
+    Bits<W> row = spread(bit<W>(0), empty);
+    set_row(tables.forward, 0, row);
+    for (std::size_t j = 1; j <= clue.size(); ++j) {
+        const std::int64_t length = clue[j - 1];
+        if (length < 1 || length > n) return false;
+        const Bits<W> can_start = block_starts(filled, length);
+        set_row(tables.starts, j - 1, can_start);
+        row = spread((starts_after(row, empty, j == 1) & can_start) << length, empty);
+        if (!any(row)) return false;
+        set_row(tables.forward, j, row);
+    }
+    return test(row, n);
+}
+
+// The cells that can still be empty and those that can still be filled, once `tables` hold the
+// forward table and the starts of a fit.
+template <int W>
+void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const Bits<W>& filled, std::int64_t n,
+                 const Tables& tables, Bits<W>& can_empty, Bits<W>& can_fill) {
     const std::size_t k = clue.size();
-    tables.reversed_clue.assign(clue.rbegin(), clue.rend());
-    forward_rows(std::span<const std::int32_t>(tables.reversed_clue), reversed(empty, n), reversed(filled, n), n,
+    std::reverse_copy(clue.begin(), clue.end(), tables.reversed_clue);
+    forward_rows(std::span<const std::int32_t>(tables.reversed_clue, k), reversed(empty, n), reversed(filled, n), n,
                  tables.backward);
     // Blocks j..k-1 fit in cells p+1..n-1, bit p: row k - j of the reversed table, turned back.
-    const auto after = [&](std::size_t j) { return reversed(row_of<W>(tables.backward, k - j) & low<W>(n), n); };
+    const Bits<W> line = low<W>(n);
+    const auto after = [&](std::size_t j) { return reversed(row_of<W>(tables.backward, k - j) & line, n); };
 
     // A cell can be empty between blocks j-1 and j; it can be filled under a placement of a
     // block with both its sides fitting.
-    Bits<W> can_empty = zero<W>();
-    Bits<W> can_fill = zero<W>();
+    can_empty = zero<W>();
+    can_fill = zero<W>();
     Bits<W> after_this = after(0);
     for (std::size_t j = 0; j <= k; ++j) {
         const Bits<W> before_this = row_of<W>(tables.forward, j);
@@ -252,48 +338,130 @@ void narrow_rows(std::span<const std::int32_t> clue, const Bits<W>& empty, const
         const std::int64_t length = clue[j];
         // Ends e where blocks j+1..k-1 fit after a gap at e, or the line ends after the last block.
         const Bits<W> ends = j + 1 == k ? (empty & after_next) | bit<W>(n) : empty & after_next;
-        const Bits<W> starts =
-            starts_after(before_this, empty, j == 0) & block_starts(filled, length, n) & (ends >> length);
+        const Bits<W> starts = starts_after(before_this, empty, j == 0) & row_of<W>(tables.starts, j) & (ends >> length);
         can_fill = can_fill | block_cells(starts, length);
         after_this = after_next;
     }
     can_empty = can_empty & empty;
-    for (std::size_t p = 0; p < cells.size(); ++p) {
-        const bool e = test(can_empty, static_cast<std::int64_t>(p));
-        const bool f = test(can_fill, static_cast<std::int64_t>(p));
-        cells[p] = e && f ? Cell::Unknown : e ? Cell::Empty : Cell::Filled;
-    }
 }
 
-// Solves (or, without `narrow`, only fits) a line of fewer than 64 * W cells on words.
 template <int W>
-bool solve_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed,
-                 const WordTables& tables) {
-    Bits<W> empty = zero<W>();   // cells that can be empty
-    Bits<W> filled = zero<W>();  // cells that can be filled
-    for (std::size_t p = 0; p < cells.size(); ++p) {
-        if (cells[p] != Cell::Filled) empty.word[p / 64] |= Word{1} << (p % 64);
-        if (cells[p] != Cell::Empty) filled.word[p / 64] |= Word{1} << (p % 64);
+Bits<W> bits_of(std::span<const Word> words) {
+    Bits<W> bits;
+    std::copy_n(words.begin(), W, bits.word.begin());
+    return bits;
+}
+
+template <int W>
+void put_bits(const Bits<W>& bits, std::span<Word> words) {
+    std::copy(bits.word.begin(), bits.word.end(), words.begin());
+}
+
+// The heap tables a word solve of a long line uses, kept between calls.
+struct WordTables {
+    std::vector<Word>& forward;
+    std::vector<Word>& backward;
+    std::vector<Word>& starts;
+    std::vector<std::int32_t>& reversed_clue;
+};
+
+// Solves (or, without `narrowed_empty`, only fits) a line of fewer than 64 * W cells given as
+// words. A line of fewer than 128 cells has at most 64 blocks: its tables are on the stack.
+template <int W>
+bool solve_word_sets(std::span<const std::int32_t> clue, std::int64_t n, std::span<const Word> can_empty,
+                     std::span<const Word> can_fill, std::span<Word> narrowed_empty, std::span<Word> narrowed_fill,
+                     const WordTables& heap) {
+    const Bits<W> line = low<W>(n);
+    const Bits<W> empty = bits_of<W>(can_empty) & line;
+    const Bits<W> filled = bits_of<W>(can_fill) & line;
+    if (narrowed_empty.empty()) return fits_forward(clue, empty, filled, n);
+    const std::size_t k = clue.size();
+    constexpr std::size_t stack_blocks = W <= 2 ? 32 * W : 0;
+    std::array<Word, (stack_blocks + 1) * W> forward;
+    std::array<Word, (stack_blocks + 1) * W> backward;
+    std::array<Word, (stack_blocks + 1) * W> starts;
+    std::array<std::int32_t, stack_blocks + 1> reversed_clue;
+    Tables tables{forward.data(), backward.data(), starts.data(), reversed_clue.data()};
+    if (k > stack_blocks) {
+        heap.forward.resize((k + 1) * W);
+        heap.backward.resize((k + 1) * W);
+        heap.starts.resize((k + 1) * W);
+        heap.reversed_clue.resize(k + 1);
+        tables = Tables{heap.forward.data(), heap.backward.data(), heap.starts.data(), heap.reversed_clue.data()};
     }
-    const auto n = static_cast<std::int64_t>(cells.size());
-    if (!forward_rows(clue, empty, filled, n, tables.forward)) return false;
-    if (!narrowed.empty()) narrow_rows(clue, empty, filled, narrowed, tables);
+    if (!forward_with_starts(clue, empty, filled, n, tables)) return false;
+    Bits<W> empty_after;
+    Bits<W> fill_after;
+    narrow_rows(clue, empty, filled, n, tables, empty_after, fill_after);
+    put_bits(empty_after, narrowed_empty);
+    put_bits(fill_after, narrowed_fill);
     return true;
 }
 
 // Lines up to this long are solved on words, of 1, 2, 4, 8 or 17 of them.
-constexpr std::int64_t word_limit = 17 * 64 - 1;
+constexpr std::int64_t word_limit = LineSolver::longest_word_line;
+
+// The two word sets of a line of cells.
+void sets_of(std::span<const Cell> cells, std::span<Word> can_empty, std::span<Word> can_fill) {
+    std::fill(can_empty.begin(), can_empty.end(), 0);
+    std::fill(can_fill.begin(), can_fill.end(), 0);
+    for (std::size_t p = 0; p < cells.size(); ++p) {
+        const Word at = Word{1} << (p % 64);
+        if (cells[p] != Cell::Filled) can_empty[p / 64] |= at;
+        if (cells[p] != Cell::Empty) can_fill[p / 64] |= at;
+    }
+}
 
 }  // namespace
 
+std::size_t LineSolver::word_count(std::int64_t n) {
+    if (n < 1 || n > word_limit) return 0;
+    if (n < 64) return 1;
+    if (n < 128) return 2;
+    if (n < 256) return 4;
+    if (n < 512) return 8;
+    return 17;
+}
+
+bool LineSolver::solve_words(std::span<const std::int32_t> clue, std::int64_t n, std::span<const LineWord> can_empty,
+                             std::span<const LineWord> can_fill, std::span<LineWord> narrowed_empty,
+                             std::span<LineWord> narrowed_fill) {
+    const std::size_t words = word_count(n);
+    if (words == 0 || can_empty.size() < words || can_fill.size() < words) return false;
+    if (!narrowed_empty.empty() && (narrowed_empty.size() < words || narrowed_fill.size() < words)) return false;
+    const WordTables tables{words_forward_, words_backward_, words_starts_, reversed_clue_};
+    switch (words) {
+        case 1: return solve_word_sets<1>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+        case 2: return solve_word_sets<2>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+        case 4: return solve_word_sets<4>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+        case 8: return solve_word_sets<8>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+        default: return solve_word_sets<17>(clue, n, can_empty, can_fill, narrowed_empty, narrowed_fill, tables);
+    }
+}
+
+bool LineSolver::fits_words(std::span<const std::int32_t> clue, std::int64_t n, std::span<const LineWord> can_empty,
+                            std::span<const LineWord> can_fill) {
+    return solve_words(clue, n, can_empty, can_fill, {}, {});
+}
+
 bool LineSolver::solve_on_words(std::span<const std::int32_t> clue, std::span<const Cell> cells, std::span<Cell> narrowed) {
-    const WordTables tables{words_forward_, words_backward_, reversed_clue_};
     const auto n = static_cast<std::int64_t>(cells.size());
-    if (n < 64) return solve_words<1>(clue, cells, narrowed, tables);
-    if (n < 128) return solve_words<2>(clue, cells, narrowed, tables);
-    if (n < 256) return solve_words<4>(clue, cells, narrowed, tables);
-    if (n < 512) return solve_words<8>(clue, cells, narrowed, tables);
-    return solve_words<17>(clue, cells, narrowed, tables);
+    const std::size_t words = word_count(n);
+    cell_sets_.resize(4 * words);
+    const std::span<Word> sets(cell_sets_);
+    const std::span<Word> can_empty = sets.subspan(0, words);
+    const std::span<Word> can_fill = sets.subspan(words, words);
+    sets_of(cells, can_empty, can_fill);
+    if (narrowed.empty()) return fits_words(clue, n, can_empty, can_fill);
+    const std::span<Word> empty_after = sets.subspan(2 * words, words);
+    const std::span<Word> fill_after = sets.subspan(3 * words, words);
+    if (!solve_words(clue, n, can_empty, can_fill, empty_after, fill_after)) return false;
+    for (std::size_t p = 0; p < narrowed.size(); ++p) {
+        const bool e = ((empty_after[p / 64] >> (p % 64)) & 1) != 0;
+        const bool f = ((fill_after[p / 64] >> (p % 64)) & 1) != 0;
+        narrowed[p] = e && f ? Cell::Unknown : e ? Cell::Empty : Cell::Filled;
+    }
+    return true;
 }
 
 void LineSolver::load(std::span<const std::int32_t> clue, std::span<const Cell> cells,
@@ -442,14 +610,12 @@ void LineSolver::set_weights(std::span<const std::uint8_t> counted, std::int32_t
 bool LineSolver::solve(std::span<const std::int32_t> clue, std::span<Cell> cells) {
     const auto n = static_cast<std::int64_t>(cells.size());
     if (n < 1 || n > word_limit) return narrow(clue, cells, {});
-    if (!fits_at_all(clue, n)) return false;
     return solve_on_words(clue, cells, cells);
 }
 
 bool LineSolver::fits(std::span<const std::int32_t> clue, std::span<const Cell> cells) {
     const auto n = static_cast<std::int64_t>(cells.size());
     if (n < 1 || n > word_limit) return forward(clue, cells, {}).has_value();
-    if (!fits_at_all(clue, n)) return false;
     return solve_on_words(clue, cells, {});
 }
 

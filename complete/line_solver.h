@@ -17,6 +17,9 @@ struct CountRange {
     friend bool operator==(const CountRange&, const CountRange&) = default;
 };
 
+/// A set of a line's cells in the word form: bit p % 64 of word p / 64 stands for cell p.
+using LineWord = std::uint64_t;
+
 /// Which end of a count range to keep.
 enum class Extreme { Least, Most };
 
@@ -53,6 +56,27 @@ public:
     /// when no arrangement fits. Precondition: `counted` is as long as `cells`.
     [[nodiscard]] bool solve_at_extreme(std::span<const std::int32_t> clue, std::span<Cell> cells,
                                         std::span<const std::uint8_t> counted, Extreme extreme);
+
+    /// Lines of up to this many cells can be given as words.
+    static constexpr std::int64_t longest_word_line = 17 * 64 - 1;
+
+    /// The words of each set of a line of `n` cells in the word form: 1, 2, 4, 8 or 17; 0 for
+    /// a line of no cells or longer than `longest_word_line`.
+    [[nodiscard]] static std::size_t word_count(std::int64_t n);
+
+    /// `solve` on a line of `n` cells given as two sets of `word_count(n)` words: `can_empty`
+    /// the cells not known to be filled, `can_fill` those not known to be empty, no bit set at
+    /// n or above. Writes the cells that can still be empty, and those that can still be filled,
+    /// in the arrangements that fit, into `narrowed_empty` and `narrowed_fill`. False, writing
+    /// nothing, when no arrangement fits, and when a set is shorter than `word_count(n)` or `n`
+    /// is out of range.
+    [[nodiscard]] bool solve_words(std::span<const std::int32_t> clue, std::int64_t n,
+                                   std::span<const LineWord> can_empty, std::span<const LineWord> can_fill,
+                                   std::span<LineWord> narrowed_empty, std::span<LineWord> narrowed_fill);
+
+    /// `fits` on a line given as words, as `solve_words` takes it.
+    [[nodiscard]] bool fits_words(std::span<const std::int32_t> clue, std::int64_t n,
+                                  std::span<const LineWord> can_empty, std::span<const LineWord> can_fill);
 
 private:
     // Lines of up to 1087 cells without weights: the same programme on words of 64 bits, one
@@ -108,6 +132,8 @@ private:
     std::vector<std::int32_t> weights_;
     std::vector<std::uint64_t> words_forward_;
     std::vector<std::uint64_t> words_backward_;
+    std::vector<std::uint64_t> words_starts_;
+    std::vector<std::uint64_t> cell_sets_;
     std::vector<std::int32_t> reversed_clue_;
 };
 

@@ -185,6 +185,13 @@ constexpr std::int64_t cadical_clause_budget = 2'000'000;
 constexpr std::int64_t builtin_open_cells = 1024;
 #endif
 
+// Beyond those, where CaDiCaL would be chosen, the builtin search still goes first, for this many
+// conflicts: on every public puzzle but one it needs far fewer and is faster (Sierp 1061
+// conflicts, 0.07 s, against 5.8 s on CaDiCaL; Thing 18 500, 1.0 s, against 1.25 s; Gettys
+// 45 500, 8 s, against 6.6 s). Past them CaDiCaL starts over: on random 50 x 50 grids of 50 % it
+// is the faster (5.3 s, the builtin search past 10 s).
+constexpr std::int64_t builtin_first_conflicts = 50'000;
+
 Backend chosen_backend(Backend asked, [[maybe_unused]] const Puzzle& puzzle, [[maybe_unused]] const Grid& known) {
 #if NONOGRAM_WITH_CADICAL
     if (asked == Backend::Cadical) return Backend::Cadical;
@@ -245,6 +252,25 @@ Progress reason_to_fixpoint(Reasoner& reasoner, const SearchOptions& options, Se
     return progress;
 }
 
+// The builtin search on what reasoning left in `result`, within `budget` conflicts (negative:
+// no bound); false, leaving `result` and `used` as they were, when it ran out of them first.
+bool run_builtin(const Puzzle& puzzle, const SearchOptions& options, const std::vector<std::uint8_t>& enforced,
+                 std::size_t limit, std::int64_t left, const TraceHook& trace, std::int64_t budget, SearchResult& result,
+                 std::vector<std::uint8_t>& used) {
+    BuiltinSearch search(puzzle, result.known, enforced, options.deadline, &options.stop);
+    search.set_conflict_budget(budget);
+    SearchResult searched = result;
+    run_search(search, limit, left, trace, searched);
+    if (search.over_budget()) return false;
+    result = std::move(searched);
+    result.stats.backend = Backend::Builtin;
+    result.stats.line_solves += search.line_solves();
+    result.stats.conflicts = search.conflicts();
+    result.stats.decisions = search.decisions();
+    for (std::size_t line = 0; line < used.size(); ++line) used[line] |= search.used_lines()[line];
+    return true;
+}
+
 // The whole solve over the lines of `enforced` (empty: all). `used` gets the lines that took
 // part: those whose solving fixed a cell or failed, or every enforced line after CaDiCaL.
 SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, const std::vector<std::uint8_t>& enforced,
@@ -273,6 +299,18 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
     result.stats.backend = chosen_backend(options.backend, puzzle, result.known);
 #if NONOGRAM_WITH_CADICAL
     if (result.stats.backend == Backend::Cadical) {
+        if (options.backend == Backend::Automatic) {
+            // The builtin search first, within its budget; what it told the trace is told once
+            // it is known to stand.
+            std::vector<Deduction> told;
+            const TraceHook keep = [&told](const Deduction& deduction) { told.push_back(deduction); };
+            if (run_builtin(puzzle, options, enforced, limit, left, keep, builtin_first_conflicts, result, used)) {
+                if (options.trace) {
+                    for (const Deduction& deduction : told) options.trace(deduction);
+                }
+                return result;
+            }
+        }
         SatSearch search(puzzle, result.known, enforced, options.deadline, &options.stop);
         run_search(search, limit, left, options.trace, result);
         result.stats.clauses = search.clauses();
@@ -280,12 +318,7 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
         return result;
     }
 #endif
-    BuiltinSearch search(puzzle, result.known, enforced, options.deadline, &options.stop);
-    run_search(search, limit, left, options.trace, result);
-    result.stats.line_solves += search.line_solves();
-    result.stats.conflicts = search.conflicts();
-    result.stats.decisions = search.decisions();
-    for (std::size_t line = 0; line < used.size(); ++line) used[line] |= search.used_lines()[line];
+    run_builtin(puzzle, options, enforced, limit, left, options.trace, -1, result, used);
     return result;
 }
 

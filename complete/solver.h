@@ -98,7 +98,8 @@ struct LineSolveResult {
 /// Which search settles the cells that reasoning leaves open.
 enum class Backend {
     /// Builtin for up to 1024 open cells (it is the faster there) and where CaDiCaL's encoding
-    /// would pass 2 million clauses (about 250 MB); CaDiCaL in between, where it is built in.
+    /// would pass 2 million clauses (about 250 MB). In between, where CaDiCaL is built in, the
+    /// builtin search first for up to 50 000 conflicts, then CaDiCaL from the start.
     Automatic,
     Builtin,    ///< the search of our own over the line solver (builtin_search.h); always built in
     Cadical,    ///< the SAT search on CaDiCaL (sat_search.h); Builtin where CaDiCaL is not built in

@@ -357,6 +357,51 @@ TEST(BuiltinSearch, CountsSolutionsOneByOneAndThenNone) {
     EXPECT_EQ(search.next(solution), BuiltinSearch::Outcome::NoSolution) << "and none ever after";
 }
 
+TEST(BuiltinSearch, ConflictBudgetEndsTheSearchAndSaysSo) {
+    const Puzzle puzzle = puzzle_of(random_grid(15, 15, 0.4, 9));
+    const Grid open = solve_by_lines(puzzle).grid;
+    BuiltinSearch unbounded(puzzle, open, {}, soon(), nullptr);
+    Grid solution;
+    ASSERT_EQ(unbounded.next(solution), BuiltinSearch::Outcome::Solution);
+    ASSERT_GE(unbounded.conflicts(), 10) << "the puzzle should need the search";
+
+    BuiltinSearch bounded(puzzle, open, {}, soon(), nullptr);
+    bounded.set_conflict_budget(5);
+    EXPECT_EQ(bounded.next(solution), BuiltinSearch::Outcome::TimedOut);
+    EXPECT_TRUE(bounded.over_budget());
+    EXPECT_EQ(bounded.conflicts(), 5);
+    EXPECT_EQ(bounded.next(solution), BuiltinSearch::Outcome::TimedOut);
+
+    BuiltinSearch roomy(puzzle, open, {}, soon(), nullptr);
+    roomy.set_conflict_budget(unbounded.conflicts() + 1);
+    EXPECT_EQ(roomy.next(solution), BuiltinSearch::Outcome::Solution);
+    EXPECT_FALSE(roomy.over_budget());
+}
+
+// Above 1024 open cells the automatic choice still tries the builtin search first: where it
+// settles the puzzle within its budget, the verdict, the solutions and the trace are the
+// builtin search's own.
+TEST(Backend, AutomaticTriesTheBuiltinSearchFirstOnLargeGrids) {
+    const Puzzle puzzle = puzzle_of(random_grid(36, 36, 0.3, 1));
+    std::vector<std::string> builtin_trace;
+    std::vector<std::string> automatic_trace;
+    SearchOptions options;
+    options.solution_limit = 2;
+    options.deadline = soon();
+    options.backend = Backend::Builtin;
+    options.trace = [&](const Deduction& deduction) { builtin_trace.push_back(describe(deduction, puzzle)); };
+    const SearchResult builtin = solve_complete(puzzle, options);
+    ASSERT_GT(builtin.stats.searched_cells, 1024);
+    ASSERT_NE(builtin.verdict, Verdict::TimedOut);
+    options.backend = Backend::Automatic;
+    options.trace = [&](const Deduction& deduction) { automatic_trace.push_back(describe(deduction, puzzle)); };
+    const SearchResult automatic = solve_complete(puzzle, options);
+    EXPECT_EQ(automatic.stats.backend, Backend::Builtin);
+    EXPECT_EQ(automatic.verdict, builtin.verdict);
+    EXPECT_EQ(automatic.solutions, builtin.solutions);
+    EXPECT_EQ(automatic_trace, builtin_trace);
+}
+
 // A stop requested after a number of checks lands in reasoning or in the builtin search by
 // turns; whatever it interrupts, a time-out's known cells hold in every solution.
 class BuiltinStop : public ::testing::TestWithParam<int> {};
