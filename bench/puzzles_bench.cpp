@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "complete/solver.h"
+#include "engine/puzzle_file.h"
 
 #ifndef NONOGRAM_SOURCE_DIR
 #define NONOGRAM_SOURCE_DIR "."
@@ -52,63 +53,20 @@ const std::map<std::string, double>& peer_figures() {
     return figures;
 }
 
-// A .non text's clues: the keys width, height, rows and columns, one clue a line after the last
-// two, numbers separated by commas, "0" for an empty line; other keys are skipped. A blank line
-// in a section is an empty clue, except those beyond the clues the section needs, which are
-// separators: dropped from its end, then from its start.
-struct Section {
-    std::vector<Clue> clues;
-    std::vector<bool> blank;
-    void trim(std::size_t needed) {
-        while (clues.size() > needed && blank.back()) {
-            clues.pop_back();
-            blank.pop_back();
-        }
-        while (clues.size() > needed && blank.front()) {
-            clues.erase(clues.begin());
-            blank.erase(blank.begin());
-        }
-    }
-};
-
-// One line of clue numbers, separated by commas; "0" (or nothing above 0) for an empty clue.
-Clue clue_of_text(const std::string& text) {
-    Clue clue;
-    std::istringstream numbers(text);
-    for (std::string number; std::getline(numbers, number, ',');) {
-        const int block = std::atoi(number.c_str());
-        if (block > 0) clue.push_back(block);
-    }
-    return clue;
-}
-
+// A .non file read by the engine's reader, as nonogram-solve reads it; nothing for a file it
+// refuses.
 std::optional<Puzzle> read_puzzle(const std::filesystem::path& path) {
-    std::ifstream file(path);
-    Section rows;
-    Section columns;
-    Section* section = nullptr;
-    std::size_t width = 0;
-    std::size_t height = 0;
-    std::string text;
-    while (std::getline(file, text)) {
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        const std::size_t start = text.find_first_not_of(" \t");
-        const bool blank = start == std::string::npos;
-        if (blank || (text[start] >= '0' && text[start] <= '9')) {
-            if (section == nullptr) continue;
-            section->clues.push_back(blank ? Clue{} : clue_of_text(text));
-            section->blank.push_back(blank);
-            continue;
-        }
-        const std::string_view key = std::string_view(text).substr(start);
-        section = key.starts_with("rows") ? &rows : key.starts_with("columns") ? &columns : nullptr;
-        if (key.starts_with("width")) width = static_cast<std::size_t>(std::atoi(text.c_str() + start + 5));
-        if (key.starts_with("height")) height = static_cast<std::size_t>(std::atoi(text.c_str() + start + 6));
-    }
-    rows.trim(height);
-    columns.trim(width);
-    if (rows.clues.size() != height || columns.clues.size() != width) return std::nullopt;
-    auto made = Puzzle::make(std::move(rows.clues), std::move(columns.clues));
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const nonogram::ParseOutcome parsed = nonogram::parse_puzzle(text.str(), nonogram::SizeRule::AnySize);
+    const auto* read = std::get_if<nonogram::Puzzle>(&parsed);
+    if (read == nullptr) return std::nullopt;
+    std::vector<Clue> rows;
+    std::vector<Clue> columns;
+    for (const nonogram::PuzzleClue& clue : read->rows) rows.push_back(clue.blocks);
+    for (const nonogram::PuzzleClue& clue : read->columns) columns.push_back(clue.blocks);
+    auto made = Puzzle::make(std::move(rows), std::move(columns));
     if (auto* puzzle = std::get_if<Puzzle>(&made)) return std::move(*puzzle);
     return std::nullopt;
 }
