@@ -3,6 +3,7 @@
 
 #include "screens/clue_checks.h"
 #include "screens/clue_notation.h"
+#include "screens/grid_picture.h"
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/text_units.h"
@@ -268,6 +269,23 @@ void KeypadScreen::Lancer_le_calcul() {
     } else if (!saved) {
         ui.set_text("Texte_avertissement", not_saved_message);
     }
+}
+
+}  // namespace nonogram::screens
+
+namespace nonogram::screens {
+
+void KeypadScreen::export_picture() {
+    ScreenServices& services = core_.services();
+    const std::optional<RgbPicture> picture =
+        grid_picture(core_.Resultat_a_afficher_sans_retour_ligne, size_.width(), size_.height());
+    if (!picture) {
+        services.ui.set_text("Texte_avertissement", picture_needs_result_message);
+        return;
+    }
+    const std::vector<std::uint8_t> png = encode_png(*picture);
+    const FileOfferOutcome offered = services.system.offer_file(picture_file_name(size_.size_text()), "image/png", png);
+    services.ui.set_text("Texte_avertissement", picture_offered_message(offered.how, offered.detail));
 }
 
 }  // namespace nonogram::screens

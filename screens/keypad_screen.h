@@ -78,6 +78,10 @@ public:
     void Verification_clavier(std::string_view Case_active);
     /// The Go button: checks and tidies the clues, solves, shows, saves and paints the result.
     void Lancer_le_calcul();
+    /// The painted grid as a PNG picture (`grid_picture`), "nonogram-" + the size + ".png",
+    /// handed to the platform's `offer_file`; the warning label says where it went. Before any
+    /// result: the warning asks for Go, and nothing is offered. Bound to "Export".
+    void export_picture();
 
     /// 1..W the columns, W+1..W+H the rows.
     [[nodiscard]] std::int32_t focus_actuel() const { return focus_actuel_; }

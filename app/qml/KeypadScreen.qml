@@ -505,12 +505,32 @@ ScreenPage {
                 }
             }
 
-            ResultPanel {
+            // The printed grid, and the button that makes a picture of the painted one.
+            ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                u: screen.u
-                fontSize: 15
-                hint: qsTr("Type every clue, then press Go.\n\nBlack: filled\nWhite: empty\nYellow: unknown")
+                spacing: screen.gap
+
+                ResultPanel {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    u: screen.u
+                    fontSize: 15
+                    hint: qsTr("Type every clue, then press Go.\n\nBlack: filled\nWhite: empty\nYellow: unknown")
+                }
+
+                AppButton {
+                    objectName: "Export"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: bottomPanel.keySize
+                    text: qsTr("Picture")
+                    radius: 8 * screen.u
+                    fontSize: 17 * screen.u
+                    face: Theme.surface
+                    ink: Theme.accent
+                    border: Theme.accent
+                    onClicked: screen.bridge.export_picture()
+                }
             }
         }
     }

@@ -101,7 +101,7 @@ TEST_F(ScreenTest, EveryKeypadScreenNameHasALayoutContractAndAScreenObject) {
         const std::optional<KeypadSize> size = keypad_size_for_screen(name);
         ASSERT_TRUE(size.has_value()) << name;
         const std::vector<UiObjectName> objects = required_objects(name);
-        ASSERT_EQ(objects.size(), 11U + static_cast<std::size_t>(size->cells() + 2 * size->lines())) << name;
+        ASSERT_EQ(objects.size(), 12U + static_cast<std::size_t>(size->cells() + 2 * size->lines())) << name;
         std::unique_ptr<Screen> screen = make_screen(name, services, config);
         auto* keypad_screen = dynamic_cast<KeypadScreen*>(screen.get());
         ASSERT_NE(keypad_screen, nullptr) << name;
