@@ -30,7 +30,7 @@ std::string puzzle_size_message(std::int32_t width, std::int32_t height) {
 }
 
 std::string unreadable_file_message(std::string_view reason) {
-    return "The file could not be read: " + std::string(reason);
+    return "The puzzle could not be read: " + std::string(reason);
 }
 
 }  // namespace nonogram::screens

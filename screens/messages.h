@@ -57,7 +57,7 @@ inline constexpr std::string_view import_not_kept_message = "The puzzle could no
 /// grid, 2 x 2".
 [[nodiscard]] std::string puzzle_size_message(std::int32_t width, std::int32_t height);
 
-/// "The file could not be read: " + the reason the front end gives.
+/// "The puzzle could not be read: " + the reason the front end gives.
 [[nodiscard]] std::string unreadable_file_message(std::string_view reason);
 
 /// "Maximum value: " + N: a clue asked for more cells than a line of N has.

@@ -141,7 +141,7 @@ public:
     OperationOutcome open_size();
     /// Bound to "Import" and "Paste puzzle", with the text of the file or of the clipboard.
     OperationOutcome import_puzzle(std::string_view text);
-    /// A file chosen for an import that the front end could not read, with the reason.
+    /// A file or a clipboard of an import that the front end could not read, with the reason.
     OperationOutcome import_unreadable(std::string_view reason);
     /// Bound to "Menu".
     OperationOutcome Afficher_Menu_principal();

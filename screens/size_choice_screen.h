@@ -47,7 +47,7 @@ public:
     /// or shows why not in the warning label and changes nothing. Bound to "Import" and
     /// "Paste puzzle".
     void import_puzzle(std::string_view text);
-    /// The front end could not read the file chosen for an import: the warning says why.
+    /// The front end could not read the file or the clipboard of an import: the warning says why.
     void import_unreadable(std::string_view reason);
 
     /// The grid the fields name, if both hold a side within 2..30.

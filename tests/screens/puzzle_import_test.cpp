@@ -201,7 +201,7 @@ TEST_F(PuzzleImport, AStoreThatRefusesTheCluesOpensNothing) {
 TEST_F(PuzzleImport, AFileThatCannotBeReadSaysWhy) {
     press([&] { current<SizeChoiceScreen>().import_unreadable("Permission denied"); });
     EXPECT_EQ(host.current_name(), size_choice_screen_name);
-    EXPECT_EQ(text("Texte_avertissement"), "The file could not be read: Permission denied");
+    EXPECT_EQ(text("Texte_avertissement"), "The puzzle could not be read: Permission denied");
 }
 
 }  // namespace
