@@ -397,7 +397,8 @@ std::string check_import(std::string_view input, const ParseOutcome& parsed) {
         return refusal != nullptr && refusal->message == screens::import_too_long_message ? "" : "a long text imported";
     }
     if (const auto* error = std::get_if<ParseError>(&parsed)) {
-        if (refusal == nullptr || refusal->message != error->message()) return "the import of a refused text does not say why";
+        if (refusal == nullptr || refusal->message != error->message())
+            return "the import of a refused text does not say why";
         return "";
     }
     const Puzzle& read = std::get<Puzzle>(parsed);

@@ -115,16 +115,18 @@ std::vector<std::uint8_t> encode_png(const RgbPicture& picture) {
 
 std::optional<RgbPicture> grid_picture(std::string_view result, std::int32_t width, std::int32_t height) {
     if (width < 1 || width > 32 || height < 1 || height > 32) return std::nullopt;
-    if (result.size() < static_cast<std::size_t>(width * height)) return std::nullopt;
+    const auto columns = static_cast<std::size_t>(width);
+    if (result.size() < columns * static_cast<std::size_t>(height)) return std::nullopt;
     constexpr std::int32_t pitch = picture_cell_pixels + picture_line_pixels;
     RgbPicture picture;
     picture.width = width * pitch + picture_line_pixels;
     picture.height = height * pitch + picture_line_pixels;
-    picture.pixels.reserve(static_cast<std::size_t>(picture.width * picture.height * 3));
+    picture.pixels.reserve(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
     for (std::int32_t y = 0; y < picture.height; ++y) {
         for (std::int32_t x = 0; x < picture.width; ++x) {
             const bool on_line = x % pitch < picture_line_pixels || y % pitch < picture_line_pixels;
-            const std::size_t cell = static_cast<std::size_t>(y / pitch * width + x / pitch);
+            const std::size_t cell =
+                static_cast<std::size_t>(y / pitch) * columns + static_cast<std::size_t>(x / pitch);
             const Rgba8 color = on_line ? picture_line_color : cell_color(result[cell]);
             picture.pixels.insert(picture.pixels.end(), {color.r, color.g, color.b});
         }

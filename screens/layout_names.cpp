@@ -100,8 +100,8 @@ std::vector<UiObjectName> required_objects(std::string_view screen_name) {
     if (screen_name == size_choice_screen_name) {
         objects.push_back({"Width", UiObjectKind::Field});
         objects.push_back({"Height", UiObjectKind::Field});
-        for (const char* button : {"Width down", "Width up", "Height down", "Height up", "Open", "Menu", "Import",
-                                   "Paste puzzle"}) {
+        for (const char* button :
+             {"Width down", "Width up", "Height down", "Height up", "Open", "Menu", "Import", "Paste puzzle"}) {
             objects.push_back({button, UiObjectKind::Button});
         }
         objects.push_back({"Texte_avertissement", UiObjectKind::Label});

@@ -7,14 +7,10 @@ namespace nonogram::screens {
 
 std::string picture_offered_message(FileOffer how, std::string_view detail) {
     switch (how) {
-        case FileOffer::Written:
-            return "Picture saved as " + std::string(detail);
-        case FileOffer::Shared:
-            return "Picture " + std::string(detail) + " sent to the share sheet";
-        case FileOffer::Downloaded:
-            return "Picture downloaded as " + std::string(detail);
-        case FileOffer::Failed:
-            break;
+        case FileOffer::Written: return "Picture saved as " + std::string(detail);
+        case FileOffer::Shared: return "Picture " + std::string(detail) + " sent to the share sheet";
+        case FileOffer::Downloaded: return "Picture downloaded as " + std::string(detail);
+        case FileOffer::Failed: break;
     }
     return "The picture could not be saved: " + std::string(detail);
 }

@@ -50,7 +50,8 @@ inline constexpr std::string_view picture_needs_result_message = "Press Go first
 /// A text to import longer than any puzzle file of the app's grids could be.
 inline constexpr std::string_view import_too_long_message = "The file is larger than 1 MiB: it is no puzzle of the app";
 /// The imported clues could not be written into the settings store: nothing opens.
-inline constexpr std::string_view import_not_kept_message = "The puzzle could not be kept: the settings cannot be written";
+inline constexpr std::string_view import_not_kept_message =
+    "The puzzle could not be kept: the settings cannot be written";
 
 /// An imported puzzle whose grid the app has no screen for: "The puzzle is 40 x 35, larger than
 /// the app's largest grid, 30 x 30" or "The puzzle is 1 x 5, smaller than the app's smallest

@@ -108,12 +108,9 @@ screens::FileOfferOutcome BrowserSystem::offer_file(std::string_view file_name, 
     using screens::FileOffer;
     switch (web_offer_file(file_name.data(), file_name.size(), media_type.data(), media_type.size(), bytes.data(),
                            bytes.size())) {
-        case 1:
-            return {FileOffer::Shared, std::string(file_name)};
-        case 2:
-            return {FileOffer::Downloaded, std::string(file_name)};
-        default:
-            return {FileOffer::Failed, "this browser cannot make the file"};
+        case 1: return {FileOffer::Shared, std::string(file_name)};
+        case 2: return {FileOffer::Downloaded, std::string(file_name)};
+        default: return {FileOffer::Failed, "this browser cannot make the file"};
     }
 }
 

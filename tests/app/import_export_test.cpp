@@ -24,8 +24,8 @@ bool choose_in_dialog(AppHarness& app, const QString& file) {
     if (!app.click(QStringLiteral("Import"))) return false;
     auto* dialog = app.session().screen_item()->findChild<QObject*>(QStringLiteral("Puzzle file dialog"));
     if (dialog == nullptr || !wait_until([&] { return dialog->property("visible").toBool(); })) return false;
-    return dialog->setProperty("selectedFile", QUrl::fromLocalFile(file)) && QMetaObject::invokeMethod(dialog, "close") &&
-           QMetaObject::invokeMethod(dialog, "accepted");
+    return dialog->setProperty("selectedFile", QUrl::fromLocalFile(file)) &&
+           QMetaObject::invokeMethod(dialog, "close") && QMetaObject::invokeMethod(dialog, "accepted");
 }
 
 class ImportExport : public ::testing::Test {
@@ -101,11 +101,16 @@ TEST_F(ImportExport, APastedPuzzleOpensItsGridAndABadOneSaysWhyAndStays) {
 
 TEST_F(ImportExport, ThePictureButtonWritesThePaintedGridIntoThePicturesFolder) {
     QSettings(settings.path(), QSettings::IniFormat)
-        .setValue(QStringLiteral("Saugarde_X6x4"), QStringLiteral("011005" "150001" "000000" "111111"));
+        .setValue(QStringLiteral("Saugarde_X6x4"), QStringLiteral("011005"
+                                                                  "150001"
+                                                                  "000000"
+                                                                  "111111"));
     start(QStringLiteral("Niveau_X6x4"));
     ASSERT_TRUE(app->click(QStringLiteral("Export")));
-    const QString path = QDir(pictures.filePath(QStringLiteral("Pictures"))).filePath(QStringLiteral("nonogram-6x4.png"));
-    EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")), QStringLiteral("Picture saved as ") + QDir::toNativeSeparators(path));
+    const QString path =
+        QDir(pictures.filePath(QStringLiteral("Pictures"))).filePath(QStringLiteral("nonogram-6x4.png"));
+    EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")),
+              QStringLiteral("Picture saved as ") + QDir::toNativeSeparators(path));
 
     const QImage image(path);
     ASSERT_FALSE(image.isNull()) << "Qt reads the PNG";

@@ -12,8 +12,8 @@
 namespace nonogram::screens::testing {
 namespace {
 
-using nonogram::testing::DecodedPng;
 using nonogram::testing::decode_png;
+using nonogram::testing::DecodedPng;
 
 std::span<const std::uint8_t> bytes_of(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
@@ -27,7 +27,8 @@ TEST(Checksums, MatchTheirPublishedCheckValues) {
     EXPECT_EQ(adler32(bytes_of("")), 1U);
     // Long enough for both sums to wrap their modulus many times.
     const std::string long_text(100000, '\xFF');
-    EXPECT_EQ(adler32(bytes_of(long_text)), nonogram::testing::png_detail::plain_adler32({long_text.begin(), long_text.end()}));
+    EXPECT_EQ(adler32(bytes_of(long_text)),
+              nonogram::testing::png_detail::plain_adler32({long_text.begin(), long_text.end()}));
 }
 
 std::uint32_t rgb_of(Rgba8 color) { return std::uint32_t{color.r} << 16U | std::uint32_t{color.g} << 8U | color.b; }
@@ -61,7 +62,8 @@ protected:
             for (std::int32_t x = 0; x < png.width; ++x) {
                 const bool line = x % pitch == 0 || y % pitch == 0;
                 const std::uint32_t expected =
-                    line ? rgb_of(picture_line_color) : rgb_of(color(cell_image_name(y / pitch * size.width() + x / pitch)));
+                    line ? rgb_of(picture_line_color)
+                         : rgb_of(color(cell_image_name(y / pitch * size.width() + x / pitch)));
                 if (png.pixel(x, y) != expected && ++wrong <= 5) {
                     ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << std::hex << png.pixel(x, y) << ", not "
                                   << expected;

@@ -179,8 +179,7 @@ const std::string eight_rows = "rows\n1\n1\n1\n1\n1\n1\n1\n1\n";
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportBad,
     ::testing::Values(
-        BadCase{"Empty", "", ""},
-        BadCase{"NotAPuzzle", "hello, world\n", ""},
+        BadCase{"Empty", "", ""}, BadCase{"NotAPuzzle", "hello, world\n", ""},
         BadCase{"BadNumber", "width 8\nheight 8\n" + eight_rows + "columns\n1\nx\n1\n1\n1\n1\n1\n1\n", ""},
         BadCase{"ClueLongerThanItsLine", "width 8\nheight 8\n" + eight_rows + "columns\n9\n1\n1\n1\n1\n1\n1\n1\n", ""},
         BadCase{"MissingColumns", "width 8\nheight 8\n" + eight_rows, ""},
@@ -188,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TooLarge", square_text(31, 31), "The puzzle is 31 x 31, larger than the app's largest grid, 30 x 30"},
         BadCase{"TooWide", square_text(40, 5), "The puzzle is 40 x 5, larger than the app's largest grid, 30 x 30"},
         BadCase{"TooNarrow", square_text(1, 5), "The puzzle is 1 x 5, smaller than the app's smallest grid, 2 x 2"},
-        BadCase{"LongerThanAnyPuzzle", std::string(largest_import_bytes + 1, '#'), std::string(import_too_long_message)}),
+        BadCase{"LongerThanAnyPuzzle", std::string(largest_import_bytes + 1, '#'),
+                std::string(import_too_long_message)}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(PuzzleImport, AStoreThatRefusesTheCluesOpensNothing) {

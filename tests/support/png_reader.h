@@ -19,7 +19,8 @@ struct DecodedPng {
 
     /// The pixel at (x, y) as 0xRRGGBB.
     [[nodiscard]] std::uint32_t pixel(std::int32_t x, std::int32_t y) const {
-        const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        const std::size_t at =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
         return std::uint32_t{rgb[at]} << 16U | std::uint32_t{rgb[at + 1]} << 8U | rgb[at + 2];
     }
 };
@@ -67,7 +68,8 @@ inline std::variant<std::vector<std::uint8_t>, std::string> inflate_stored(const
         if ((len ^ nlen) != 0xFFFFU) return std::string("LEN and NLEN disagree");
         at += 5;
         if (at + len > z.size()) return std::string("block past the end");
-        out.insert(out.end(), z.begin() + static_cast<std::ptrdiff_t>(at), z.begin() + static_cast<std::ptrdiff_t>(at + len));
+        out.insert(out.end(), z.begin() + static_cast<std::ptrdiff_t>(at),
+                   z.begin() + static_cast<std::ptrdiff_t>(at + len));
         at += len;
     }
     if (at + 4 != z.size()) return std::string("no Adler-32 right after the last block");
@@ -81,7 +83,8 @@ inline std::variant<std::vector<std::uint8_t>, std::string> inflate_stored(const
 inline std::variant<DecodedPng, std::string> decode_png(const std::vector<std::uint8_t>& png) {
     using namespace png_detail;
     const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (png.size() < 8 || !std::equal(signature.begin(), signature.end(), png.begin())) return std::string("no signature");
+    if (png.size() < 8 || !std::equal(signature.begin(), signature.end(), png.begin()))
+        return std::string("no signature");
     DecodedPng picture;
     std::vector<std::uint8_t> zlib;
     bool ended = false;
@@ -90,7 +93,8 @@ inline std::variant<DecodedPng, std::string> decode_png(const std::vector<std::u
         if (at + 12 > png.size()) return std::string("chunk past the end");
         const std::uint32_t length = big_endian(png, at);
         if (at + 12 + length > png.size()) return std::string("chunk data past the end");
-        const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4), png.begin() + static_cast<std::ptrdiff_t>(at + 8));
+        const std::string type(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                               png.begin() + static_cast<std::ptrdiff_t>(at + 8));
         if (big_endian(png, at + 8 + length) != bitwise_crc32(png.data() + at + 4, length + 4)) {
             return "CRC mismatch in " + type;
         }
@@ -99,7 +103,8 @@ inline std::variant<DecodedPng, std::string> decode_png(const std::vector<std::u
             if (length != 13) return std::string("IHDR of another length");
             picture.width = static_cast<std::int32_t>(big_endian(png, data));
             picture.height = static_cast<std::int32_t>(big_endian(png, data + 4));
-            if (png[data + 8] != 8 || png[data + 9] != 2 || png[data + 10] != 0 || png[data + 11] != 0 || png[data + 12] != 0) {
+            if (png[data + 8] != 8 || png[data + 9] != 2 || png[data + 10] != 0 || png[data + 11] != 0 ||
+                png[data + 12] != 0) {
                 return std::string("not 8-bit RGB without interlace");
             }
         } else if (type == "IDAT") {
@@ -115,7 +120,8 @@ inline std::variant<DecodedPng, std::string> decode_png(const std::vector<std::u
     if (auto* problem = std::get_if<std::string>(&raw)) return *problem;
     const std::vector<std::uint8_t>& rows = std::get<std::vector<std::uint8_t>>(raw);
     const std::size_t row_bytes = static_cast<std::size_t>(picture.width) * 3;
-    if (picture.width < 1 || picture.height < 1 || rows.size() != static_cast<std::size_t>(picture.height) * (row_bytes + 1)) {
+    if (picture.width < 1 || picture.height < 1 ||
+        rows.size() != static_cast<std::size_t>(picture.height) * (row_bytes + 1)) {
         return std::string("image data of another size than IHDR says");
     }
     for (std::size_t y = 0; y < static_cast<std::size_t>(picture.height); ++y) {

@@ -92,7 +92,8 @@
     return { ...noLayout, root };
   }
 
-  // The title of a top bar in the largest font, up to its own, that fits between the buttons.
+  // The title of a top bar in the largest font, up to its own, that fits between the buttons; a
+  // warning line the same way, so that a long message (where a picture went) is read whole.
   function fitTitle(title) {
     title.style.fontSize = '';
     let size = parseFloat(getComputedStyle(title).fontSize);
@@ -538,6 +539,7 @@
       if (found.tagName === 'INPUT') found.value = text;
       else if (found.hasAttribute('data-clue')) found.dataset.clue = text;
       else found.textContent = text;
+      if (found.classList.contains('warning')) fitTitle(found);
       shown.textChanged(found);
     },
     setColor(name, r, g, b, a) {
