@@ -1,4 +1,4 @@
-// The keypad solver screens: lifecycle, keypad and line focus, and the Go operation.
+// The keypad solver screens: lifecycle, keypad and line focus, the Go operation, and the picture.
 #include "screens/keypad_screen.h"
 
 #include "screens/clue_checks.h"
@@ -270,10 +270,6 @@ void KeypadScreen::Lancer_le_calcul() {
         ui.set_text("Texte_avertissement", not_saved_message);
     }
 }
-
-}  // namespace nonogram::screens
-
-namespace nonogram::screens {
 
 void KeypadScreen::export_picture() {
     ScreenServices& services = core_.services();
