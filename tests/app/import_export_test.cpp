@@ -11,6 +11,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "app_harness.h"
 #include "app_puzzles.h"
 #include "engine/puzzle_file.h"
@@ -18,14 +22,38 @@
 namespace nonogram::app::testing {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// While one lives, what this thread allocates is never reported as leaked.
+struct LeaksOfQtIgnored {
+    LeaksOfQtIgnored() { __lsan_disable(); }
+    ~LeaksOfQtIgnored() { __lsan_enable(); }
+    LeaksOfQtIgnored(const LeaksOfQtIgnored&) = delete;
+    LeaksOfQtIgnored& operator=(const LeaksOfQtIgnored&) = delete;
+};
+#else
+struct LeaksOfQtIgnored {
+    LeaksOfQtIgnored() {}  // NOLINT(modernize-use-equals-default): a const guard needs a constructor
+};
+#endif
+
 // The dialog's choice and its Open: the dialog's own list of files is Qt's, so the test gives
 // the choice and signals the acceptance as the dialog does.
 bool choose_in_dialog(AppHarness& app, const QString& file) {
-    if (!app.click(QStringLiteral("Import"))) return false;
     auto* dialog = app.session().screen_item()->findChild<QObject*>(QStringLiteral("Puzzle file dialog"));
-    if (dialog == nullptr || !wait_until([&] { return dialog->property("visible").toBool(); })) return false;
-    return dialog->setProperty("selectedFile", QUrl::fromLocalFile(file)) &&
-           QMetaObject::invokeMethod(dialog, "close") && QMetaObject::invokeMethod(dialog, "accepted");
+    if (dialog == nullptr) return false;
+    {
+        // Qt 6.4's own file dialog (QtQuick.Dialogs without a native one) never frees the helper
+        // it makes when first opened, with its icons: not a leak of the app's.
+        const LeaksOfQtIgnored qt_dialog;
+        if (!app.click(QStringLiteral("Import"))) return false;
+        if (!wait_until([&] { return dialog->property("visible").toBool(); })) return false;
+    }
+    if (!dialog->setProperty("selectedFile", QUrl::fromLocalFile(file)) ||
+        !QMetaObject::invokeMethod(dialog, "close")) {
+        return false;
+    }
+    if (!wait_until([&] { return !dialog->property("visible").toBool(); })) return false;
+    return QMetaObject::invokeMethod(dialog, "accepted");
 }
 
 class ImportExport : public ::testing::Test {
