@@ -47,6 +47,7 @@ AppSession::AppSession(AppOptions options, QObject* parent)
       settings_(settings_path_of(options_)),
       assets_(assets_dir_of(options_), /*generated_files=*/true) {
     [[maybe_unused]] volatile auto registration = &qml_register_types_Nonogram;
+    system_.set_pictures_folder(options_.pictures_dir);
     engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
     connect(&frame_timer_, &QTimer::timeout, this, &AppSession::frame);
 }

@@ -38,6 +38,8 @@ struct AppOptions {
     QString assets_dir;
     /// The store page the menu's rate button opens; empty: the settings key "store_page_address".
     QString store_page;
+    /// The folder exported pictures are written into; empty: the platform's pictures folder.
+    QString pictures_dir;
     /// Milliseconds between two frame steps.
     int frame_interval_ms = 16;
 };

@@ -2,6 +2,7 @@
 #include "app/screen_bridges.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "app/key_names.h"
 #include "screens/clue_notation.h"
 #include "screens/keypad_screen.h"
+#include "screens/puzzle_import.h"
 
 namespace nonogram::app {
 namespace {
@@ -100,6 +102,9 @@ void KeypadBridge::toggle_why() {
 void KeypadBridge::press_cell(const QString& name) {
     if (operations_) operations_->press_cell(to_utf8(name));
 }
+void KeypadBridge::export_picture() {
+    if (operations_) operations_->export_picture();
+}
 
 void TutorialBridge::Lancer_le_calcul() {
     if (operations_) operations_->Lancer_le_calcul();
@@ -137,6 +142,36 @@ void SizeChoiceBridge::open_size() {
 }
 void SizeChoiceBridge::Afficher_Menu_principal() {
     if (operations_) operations_->Afficher_Menu_principal();
+}
+
+}  // namespace nonogram::app
+
+namespace nonogram::app {
+
+void SizeChoiceBridge::import_file(const QUrl& file) {
+    if (!operations_) return;
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    QFile source(path);
+    if (!source.open(QIODevice::ReadOnly)) {
+        operations_->import_unreadable(to_utf8(source.errorString()));
+        return;
+    }
+    // One byte more than an import reads, so that the screen tells a longer file from one that fits.
+    const QByteArray bytes = source.read(static_cast<qint64>(screens::largest_import_bytes) + 1);
+    if (source.error() != QFileDevice::NoError) {
+        operations_->import_unreadable(to_utf8(source.errorString()));
+        return;
+    }
+    operations_->import_puzzle(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void SizeChoiceBridge::paste_puzzle() {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    import_puzzle(clipboard != nullptr ? clipboard->text() : QString());
+}
+
+void SizeChoiceBridge::import_puzzle(const QString& text) {
+    if (operations_) operations_->import_puzzle(to_utf8(text));
 }
 
 }  // namespace nonogram::app

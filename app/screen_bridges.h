@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -79,6 +80,8 @@ public:
     Q_INVOKABLE void toggle_why();
     /// Bound to a press on the grid, with the pressed cell image's object name.
     Q_INVOKABLE void press_cell(const QString& name);
+    /// The painted grid as a PNG picture in the pictures folder.
+    Q_INVOKABLE void export_picture();
     /// A clue label's text as the labels above the grid show it, one block a line ("3.\n1.\n2").
     [[nodiscard]] Q_INVOKABLE QString stacked_clue_text(const QString& clue) const;
 
@@ -123,6 +126,13 @@ public:
     Q_INVOKABLE void check_size_field(const QString& field);
     Q_INVOKABLE void open_size();
     Q_INVOKABLE void Afficher_Menu_principal();
+    /// Imports the puzzle of the file at `file` (a local file's URL, as a file dialog gives
+    /// it); a file that cannot be read, or is longer than an import reads, says so.
+    Q_INVOKABLE void import_file(const QUrl& file);
+    /// Imports the puzzle the clipboard's text holds.
+    Q_INVOKABLE void paste_puzzle();
+    /// Imports the puzzle `text` holds.
+    Q_INVOKABLE void import_puzzle(const QString& text);
 
 private:
     std::optional<screens::SizeChoiceOperations> operations_;

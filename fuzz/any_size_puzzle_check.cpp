@@ -13,8 +13,11 @@
 #include "complete/solver.h"
 #include "engine/puzzle_file.h"
 #include "fuzz/check_support.h"
+#include "screens/kept_clues.h"
 #include "screens/messages.h"
+#include "screens/puzzle_import.h"
 #include "support/brute_force.h"
+#include "support/memory_platform.h"
 
 namespace nonogram::fuzz {
 namespace {
@@ -381,8 +384,51 @@ std::string check_against_listing(const complete::Puzzle& puzzle, const ModeRuns
 
 }  // namespace
 
+namespace {
+
+// The app's import of the same text: the reader's message for a text it refuses, the size
+// message for a grid without a keypad screen, else the grid's kept clues, each one the keypad
+// screen restores, in the clue notation of the labels.
+std::string check_import(std::string_view input, const ParseOutcome& parsed) {
+    screens::MemorySettings settings;
+    const screens::ImportOutcome imported = screens::import_puzzle_text(input, settings);
+    const auto* refusal = std::get_if<screens::ImportRefusal>(&imported);
+    if (input.size() > screens::largest_import_bytes) {
+        return refusal != nullptr && refusal->message == screens::import_too_long_message ? "" : "a long text imported";
+    }
+    if (const auto* error = std::get_if<ParseError>(&parsed)) {
+        if (refusal == nullptr || refusal->message != error->message())
+            return "the import of a refused text does not say why";
+        return "";
+    }
+    const Puzzle& read = std::get<Puzzle>(parsed);
+    const std::optional<KeypadSize> size = KeypadSize::of(read.width, read.height);
+    if (!size) {
+        const std::string message = screens::puzzle_size_message(read.width, read.height);
+        return refusal != nullptr && refusal->message == message ? "" : "a grid without a screen imported";
+    }
+    if (refusal != nullptr) return "a puzzle of " + size->size_text() + " refused: " + refusal->message;
+    if (std::get<KeypadSize>(imported) != *size) return "the import opens another grid";
+    const std::optional<std::string> kept = settings.get_text(size->kept_clues_key());
+    const std::optional<screens::KeptClues> clues =
+        kept ? screens::decode_kept_clues(*kept, size->width(), size->height()) : std::nullopt;
+    if (!clues || clues->columns != clue_texts(read.columns) || clues->rows != clue_texts(read.rows)) {
+        return "the kept clues are not the puzzle's";
+    }
+    for (const std::string& clue : clues->columns) {
+        if (!screens::is_keypad_clue(clue, size->height())) return "a kept column clue the screen does not restore";
+    }
+    for (const std::string& clue : clues->rows) {
+        if (!screens::is_keypad_clue(clue, size->width())) return "a kept row clue the screen does not restore";
+    }
+    return "";
+}
+
+}  // namespace
+
 std::string check_any_size_puzzle(std::string_view input) {
     const ParseOutcome parsed = parse_puzzle(input, SizeRule::AnySize);
+    if (std::string fault = check_import(input, parsed); !fault.empty()) return fault;
     ModeRuns runs = run_modes(input);
     if (const auto* error = std::get_if<ParseError>(&parsed)) return check_refused(*error, runs);
 

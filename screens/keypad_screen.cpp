@@ -1,8 +1,9 @@
-// The keypad solver screens: lifecycle, keypad and line focus, and the Go operation.
+// The keypad solver screens: lifecycle, keypad and line focus, the Go operation, and the picture.
 #include "screens/keypad_screen.h"
 
 #include "screens/clue_checks.h"
 #include "screens/clue_notation.h"
+#include "screens/grid_picture.h"
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/text_units.h"
@@ -322,5 +323,18 @@ void KeypadScreen::hint() {
 void KeypadScreen::toggle_why() { assistant_.toggle_why(); }
 
 void KeypadScreen::press_cell(std::string_view name) { assistant_.press_cell(name, solved_clue_texts()); }
+
+void KeypadScreen::export_picture() {
+    ScreenServices& services = core_.services();
+    const std::optional<RgbPicture> picture =
+        grid_picture(core_.Resultat_a_afficher_sans_retour_ligne, size_.width(), size_.height());
+    if (!picture) {
+        services.ui.set_text("Texte_avertissement", picture_needs_result_message);
+        return;
+    }
+    const std::vector<std::uint8_t> png = encode_png(*picture);
+    const FileOfferOutcome offered = services.system.offer_file(picture_file_name(size_.size_text()), "image/png", png);
+    services.ui.set_text("Texte_avertissement", picture_offered_message(offered.how, offered.detail));
+}
 
 }  // namespace nonogram::screens

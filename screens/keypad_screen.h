@@ -96,6 +96,10 @@ public:
     void press_cell(std::string_view name);
     /// True while a search started by Finish runs.
     [[nodiscard]] bool searching() const { return assistant_.searching(); }
+    /// The painted grid as a PNG picture (`grid_picture`), "nonogram-" + the size + ".png",
+    /// handed to the platform's `offer_file`; the warning label says where it went. Before any
+    /// result: the warning asks for Go, and nothing is offered. Bound to "Export".
+    void export_picture();
 
     /// 1..W the columns, W+1..W+H the rows.
     [[nodiscard]] std::int32_t focus_actuel() const { return focus_actuel_; }

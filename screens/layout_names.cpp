@@ -76,6 +76,7 @@ std::vector<UiObjectName> keypad_objects(const KeypadSize& size) {
     for (std::int32_t k = 1; k <= size.width(); ++k) objects.push_back({column_label_name(k), UiObjectKind::Label});
     objects.push_back({"Menu", UiObjectKind::Button});
     objects.push_back({"Erase", UiObjectKind::Button});
+    objects.push_back({"Export", UiObjectKind::Button});
     objects.push_back({std::string(erase_question_name), UiObjectKind::Group});
     objects.push_back({std::string(erase_question_text_name), UiObjectKind::Label});
     objects.push_back({"Erase yes", UiObjectKind::Button});
@@ -119,7 +120,8 @@ std::vector<UiObjectName> required_objects(std::string_view screen_name) {
     if (screen_name == size_choice_screen_name) {
         objects.push_back({"Width", UiObjectKind::Field});
         objects.push_back({"Height", UiObjectKind::Field});
-        for (const char* button : {"Width down", "Width up", "Height down", "Height up", "Open", "Menu"}) {
+        for (const char* button :
+             {"Width down", "Width up", "Height down", "Height up", "Open", "Menu", "Import", "Paste puzzle"}) {
             objects.push_back({button, UiObjectKind::Button});
         }
         objects.push_back({"Texte_avertissement", UiObjectKind::Label});

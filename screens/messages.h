@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/solver.h"
+#include "screens/platform.h"
 
 namespace nonogram::screens {
 
@@ -65,6 +66,27 @@ inline constexpr std::string_view why_contradicted_message =
 /// The text of the "Why" button while Why is off, and while it is on.
 inline constexpr std::string_view why_off_text = "Why";
 inline constexpr std::string_view why_on_text = "Done";
+/// Export pressed before the grid has a result to picture.
+inline constexpr std::string_view picture_needs_result_message = "Press Go first: there is no grid to picture yet";
+
+/// What became of the picture of a grid: "Picture saved as /home/a/Pictures/nonogram-20x20.png",
+/// "Picture nonogram-20x20.png sent to the share sheet", "Picture downloaded as
+/// nonogram-20x20.png", or "The picture could not be saved: " + the reason.
+[[nodiscard]] std::string picture_offered_message(FileOffer how, std::string_view detail);
+
+/// A text to import longer than any puzzle file of the app's grids could be.
+inline constexpr std::string_view import_too_long_message = "The file is larger than 1 MiB: it is no puzzle of the app";
+/// The imported clues could not be written into the settings store: nothing opens.
+inline constexpr std::string_view import_not_kept_message =
+    "The puzzle could not be kept: the settings cannot be written";
+
+/// An imported puzzle whose grid the app has no screen for: "The puzzle is 40 x 35, larger than
+/// the app's largest grid, 30 x 30" or "The puzzle is 1 x 5, smaller than the app's smallest
+/// grid, 2 x 2".
+[[nodiscard]] std::string puzzle_size_message(std::int32_t width, std::int32_t height);
+
+/// "The puzzle could not be read: " + the reason the front end gives.
+[[nodiscard]] std::string unreadable_file_message(std::string_view reason);
 
 /// "Maximum value: " + N: a clue asked for more cells than a line of N has.
 [[nodiscard]] std::string maximum_message(std::int32_t n);

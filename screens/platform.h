@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -70,12 +71,30 @@ public:
 
 enum class PlatformId { Android, MacOS, IOS, Other };
 
+/// How a file the app made reached the user.
+enum class FileOffer {
+    Written,     ///< written into a folder; `detail` is its path
+    Shared,      ///< handed to the system's share sheet; `detail` is its name
+    Downloaded,  ///< handed to the browser as a download; `detail` is its name
+    Failed,      ///< it went nowhere; `detail` says why
+};
+
+struct FileOfferOutcome {
+    FileOffer how = FileOffer::Failed;
+    std::string detail;
+};
+
 class System {
 public:
     virtual ~System() = default;
     [[nodiscard]] virtual PlatformId platform() const = 0;
     virtual void open_url(std::string_view address) = 0;
     virtual void quit() = 0;
+    /// Hands the user a file the app made (the picture of a grid) as the platform does: written
+    /// into a folder, shared, or downloaded. `file_name` is a plain name ("nonogram-20x20.png"),
+    /// `media_type` its type ("image/png").
+    virtual FileOfferOutcome offer_file(std::string_view file_name, std::string_view media_type,
+                                        std::span<const std::uint8_t> bytes) = 0;
 };
 
 }  // namespace nonogram::screens

@@ -101,6 +101,9 @@ OperationOutcome KeypadOperations::cancel_erase() {
 OperationOutcome KeypadOperations::Effacer_sauvergarde() {
     return operations_.run<KeypadScreen>("Effacer_sauvergarde", [](auto& screen) { screen.Effacer_sauvergarde(); });
 }
+OperationOutcome KeypadOperations::export_picture() {
+    return operations_.run<KeypadScreen>("export_picture", [](auto& screen) { screen.export_picture(); });
+}
 OperationOutcome KeypadOperations::Afficher_Menu_principal() {
     return operations_.run<KeypadScreen>("Afficher_Menu_principal",
                                          [](auto& screen) { screen.Afficher_Menu_principal(); });
@@ -159,6 +162,13 @@ OperationOutcome SizeChoiceOperations::check_size_field(std::string_view field) 
 }
 OperationOutcome SizeChoiceOperations::open_size() {
     return operations_.run<SizeChoiceScreen>("open_size", [](auto& screen) { screen.open_size(); });
+}
+OperationOutcome SizeChoiceOperations::import_puzzle(std::string_view text) {
+    return operations_.run<SizeChoiceScreen>("import_puzzle", [&](auto& screen) { screen.import_puzzle(text); });
+}
+OperationOutcome SizeChoiceOperations::import_unreadable(std::string_view reason) {
+    return operations_.run<SizeChoiceScreen>("import_unreadable",
+                                             [&](auto& screen) { screen.import_unreadable(reason); });
 }
 OperationOutcome SizeChoiceOperations::Afficher_Menu_principal() {
     return operations_.run<SizeChoiceScreen>("Afficher_Menu_principal",

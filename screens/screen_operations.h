@@ -102,6 +102,8 @@ public:
     OperationOutcome cancel_erase();
     /// Bound to "Erase yes".
     OperationOutcome Effacer_sauvergarde();
+    /// Bound to "Export": the painted grid as a PNG picture.
+    OperationOutcome export_picture();
     OperationOutcome Afficher_Menu_principal();
     /// Bound to "Finish": the whole picture, searched away from the screens' thread.
     OperationOutcome finish();
@@ -147,6 +149,10 @@ public:
     OperationOutcome check_size_field(std::string_view field);
     /// Bound to "Open".
     OperationOutcome open_size();
+    /// Bound to "Import" and "Paste puzzle", with the text of the file or of the clipboard.
+    OperationOutcome import_puzzle(std::string_view text);
+    /// A file or a clipboard of an import that the front end could not read, with the reason.
+    OperationOutcome import_unreadable(std::string_view reason);
     /// Bound to "Menu".
     OperationOutcome Afficher_Menu_principal();
 

@@ -3,6 +3,7 @@
 
 #include "screens/layout_names.h"
 #include "screens/messages.h"
+#include "screens/puzzle_import.h"
 
 namespace nonogram::screens {
 namespace {
@@ -85,6 +86,21 @@ void SizeChoiceScreen::open_size() {
     // Remembering the choice is a convenience: a store that cannot keep it still opens the grid.
     services_.settings.set_text(last_grid_size_key, size->size_text());
     services_.navigator.load_screen(size->screen_name());
+}
+
+void SizeChoiceScreen::import_puzzle(std::string_view text) {
+    const ImportOutcome outcome = import_puzzle_text(text, services_.settings);
+    if (const auto* refusal = std::get_if<ImportRefusal>(&outcome)) {
+        services_.ui.set_text("Texte_avertissement", refusal->message);
+        return;
+    }
+    const KeypadSize& size = std::get<KeypadSize>(outcome);
+    services_.settings.set_text(last_grid_size_key, size.size_text());
+    services_.navigator.load_screen(size.screen_name());
+}
+
+void SizeChoiceScreen::import_unreadable(std::string_view reason) {
+    services_.ui.set_text("Texte_avertissement", unreadable_file_message(reason));
 }
 
 void SizeChoiceScreen::Afficher_Menu_principal() { services_.navigator.load_screen(menu_screen_name); }

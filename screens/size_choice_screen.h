@@ -18,7 +18,8 @@ inline constexpr std::int32_t default_chosen_side = 20;
 
 /// The screen that asks for a width and a height and opens the keypad screen of that grid (the
 /// four squares of the size table open their own screens: 8 x 8 is "Niveau_X8"). Its layout
-/// holds the text fields "Width" and "Height", their step buttons and the "Open" button.
+/// holds the text fields "Width" and "Height", their step buttons and the "Open" button, and
+/// "Import" (a puzzle file) and "Paste puzzle" (a puzzle's text from the clipboard).
 class SizeChoiceScreen final : public Screen {
 public:
     /// Touches no UI.
@@ -41,6 +42,13 @@ public:
     void open_size();
     /// Loads the main menu.
     void Afficher_Menu_principal();
+    /// Imports a puzzle in the .non text format, pasted or read from a file
+    /// (`import_puzzle_text`): opens the keypad screen of its grid with every clue filled in,
+    /// or shows why not in the warning label and changes nothing. Bound to "Import" and
+    /// "Paste puzzle".
+    void import_puzzle(std::string_view text);
+    /// The front end could not read the file or the clipboard of an import: the warning says why.
+    void import_unreadable(std::string_view reason);
 
     /// The grid the fields name, if both hold a side within 2..30.
     [[nodiscard]] std::optional<KeypadSize> chosen_size() const;

@@ -1,6 +1,7 @@
 // Calls from the platform interfaces into the page's script.
 #include "web/browser_platform.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 
@@ -26,6 +27,8 @@ int web_button_held(const char* name, std::size_t name_length);
 int web_platform();
 void web_open_url(const char* address, std::size_t address_length);
 void web_quit();
+int web_offer_file(const char* name, std::size_t name_length, const char* type, std::size_t type_length,
+                   const std::uint8_t* bytes, std::size_t size);
 void web_report(const char* line, std::size_t line_length);
 void web_search_start(const char* request, std::size_t request_length);
 char* web_search_poll();
@@ -137,6 +140,17 @@ void WorkerSearchRunner::discard() {
     if (running_) (void)web_search_end();
     running_.reset();
     stopped_ = false;
+}
+
+screens::FileOfferOutcome BrowserSystem::offer_file(std::string_view file_name, std::string_view media_type,
+                                                    std::span<const std::uint8_t> bytes) {
+    using screens::FileOffer;
+    switch (web_offer_file(file_name.data(), file_name.size(), media_type.data(), media_type.size(), bytes.data(),
+                           bytes.size())) {
+        case 1: return {FileOffer::Shared, std::string(file_name)};
+        case 2: return {FileOffer::Downloaded, std::string(file_name)};
+        default: return {FileOffer::Failed, "this browser cannot make the file"};
+    }
 }
 
 void report(std::string_view line) { web_report(line.data(), line.size()); }

@@ -59,6 +59,9 @@ public:
     /// Closes the app's window where the browser lets a page do so, else leaves for the page
     /// before the app; see the README's web section.
     void quit() override;
+    /// To the share sheet where the browser shares files (navigator.share), else a download.
+    screens::FileOfferOutcome offer_file(std::string_view file_name, std::string_view media_type,
+                                         std::span<const std::uint8_t> bytes) override;
 };
 
 /// Searches in a Web Worker the page keeps (site/search_worker.js, over the search module of

@@ -75,6 +75,12 @@ mergeInto(LibraryManager.library, {
   web_open_url: function (address, addressLength) {
     Module.browser.system.openUrl(browserText(address, addressLength));
   },
+  web_offer_file__deps: ['$browserText'],
+  web_offer_file: function (name, nameLength, type, typeLength, bytes, size) {
+    // A copy: the module's memory may move once the call returns.
+    const copy = HEAPU8.slice(bytes, bytes + size);
+    return Module.browser.system.offerFile(browserText(name, nameLength), browserText(type, typeLength), copy);
+  },
   web_quit: function () {
     Module.browser.system.quit();
   },

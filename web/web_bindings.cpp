@@ -79,6 +79,7 @@ constexpr std::array keypad_bindings{
     Binding{"ask_erase", plain<keypad, &KeypadOperations::ask_erase>},
     Binding{"cancel_erase", plain<keypad, &KeypadOperations::cancel_erase>},
     Binding{"Effacer_sauvergarde", plain<keypad, &KeypadOperations::Effacer_sauvergarde>},
+    Binding{"export_picture", plain<keypad, &KeypadOperations::export_picture>},
     Binding{"Afficher_Menu_principal", plain<keypad, &KeypadOperations::Afficher_Menu_principal>},
     Binding{"finish", plain<keypad, &KeypadOperations::finish>},
     Binding{"cancel_search", plain<keypad, &KeypadOperations::cancel_search>},
@@ -102,6 +103,8 @@ constexpr std::array size_choice_bindings{
     Binding{"change_height", on_number<size_choice, &SizeChoiceOperations::change_height>},
     Binding{"check_size_field", on_text<size_choice, &SizeChoiceOperations::check_size_field>},
     Binding{"open_size", plain<size_choice, &SizeChoiceOperations::open_size>},
+    Binding{"import_puzzle", on_text<size_choice, &SizeChoiceOperations::import_puzzle>},
+    Binding{"import_unreadable", on_text<size_choice, &SizeChoiceOperations::import_unreadable>},
     Binding{"Afficher_Menu_principal", plain<size_choice, &SizeChoiceOperations::Afficher_Menu_principal>},
 };
 

@@ -508,7 +508,8 @@ ScreenPage {
             }
 
             // Beyond line logic: a hint, why a cell is what it is, the whole picture (Cancel in its
-            // place while the search runs); the printed grid below them.
+            // place while the search runs); the printed grid below them, and the button that makes
+            // a picture of the painted grid.
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
@@ -606,6 +607,19 @@ ScreenPage {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
+                }
+
+                AppButton {
+                    objectName: "Export"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: bottomPanel.keySize
+                    text: qsTr("Picture")
+                    radius: 8 * screen.u
+                    fontSize: 17 * screen.u
+                    face: Theme.surface
+                    ink: Theme.accent
+                    border: Theme.accent
+                    onClicked: screen.bridge.export_picture()
                 }
             }
         }

@@ -1,7 +1,9 @@
 // The size choice: the width and the height of a grid, 2 to 30 cells each, typed or stepped,
-// a sketch of the grid's shape, and the button that opens its keypad screen.
+// a sketch of the grid's shape, and the button that opens its keypad screen; or a puzzle in
+// the .non format imported from a file or the clipboard, which opens its grid's screen.
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Nonogram
 
@@ -181,6 +183,38 @@ ScreenPage {
             }
         }
 
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 10 * screen.u
+            spacing: 10 * screen.u
+
+            AppButton {
+                objectName: "Import"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56 * screen.u
+                text: qsTr("Import file…")
+                radius: 10 * screen.u
+                fontSize: 18 * screen.u
+                face: Theme.surface
+                ink: Theme.accent
+                border: Theme.accent
+                onClicked: puzzleDialog.open()
+            }
+
+            AppButton {
+                objectName: "Paste puzzle"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56 * screen.u
+                text: qsTr("Paste puzzle")
+                radius: 10 * screen.u
+                fontSize: 18 * screen.u
+                face: Theme.surface
+                ink: Theme.accent
+                border: Theme.accent
+                onClicked: screen.bridge.paste_puzzle()
+            }
+        }
+
         AppButton {
             objectName: "Open"
             Layout.fillWidth: true
@@ -192,5 +226,15 @@ ScreenPage {
             font.bold: true
             onClicked: screen.bridge.open_size()
         }
+    }
+
+    // The puzzle file of an import, in the .non format of nonogram-solve.
+    FileDialog {
+        id: puzzleDialog
+        objectName: "Puzzle file dialog"
+        title: qsTr("Import a puzzle")
+        fileMode: FileDialog.OpenFile
+        nameFilters: [qsTr("Puzzles (*.non)"), qsTr("All files (*)")]
+        onAccepted: screen.bridge.import_file(selectedFile)
     }
 }

@@ -1,4 +1,5 @@
-// The warning label of a solver screen, "Texte_avertissement": one line in the screen's column.
+// The warning label of a solver screen, "Texte_avertissement": one line in the screen's column,
+// its font smaller for a long message (where a picture went) so that it is read whole.
 import QtQuick
 import QtQuick.Layouts
 
@@ -13,5 +14,7 @@ Text {
     font.bold: true
     horizontalAlignment: Text.AlignHCenter
     verticalAlignment: Text.AlignVCenter
+    fontSizeMode: Text.HorizontalFit
+    minimumPixelSize: 11 * u
     elide: Text.ElideRight
 }

@@ -223,9 +223,7 @@ std::vector<std::string> rows_of_printed(const QString& text) {
     return rows;
 }
 
-QString line_solver_output(const std::vector<std::string>& picture) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("puzzle.non"));
+QByteArray non_text_of(const std::vector<std::string>& picture) {
     // The .non form of the clues: numbers separated by commas, one line's clue a line.
     QByteArray text = "width " + QByteArray::number(picture.empty() ? 0 : static_cast<qsizetype>(picture.front().size())) +
                       "\nheight " + QByteArray::number(static_cast<qsizetype>(picture.size())) + "\n\nrows\n";
@@ -238,6 +236,13 @@ QString line_solver_output(const std::vector<std::string>& picture) {
     add_clues(row_clues_of(picture));
     text += "\ncolumns\n";
     add_clues(column_clues_of(picture));
+    return text;
+}
+
+QString line_solver_output(const std::vector<std::string>& picture) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("puzzle.non"));
+    const QByteArray text = non_text_of(picture);
     if (!write_bytes(path, text)) return {};
     QProcess solver;
     solver.start(QStringLiteral(NONOGRAM_BIN_DIR "/nonogram-solve"), {QStringLiteral("--line"), path});

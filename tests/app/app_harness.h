@@ -128,6 +128,8 @@ private:
 [[nodiscard]] QString printed(const std::vector<std::string>& picture);
 /// A picture's rows as printed: the lines of `text`, each without its line feed.
 [[nodiscard]] std::vector<std::string> rows_of_printed(const QString& text);
+/// The .non text of the clues of `picture`, block lengths separated by commas.
+[[nodiscard]] QByteArray non_text_of(const std::vector<std::string>& picture);
 /// What `nonogram-solve --line` prints for the clues of `picture` (its .non text in a temporary
 /// file); empty when it does not run or fails.
 [[nodiscard]] QString line_solver_output(const std::vector<std::string>& picture);

@@ -101,8 +101,8 @@ TEST_F(ScreenTest, EveryKeypadScreenNameHasALayoutContractAndAScreenObject) {
         const std::optional<KeypadSize> size = keypad_size_for_screen(name);
         ASSERT_TRUE(size.has_value()) << name;
         const std::vector<UiObjectName> objects = required_objects(name);
-        // Per cell its image, per line its label and focus image, and 16 more.
-        ASSERT_EQ(objects.size(), 16U + static_cast<std::size_t>(size->cells() + 2 * size->lines())) << name;
+        // Per cell its image, per line its label and focus image, and 17 more.
+        ASSERT_EQ(objects.size(), 17U + static_cast<std::size_t>(size->cells() + 2 * size->lines())) << name;
         std::unique_ptr<Screen> screen = make_screen(name, services, config);
         auto* keypad_screen = dynamic_cast<KeypadScreen*>(screen.get());
         ASSERT_NE(keypad_screen, nullptr) << name;

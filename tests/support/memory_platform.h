@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,10 +105,24 @@ public:
     [[nodiscard]] PlatformId platform() const override { return platform_id; }
     void open_url(std::string_view address) override { opened.emplace_back(address); }
     void quit() override { ++quit_requests; }
+    /// Keeps the file in `offered` and answers `offer_answer`.
+    FileOfferOutcome offer_file(std::string_view file_name, std::string_view media_type,
+                                std::span<const std::uint8_t> bytes) override {
+        offered.push_back({std::string(file_name), std::string(media_type), {bytes.begin(), bytes.end()}});
+        return offer_answer;
+    }
+
+    struct OfferedFile {
+        std::string name;
+        std::string media_type;
+        std::vector<std::uint8_t> bytes;
+    };
 
     PlatformId platform_id = PlatformId::Other;
     std::vector<std::string> opened;
     int quit_requests = 0;
+    std::vector<OfferedFile> offered;
+    FileOfferOutcome offer_answer{FileOffer::Downloaded, "picture.png"};
 };
 
 /// A search runner on the calling thread: it runs each search at once inside `start`, or, while

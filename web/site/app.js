@@ -95,7 +95,8 @@
     return { ...noLayout, root };
   }
 
-  // The title of a top bar in the largest font, up to its own, that fits between the buttons.
+  // The title of a top bar in the largest font, up to its own, that fits between the buttons; a
+  // warning line the same way, so that a long message (where a picture went) is read whole.
   function fitTitle(title) {
     title.style.fontSize = '';
     let size = parseFloat(getComputedStyle(title).fontSize);
@@ -128,6 +129,24 @@
     };
     root.addEventListener('keydown', (event) => {
       if (event.key === 'Enter' && fields.includes(event.target)) run('open_size', '');
+    });
+    // Import: the file input's choice, or the clipboard's text, goes to the screen whole.
+    const file = root.querySelector('.puzzle-file');
+    root.querySelector('[data-name="Import"]').addEventListener('click', () => file.click());
+    file.addEventListener('change', () => {
+      const chosen = file.files && file.files[0];
+      file.value = '';
+      if (chosen) importFile(chosen);
+    });
+    root.querySelector('[data-name="Paste puzzle"]').addEventListener('click', () => {
+      if (!navigator.clipboard || !navigator.clipboard.readText) {
+        run('import_unreadable', 'this browser lets the page read the clipboard only by a paste (Ctrl+V)');
+        return;
+      }
+      navigator.clipboard.readText().then(
+        (text) => run('import_puzzle', text),
+        (error) => run('import_unreadable', `the clipboard cannot be read (${error && error.name ? error.name : error})`),
+      );
     });
     return {
       ...noLayout,
@@ -541,6 +560,7 @@
       if (found.tagName === 'INPUT') found.value = text;
       else if (found.hasAttribute('data-clue')) found.dataset.clue = text;
       else found.textContent = text;
+      if (found.classList.contains('warning')) fitTitle(found);
       shown.textChanged(found);
     },
     setColor(name, r, g, b, a) {
@@ -719,12 +739,29 @@
     run('press_key', name);
   });
 
-  // A paste (Ctrl+V, the browser's menu) replaces the focused line's clue.
+  // A paste (Ctrl+V, the browser's menu) replaces the focused line's clue; on the size choice,
+  // outside its fields, it imports the pasted puzzle.
   document.addEventListener('paste', (event) => {
+    const pasted = () => (event.clipboardData ? event.clipboardData.getData('text') : '');
+    if (module && shownKind === 'size-choice' && !(event.target instanceof HTMLInputElement)) {
+      event.preventDefault();
+      run('import_puzzle', pasted());
+      return;
+    }
     if (!module || shownKind !== 'keypad' || shown.blocksInput()) return;
     event.preventDefault();
-    run('paste_clue', event.clipboardData ? event.clipboardData.getData('text') : '');
+    run('paste_clue', pasted());
   });
+
+  // The longest text an import reads (the screens' largest_import_bytes), and one byte more so
+  // that the screen tells a longer file from one that fits.
+  const importLimit = 1 << 20;
+  function importFile(file) {
+    file.slice(0, importLimit + 1).text().then(
+      (text) => run('import_puzzle', text),
+      (error) => run('import_unreadable', error && error.message ? error.message : String(error)),
+    );
+  }
 
   // Back on a phone (the gesture or the button) goes back in the history. While a screen other
   // than the menu is shown, one entry of the app's own stands on top: going back from it is the
@@ -790,6 +827,33 @@
         if (!window.closed) window.history.back();
       }, 100);
     },
+  };
+
+  // A file the app made: to the share sheet where the browser shares files, else a download.
+  function download(file) {
+    const address = URL.createObjectURL(file);
+    const link = element('a', '', { href: address, download: file.name });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    window.setTimeout(() => URL.revokeObjectURL(address), 60000);
+  }
+  system.offerFile = (name, type, bytes) => {
+    let file;
+    try {
+      file = new File([bytes], name, { type });
+    } catch (error) {
+      return 0;
+    }
+    if (navigator.share && navigator.canShare && navigator.canShare({ files: [file] })) {
+      // A share the user cancels is over; one the browser refuses becomes a download.
+      navigator.share({ files: [file], title: name }).catch((error) => {
+        if (!error || error.name !== 'AbortError') download(file);
+      });
+      return 1;
+    }
+    download(file);
+    return 2;
   };
 
   function report(line) {

@@ -142,6 +142,20 @@ TEST_F(WebBindings, TheSizeChoiceOpensTheChosenGrid) {
     EXPECT_EQ(host.current_name(), "Menu_principal");
 }
 
+TEST_F(WebBindings, TheSizeChoiceImportsAPuzzleAndAKeypadScreenPicturesItsGrid) {
+    ASSERT_EQ(operations.start("Size_choice"), OperationOutcome::Ran);
+    EXPECT_EQ(run("import_unreadable", "NotReadableError"), OperationOutcome::Ran);
+    EXPECT_EQ(ui.text("Texte_avertissement"), "The puzzle could not be read: NotReadableError");
+    EXPECT_EQ(run("import_puzzle", "width 3\nheight 2\nrows\n3\n1 1\ncolumns\n2\n1\n2\n"), OperationOutcome::Ran);
+    ASSERT_EQ(host.current_name(), "Niveau_X3x2");
+    EXPECT_EQ(ui.text("Row 2"), "1.1");
+    EXPECT_EQ(run("import_puzzle", ""), std::nullopt);  // a keypad screen imports nothing
+    EXPECT_EQ(run("Lancer_le_calcul"), OperationOutcome::Ran);
+    EXPECT_EQ(run("export_picture"), OperationOutcome::Ran);
+    ASSERT_EQ(system.offered.size(), 1U);
+    EXPECT_EQ(system.offered.front().name, "nonogram-3x2.png");
+}
+
 TEST_F(WebBindings, AKeypadScreenTakesKeysPastesFocusPressesAndTheEraseQuestion) {
     ASSERT_EQ(operations.start("Niveau_X20x10"), OperationOutcome::Ran);
     EXPECT_EQ(run("focus_line", "Row 3"), OperationOutcome::Ran);

@@ -1,0 +1,32 @@
+// The messages that are made of more than one part.
+#include "screens/messages.h"
+
+#include "engine/size_table.h"
+
+namespace nonogram::screens {
+
+std::string picture_offered_message(FileOffer how, std::string_view detail) {
+    switch (how) {
+        case FileOffer::Written: return "Picture saved as " + std::string(detail);
+        case FileOffer::Shared: return "Picture " + std::string(detail) + " sent to the share sheet";
+        case FileOffer::Downloaded: return "Picture downloaded as " + std::string(detail);
+        case FileOffer::Failed: break;
+    }
+    return "The picture could not be saved: " + std::string(detail);
+}
+
+std::string puzzle_size_message(std::int32_t width, std::int32_t height) {
+    const std::string grid = "The puzzle is " + std::to_string(width) + " x " + std::to_string(height);
+    if (width > largest_side || height > largest_side) {
+        const std::string side = std::to_string(largest_side);
+        return grid + ", larger than the app's largest grid, " + side + " x " + side;
+    }
+    const std::string side = std::to_string(smallest_side);
+    return grid + ", smaller than the app's smallest grid, " + side + " x " + side;
+}
+
+std::string unreadable_file_message(std::string_view reason) {
+    return "The puzzle could not be read: " + std::string(reason);
+}
+
+}  // namespace nonogram::screens

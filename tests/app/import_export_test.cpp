@@ -1,0 +1,162 @@
+// Import and picture through the real QML: a puzzle file chosen in the size choice's file
+// dialog or pasted from the clipboard opens its grid with every clue, and the keypad screen's
+// picture button writes a PNG of the painted grid into the pictures folder.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include "app_harness.h"
+#include "app_puzzles.h"
+#include "engine/puzzle_file.h"
+
+namespace nonogram::app::testing {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// While one lives, what this thread allocates is never reported as leaked.
+struct LeaksOfQtIgnored {
+    LeaksOfQtIgnored() { __lsan_disable(); }
+    ~LeaksOfQtIgnored() { __lsan_enable(); }
+    LeaksOfQtIgnored(const LeaksOfQtIgnored&) = delete;
+    LeaksOfQtIgnored& operator=(const LeaksOfQtIgnored&) = delete;
+};
+#else
+struct LeaksOfQtIgnored {
+    LeaksOfQtIgnored() {}  // NOLINT(modernize-use-equals-default): a const guard needs a constructor
+};
+#endif
+
+// The dialog's choice and its Open: the dialog's own list of files is Qt's, so the test gives
+// the choice and signals the acceptance as the dialog does.
+bool choose_in_dialog(AppHarness& app, const QString& file) {
+    auto* dialog = app.session().screen_item()->findChild<QObject*>(QStringLiteral("Puzzle file dialog"));
+    if (dialog == nullptr) return false;
+    {
+        // Qt 6.4's own file dialog (QtQuick.Dialogs without a native one) never frees the helper
+        // it makes when first opened, with its icons: not a leak of the app's.
+        const LeaksOfQtIgnored qt_dialog;
+        if (!app.click(QStringLiteral("Import"))) return false;
+        if (!wait_until([&] { return dialog->property("visible").toBool(); })) return false;
+    }
+    if (!dialog->setProperty("selectedFile", QUrl::fromLocalFile(file)) ||
+        !QMetaObject::invokeMethod(dialog, "close")) {
+        return false;
+    }
+    if (!wait_until([&] { return !dialog->property("visible").toBool(); })) return false;
+    return QMetaObject::invokeMethod(dialog, "accepted");
+}
+
+class ImportExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+        ASSERT_TRUE(pictures.isValid());
+    }
+    void start(const QString& screen) {
+        AppOptions options;
+        options.settings_path = settings.path();
+        options.start_screen = screen;
+        options.pictures_dir = pictures.filePath(QStringLiteral("Pictures"));
+        app = std::make_unique<AppHarness>(options);
+        ASSERT_TRUE(app->started());
+    }
+    // Every row and column label holds the clue of `picture`.
+    void expect_clues_of(const std::vector<std::string>& picture) {
+        const std::vector<std::string> rows = row_clues_of(picture);
+        const std::vector<std::string> columns = column_clues_of(picture);
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            EXPECT_EQ(app->text(QStringLiteral("Row %1").arg(k + 1)).toStdString(), rows[k]) << k + 1;
+        }
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            EXPECT_EQ(app->text(QStringLiteral("Column %1").arg(k + 1)).toStdString(), columns[k]) << k + 1;
+        }
+    }
+
+    SettingsFile settings;
+    QTemporaryDir pictures;
+    std::unique_ptr<AppHarness> app;
+};
+
+TEST_F(ImportExport, AFileChosenInTheDialogOpensItsGridWithEveryClue) {
+    const QString file = pictures.filePath(QStringLiteral("sign.non"));
+    ASSERT_TRUE(write_bytes(file, non_text_of(sign_25x10)));
+    start(QStringLiteral("Size_choice"));
+    // An empty file is no puzzle: the reader's message, and the screen stays.
+    const QString empty = pictures.filePath(QStringLiteral("empty.non"));
+    ASSERT_TRUE(write_bytes(empty, {}));
+    ASSERT_TRUE(choose_in_dialog(*app, empty));
+    EXPECT_EQ(app->screen_name(), QStringLiteral("Size_choice"));
+    EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")).toStdString(),
+              std::get<ParseError>(parse_puzzle("", SizeRule::AnySize)).message());
+    ASSERT_TRUE(choose_in_dialog(*app, file));
+    ASSERT_TRUE(wait_until([&] { return app->screen_name() == QStringLiteral("Niveau_X25x10"); }))
+        << app->text(QStringLiteral("Texte_avertissement")).toStdString();
+    expect_clues_of(sign_25x10);
+    ASSERT_TRUE(app->click(QStringLiteral("Calculer")));
+    EXPECT_EQ(app->text(QStringLiteral("Resultats")), line_solver_output(sign_25x10));
+}
+
+TEST_F(ImportExport, APastedPuzzleOpensItsGridAndABadOneSaysWhyAndStays) {
+    start(QStringLiteral("Size_choice"));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    ASSERT_NE(clipboard, nullptr);
+
+    clipboard->setText(QStringLiteral("width 8\nheight 8\nrows\n1\n"));
+    ASSERT_TRUE(app->click(QStringLiteral("Paste puzzle")));
+    EXPECT_EQ(app->screen_name(), QStringLiteral("Size_choice"));
+    const ParseOutcome parsed = parse_puzzle(clipboard->text().toStdString(), SizeRule::AnySize);
+    ASSERT_TRUE(std::holds_alternative<ParseError>(parsed));
+    EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")).toStdString(), std::get<ParseError>(parsed).message())
+        << "the reader's own message";
+
+    clipboard->setText(QString::fromUtf8(non_text_of(arrow_8)));
+    ASSERT_TRUE(app->click(QStringLiteral("Paste puzzle")));
+    ASSERT_EQ(app->screen_name(), QStringLiteral("Niveau_X8"));
+    expect_clues_of(arrow_8);
+    ASSERT_TRUE(app->click(QStringLiteral("Calculer")));
+    EXPECT_EQ(app->painted_codes(8), joined(arrow_8));
+}
+
+TEST_F(ImportExport, ThePictureButtonWritesThePaintedGridIntoThePicturesFolder) {
+    QSettings(settings.path(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Saugarde_X6x4"), QStringLiteral("011005"
+                                                                  "150001"
+                                                                  "000000"
+                                                                  "111111"));
+    start(QStringLiteral("Niveau_X6x4"));
+    ASSERT_TRUE(app->click(QStringLiteral("Export")));
+    const QString path =
+        QDir(pictures.filePath(QStringLiteral("Pictures"))).filePath(QStringLiteral("nonogram-6x4.png"));
+    EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")),
+              QStringLiteral("Picture saved as ") + QDir::toNativeSeparators(path));
+
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull()) << "Qt reads the PNG";
+    ASSERT_EQ(image.width(), 6 * 13 + 1);
+    ASSERT_EQ(image.height(), 4 * 13 + 1);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 6; ++column) {
+            const QString cell = QStringLiteral("Image1 (%1)").arg(row * 6 + column);
+            EXPECT_EQ(image.pixelColor(column * 13 + 7, row * 13 + 7), app->color(cell)) << cell.toStdString();
+        }
+    }
+    EXPECT_EQ(image.pixelColor(0, 0), QColor(0x5d, 0x66, 0x75));
+
+    // A second picture keeps the first.
+    ASSERT_TRUE(app->click(QStringLiteral("Export")));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(path).dir().filePath(QStringLiteral("nonogram-6x4-2.png"))));
+}
+
+}  // namespace
+}  // namespace nonogram::app::testing
