@@ -10,6 +10,9 @@ Rectangle {
     property real fontSize: 15
 
     radius: 8 * u
+    // A large grid in a small panel shrinks to a texture rather than draw over the buttons
+    // around it.
+    clip: true
     color: Theme.surface
     border.color: Theme.panelBorder
 
@@ -23,7 +26,7 @@ Rectangle {
         font.family: Theme.monospace
         font.pixelSize: panel.fontSize * panel.u
         fontSizeMode: Text.Fit
-        minimumPixelSize: 5
+        minimumPixelSize: 1
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -403,11 +403,21 @@
       if (top < board.scrollTop) board.scrollTop = top;
     };
 
-    // The printed grid in the largest font, up to 13 px, that its panel holds.
+    // The printed grid in the largest font, up to 13 px, that its panel holds inside its padding
+    // (the picture button's room); a large grid in a small panel shrinks to a texture. The hint
+    // shown before a result shrinks the same way, from 12 px.
     const fitResults = () => {
       const panel = results.parentElement;
-      const fits = Math.min((panel.clientWidth - 10) / (width * 0.62), (panel.clientHeight - 10) / (height * 1.1));
-      results.style.fontSize = `${Math.max(5, Math.min(13, Math.floor(fits * 10) / 10))}px`;
+      const style = getComputedStyle(panel);
+      const roomWidth = panel.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 2;
+      const roomHeight = panel.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - 2;
+      const fits = Math.min(roomWidth / (width * 0.62), roomHeight / (height * 1.1));
+      results.style.fontSize = `${Math.max(1, Math.min(13, Math.floor(fits * 10) / 10))}px`;
+      const hint = panel.querySelector('.hint');
+      hint.style.fontSize = '';
+      for (let size = 11.5; size >= 7 && hint.scrollHeight > hint.clientHeight; size -= 0.5) {
+        hint.style.fontSize = `${size}px`;
+      }
     };
 
     // The sentence over the printed grid in the largest font, from 13 px down to 8 px, that its
