@@ -1,5 +1,5 @@
-// The search module of the page's Web Worker (site/search_worker.js): the complete solver alone,
-// a search request in as text and its reply out as text.
+// The search of the page's Web Worker (site/search_worker.js), which loads the page's module and
+// calls this function alone: a search request in as text and its reply out as text.
 #include <emscripten/emscripten.h>
 
 #include <string>

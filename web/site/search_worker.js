@@ -1,12 +1,13 @@
-// The page's search worker: the complete solver of the search module (nonogram_search.js), one
-// search at a time, off the page's thread. The page posts { ticket, request } with the request's
-// text; the worker posts { ready: true } once loaded, and { ticket, reply } with the reply's text,
-// or an empty reply when the module could not load or failed inside the search (the page then
-// drops this worker, and its next search starts another). The page ends a worker to cancel its
-// search: a busy worker reads no message.
+// The page's search worker: the complete solver of the page's own module (nonogram.js, its
+// nonogram_search function alone; the screens stay on the page), one search at a time, off the
+// page's thread. The page posts { ticket, request } with the request's text; the worker posts
+// { ready: true } once loaded, and { ticket, reply } with the reply's text, or an empty reply
+// when the module could not load or failed inside the search (the page then drops this worker,
+// and its next search starts another). The page ends a worker to cancel its search: a busy
+// worker reads no message.
 'use strict';
 
-importScripts('nonogram_search.js');
+importScripts('nonogram.js');
 
 // A small search run once the module has loaded, before the page's first: the browser compiles
 // the module's functions as they are first called, which made a fresh worker's first search of a
@@ -14,7 +15,7 @@ importScripts('nonogram_search.js');
 // pictures, so it goes through the line logic, the search and the second picture.
 const warmUp = ['nonogram search request 1', 'width 8', 'height 8', ...new Array(8).fill('row 1'),
   ...new Array(8).fill('column 1'), 'time_limit_ms 1000', 'solution_limit 2', ''].join('\n');
-const ready = createSearchModule().then((module) => {
+const ready = createNonogramModule().then((module) => {
   try {
     module.ccall('nonogram_search', 'string', ['string'], [warmUp]);
   } catch (error) {

@@ -86,6 +86,26 @@ test('a first visit downloads each file once: the offline copy takes what the pa
   }
 });
 
+test('Finish\'s worker runs the module the page loaded: a first visit downloads one module, once', slow, async () => {
+  const server = await startServer({ root: siteDir });
+  const page = await phonePage(browser);
+  try {
+    await page.evaluateOnNewDocument(() => localStorage.setItem('Demo', '1'));
+    await openApp(page, server.url);
+    await waitForScreen(page, 'Menu_principal');
+    await tap(page, 'X8');
+    await waitForScreen(page, 'Niveau_X8');
+    await page.waitForFunction(() => document.documentElement.dataset.searchReady !== undefined, { timeout: 20000 });
+    await waitForOfflineCopy(page);
+    const modules = server.sent.filter((answer) => answer.status === 200 && answer.path.endsWith('.wasm'));
+    assert.deepEqual(modules.map((answer) => answer.path), ['/nonogram.wasm']);
+    assert.deepEqual(readdirSync(siteDir).filter((name) => name.endsWith('.wasm')), ['nonogram.wasm']);
+  } finally {
+    await page.closeContext();
+    await server.close();
+  }
+});
+
 test('after the first visit the app starts and solves with the network gone', slow, async () => {
   const server = await startServer({ root: siteDir });
   const page = await phonePage(browser);

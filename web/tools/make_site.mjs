@@ -1,4 +1,4 @@
-// Assembles the site: the page's files, the module and the search worker's, the icons drawn here, and the service worker
+// Assembles the site: the page's files, the module (the page's and its search worker's), the icons drawn here, and the service worker
 // with the list of every file and a version made from their contents.
 // Usage: node make_site.mjs --sources DIR --module DIR --out DIR [--store-page URL]
 import { createHash } from 'node:crypto';
@@ -36,7 +36,7 @@ for (const name of readdirSync(sources)) {
     copyFileSync(join(sources, name), join(out, name));
   }
 }
-for (const name of ['nonogram.js', 'nonogram.wasm', 'nonogram_search.js', 'nonogram_search.wasm']) copyFileSync(join(moduleDir, name), join(out, name));
+for (const name of ['nonogram.js', 'nonogram.wasm']) copyFileSync(join(moduleDir, name), join(out, name));
 
 // The icon: the menu's emblem, a heart drawn as a solved 7 x 6 nonogram, on the app's blue.
 const heart = ['0110110', '1111111', '1111111', '0111110', '0011100', '0001000'];
