@@ -546,29 +546,55 @@ ScreenPage {
                     }
                 }
 
-                Item {
+                // Finish (Cancel in its place while the search runs) beside the picture button,
+                // so that what Finish, Hint and Why say keeps the room below.
+                RowLayout {
                     Layout.fillWidth: true
+                    // Set, or the halves' fillHeight would make the row take the printed grid's room.
+                    Layout.fillHeight: false
                     Layout.preferredHeight: bottomPanel.keySize
+                    spacing: screen.gap
 
-                    AppButton {
-                        objectName: "Finish"
-                        text: qsTr("Finish")
-                        anchors.fill: parent
-                        radius: 8 * screen.u
-                        fontSize: 19 * screen.u
-                        font.bold: true
-                        onClicked: screen.bridge.finish()
+                    // Equal halves: both grow from the same preferred width.
+                    Item {
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.fillHeight: true
+
+                        AppButton {
+                            objectName: "Finish"
+                            text: qsTr("Finish")
+                            anchors.fill: parent
+                            radius: 8 * screen.u
+                            fontSize: 16 * screen.u
+                            font.bold: true
+                            onClicked: screen.bridge.finish()
+                        }
+
+                        AppButton {
+                            objectName: "Cancel"
+                            text: qsTr("Cancel")
+                            anchors.fill: parent
+                            visible: false
+                            radius: 8 * screen.u
+                            fontSize: 16 * screen.u
+                            face: Theme.danger
+                            onClicked: screen.bridge.cancel_search()
+                        }
                     }
 
                     AppButton {
-                        objectName: "Cancel"
-                        text: qsTr("Cancel")
-                        anchors.fill: parent
-                        visible: false
+                        objectName: "Export"
+                        Layout.fillWidth: true
+                        Layout.preferredWidth: 1
+                        Layout.fillHeight: true
+                        text: qsTr("Picture")
                         radius: 8 * screen.u
-                        fontSize: 19 * screen.u
-                        face: Theme.danger
-                        onClicked: screen.bridge.cancel_search()
+                        fontSize: 16 * screen.u
+                        face: Theme.surface
+                        ink: Theme.accent
+                        border: Theme.accent
+                        onClicked: screen.bridge.export_picture()
                     }
                 }
 
@@ -607,19 +633,6 @@ ScreenPage {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                     }
-                }
-
-                AppButton {
-                    objectName: "Export"
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: bottomPanel.keySize
-                    text: qsTr("Picture")
-                    radius: 8 * screen.u
-                    fontSize: 17 * screen.u
-                    face: Theme.surface
-                    ink: Theme.accent
-                    border: Theme.accent
-                    onClicked: screen.bridge.export_picture()
                 }
             }
         }
