@@ -54,17 +54,22 @@ std::string KeypadSize::saved_result_key() const { return "Saugarde_X" + size_te
 
 std::string KeypadSize::kept_clues_key() const { return "Indices_X" + size_text(); }
 
-namespace {
-
-// A side written as the names write it: one or two decimal digits, no leading zero.
-std::optional<std::int32_t> side_of(std::string_view text) {
-    if (text.empty() || text.size() > 2 || text.front() == '0') return std::nullopt;
+std::optional<std::int32_t> side_of_digits(std::string_view text) {
+    if (text.empty() || text.size() > 2) return std::nullopt;
     std::int32_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + (c - '0');
     }
     return value;
+}
+
+namespace {
+
+// A side written as the names write it: its digits with no leading zero.
+std::optional<std::int32_t> side_of(std::string_view text) {
+    if (!text.empty() && text.front() == '0') return std::nullopt;
+    return side_of_digits(text);
 }
 
 }  // namespace

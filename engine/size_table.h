@@ -56,6 +56,10 @@ inline constexpr std::array<std::int32_t, 4> combination_widths{8, 10, 12, 15};
 inline constexpr std::int32_t smallest_side = 2;
 inline constexpr std::int32_t largest_side = 30;
 
+/// A side as one or two decimal digits ("7", "07", "30"), whatever its range; nothing for any
+/// other text.
+[[nodiscard]] std::optional<std::int32_t> side_of_digits(std::string_view text);
+
 /// The grid of one keypad solver screen: `width` columns and `height` rows, each from 2 to 30.
 /// Every keypad screen is one of these; the squares with combination files (8, 10, 12, 15) are
 /// those whose `combination_variant` is their row of the size table above, and they keep its

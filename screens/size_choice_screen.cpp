@@ -11,17 +11,6 @@ namespace {
 constexpr std::string_view width_field = "Width";
 constexpr std::string_view height_field = "Height";
 
-// The side a field holds: one or two digits (leading zeros allowed, as typed), else nothing.
-std::optional<std::int32_t> side_in(std::string_view text) {
-    if (text.empty() || text.size() > 2) return std::nullopt;
-    std::int32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
 }  // namespace
 
 SizeChoiceScreen::SizeChoiceScreen(ScreenServices services) : services_(services) {}
@@ -48,7 +37,7 @@ void SizeChoiceScreen::change_width(std::int32_t step) { change_side(width_field
 void SizeChoiceScreen::change_height(std::int32_t step) { change_side(height_field, step); }
 
 void SizeChoiceScreen::change_side(std::string_view field, std::int32_t step) {
-    const std::int32_t side = side_in(services_.ui.text(field).value_or("")).value_or(default_chosen_side);
+    const std::int32_t side = side_of_digits(services_.ui.text(field).value_or("")).value_or(default_chosen_side);
     // Steps beyond one are taken whole but never past the bounds, so no sum can overflow.
     std::int32_t next = side;
     if (step > 0) next = step > largest_side - side ? largest_side : side + step;
@@ -71,8 +60,8 @@ void SizeChoiceScreen::check_size_field(std::string_view field) {
 }
 
 std::optional<KeypadSize> SizeChoiceScreen::chosen_size() const {
-    const std::optional<std::int32_t> width = side_in(services_.ui.text(width_field).value_or(""));
-    const std::optional<std::int32_t> height = side_in(services_.ui.text(height_field).value_or(""));
+    const std::optional<std::int32_t> width = side_of_digits(services_.ui.text(width_field).value_or(""));
+    const std::optional<std::int32_t> height = side_of_digits(services_.ui.text(height_field).value_or(""));
     if (!width || !height) return std::nullopt;
     return KeypadSize::of(*width, *height);
 }

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { join } from 'node:path';
 import {
-  cellColors, isShown, launchBrowser, menuPage, nativeSolve, openApp, openGrid, phonePage, readPuzzle, root,
-  screenshot, siteDir, startServer, tap, textOf, typeOnKeypad, waitForScreen,
+  closeSite, openSite, cellColors, isShown, menuPage, nativeSolve, openApp, openGrid, phonePage, readPuzzle, root,
+  screenshot, tap, textOf, typeOnKeypad, waitForScreen,
 } from './support.mjs';
 import { keptCluesKey, keptCluesValue, puzzleOfPicture, randomPicture } from './random_puzzles.mjs';
 
@@ -33,15 +33,8 @@ const slow = { timeout: 240000 };
 let browser;
 let server;
 
-before(async () => {
-  server = await startServer({ root: siteDir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ browser, server } = await openSite()));
+after(() => closeSite({ browser, server }));
 
 // A page on the menu whose grid of `puzzle`'s size keeps its clues, as if typed before.
 async function pageWithClues(puzzle) {

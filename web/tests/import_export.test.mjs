@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { inflateSync } from 'node:zlib';
 import {
-  cellColors, frames, launchBrowser, menuPage, nativeSolve, readPuzzle, root, screenshot, siteDir, startServer, tap,
+  closeSite, openSite, cellColors, frames, menuPage, nativeSolve, readPuzzle, root, screenshot, tap,
   textOf, waitForScreen,
 } from './support.mjs';
 
@@ -19,15 +19,8 @@ const slow = { timeout: 240000 };
 let browser;
 let server;
 
-before(async () => {
-  server = await startServer({ root: siteDir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ browser, server } = await openSite()));
+after(() => closeSite({ browser, server }));
 
 async function sizeChoice() {
   const page = await menuPage(browser, server);

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { join } from 'node:path';
 import {
-  cellColors, frames, isEnabled, isShown, launchBrowser, menuPage, missingObjects, nativeSolve, openGrid, phone,
-  readPuzzle, root, screenshot, shownScreen, siteDir, startServer, tap, textOf, typeInField, typeOnKeypad,
+  closeSite, openSite, cellColors, frames, isEnabled, isShown, menuPage, missingObjects, nativeSolve, openGrid, phone,
+  readPuzzle, root, screenshot, shownScreen, tap, textOf, typeInField, typeOnKeypad,
   waitForScreen,
 } from './support.mjs';
 
@@ -21,15 +21,8 @@ const slow = { timeout: 240000 };
 let browser;
 let server;
 
-before(async () => {
-  server = await startServer({ root: siteDir });
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+before(async () => ({ browser, server } = await openSite()));
+after(() => closeSite({ browser, server }));
 
 const openMenu = (viewport) => menuPage(browser, server, viewport);
 

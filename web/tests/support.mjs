@@ -69,6 +69,18 @@ export async function phonePage(browser, viewport = phone.viewport) {
 
 export { startServer };
 
+// The site served and a browser to open it in, for the tests of one file.
+export async function openSite() {
+  const server = await startServer({ root: siteDir });
+  const browser = await launchBrowser();
+  return { browser, server };
+}
+
+export async function closeSite({ browser, server }) {
+  await browser?.close();
+  await server?.close();
+}
+
 /// Opens the app and waits for its first screen.
 export async function openApp(page, url) {
   await page.goto(url, { waitUntil: 'load' });
