@@ -2,13 +2,18 @@
 // status, from a file or standard input, with its own assets folder or one given by --assets.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli_test_support.h"
@@ -300,6 +305,48 @@ TEST_F(NonogramSolve, BatchToAFullDiskStops) {
     EXPECT_EQ(run.err, "nonogram-solve: cannot write to standard output: No space left on device\n");
 }
 
+// Starts `binary` with `arguments` from `scratch`, standard output to scratch/stdout.txt, waits
+// until a whole line has gone out and kills it with SIGKILL. Waiting for output rather than a
+// fixed time keeps the kill in the middle of the batch however fast the machine is. The status
+// is -1 when the process ended before the kill (or never wrote a line within a minute).
+Process run_killed_after_first_line(const TempFolder& scratch, const std::vector<std::string>& arguments) {
+    const std::string out_path = scratch / "stdout.txt";
+    const std::string err_path = scratch / "stderr.txt";
+    std::vector<std::string> argv_text{built_binary};
+    argv_text.insert(argv_text.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : argv_text) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+            ::chdir(scratch.path().c_str()) != 0) {
+            ::_exit(126);
+        }
+        ::execv(built_binary.c_str(), argv.data());
+        ::_exit(127);
+    }
+    if (pid < 0) return Process{-1, "", "fork failed"};
+    bool killed = false;
+    for (int waited_ms = 0; waited_ms < 60'000; ++waited_ms) {
+        if (read_text(out_path).find('\n') != std::string::npos) {
+            killed = ::kill(pid, SIGKILL) == 0;
+            break;
+        }
+        int ignored = 0;
+        if (::waitpid(pid, &ignored, WNOHANG) == pid) return Process{-1, read_text(out_path), read_text(err_path)};
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!killed) ::kill(pid, SIGKILL);
+    int raw = 0;
+    ::waitpid(pid, &raw, 0);
+    const int status = (killed && WIFSIGNALED(raw)) ? 128 + WTERMSIG(raw) : -1;
+    return Process{status, read_text(out_path), read_text(err_path)};
+}
+
 // Killed in the middle of a batch, the output holds whole lines only: each went out in one write.
 TEST_F(NonogramSolve, BatchKilledLeavesWholeLines) {
     const TempFolder puzzles;
@@ -318,11 +365,12 @@ TEST_F(NonogramSolve, BatchKilledLeavesWholeLines) {
         }
         write_text(puzzles / (std::to_string(1000 + k) + ".non"), text);
     }
-    const Process run = run_binary(scratch_, {"-s", "KILL", "0.4", built_binary, "--batch", "--jobs", "2", puzzles.str()},
-                                   {}, "timeout");
-    ASSERT_EQ(run.status, 128 + 9) << "not killed: " << run.err;
+    const Process run = run_killed_after_first_line(scratch_, {"--batch", "--jobs", "2", puzzles.str()});
+    ASSERT_EQ(run.status, 128 + SIGKILL) << "not killed in the middle: " << run.err;
     ASSERT_TRUE(run.out.empty() || run.out.back() == '\n') << "a line cut short";
-    for (const std::string& line : output_lines(run.out)) {
+    const std::vector<std::string> lines = output_lines(run.out);
+    EXPECT_LT(lines.size(), 300U);
+    for (const std::string& line : lines) {
         EXPECT_TRUE(line.starts_with("{\"file\":\"" + puzzles.str() + "/1")) << line;
         EXPECT_TRUE(line.ends_with(",\"ms\":T}")) << line;
     }
