@@ -5,7 +5,9 @@
 // The puzzles are not part of the project: their folder is the first of `--puzzles=DIR`, the
 // environment variable NONOGRAM_PUZZLES, or `shared/puzzles` beside the checkout. Without it
 // the program says so and runs nothing. `--backend=builtin|cadical|automatic` picks the search
-// (automatic by default), `--timeout=SECONDS` the limit of one solve (60 by default).
+// (automatic by default), `--timeout=SECONDS` the limit of one solve (60 by default),
+// `--searches=N` how many searches may race on one puzzle (1 by default), `--symmetry=S` turns
+// every puzzle first (see complete/symmetry.h).
 //
 // After the Google Benchmark output it prints one table, a row per puzzle: our median time,
 // the other solver's, and their ratio (below 1 is faster than it).
@@ -26,6 +28,7 @@
 #include <vector>
 
 #include "complete/solver.h"
+#include "complete/symmetry.h"
 #include "engine/puzzle_file.h"
 
 #ifndef NONOGRAM_SOURCE_DIR
@@ -71,24 +74,6 @@ std::optional<Puzzle> read_puzzle(const std::filesystem::path& path) {
     return std::nullopt;
 }
 
-// The puzzle turned by one of the square's eight symmetries: bit 1 mirrors it left to right,
-// bit 2 top to bottom, bit 4 swaps rows and columns. The same puzzle, which a search may take
-// another way through.
-Puzzle turned(const Puzzle& puzzle, int symmetry) {
-    std::vector<Clue> rows = puzzle.rows();
-    std::vector<Clue> columns = puzzle.columns();
-    if ((symmetry & 1) != 0) {
-        for (Clue& clue : rows) std::reverse(clue.begin(), clue.end());
-        std::reverse(columns.begin(), columns.end());
-    }
-    if ((symmetry & 2) != 0) {
-        for (Clue& clue : columns) std::reverse(clue.begin(), clue.end());
-        std::reverse(rows.begin(), rows.end());
-    }
-    if ((symmetry & 4) != 0) std::swap(rows, columns);
-    return std::get<Puzzle>(Puzzle::make(std::move(rows), std::move(columns)));
-}
-
 struct Row {
     std::string name;
     std::string size;
@@ -117,6 +102,7 @@ struct Setting {
     double timeout = 60;
     std::int32_t solutions = 2;
     bool probe = false;
+    std::int32_t searches_at_once = 1;
 };
 
 void solve_puzzle(benchmark::State& state, const Puzzle& puzzle, std::size_t row, Setting setting) {
@@ -126,6 +112,7 @@ void solve_puzzle(benchmark::State& state, const Puzzle& puzzle, std::size_t row
         options.solution_limit = setting.solutions;
         options.backend = setting.backend;
         options.probe = setting.probe;
+        options.searches_at_once = setting.searches_at_once;
         const auto start = std::chrono::steady_clock::now();
         options.deadline = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                        std::chrono::duration<double>(setting.timeout));
@@ -210,7 +197,7 @@ int without_own_options(int argc, char** argv) {
         const std::string_view argument = argv[i];
         if (argument.starts_with("--puzzles=") || argument.starts_with("--backend=") ||
             argument.starts_with("--timeout=") || argument.starts_with("--solutions=") ||
-            argument.starts_with("--symmetry=") || argument == "--probe") {
+            argument.starts_with("--symmetry=") || argument.starts_with("--searches=") || argument == "--probe") {
             continue;
         }
         argv[kept++] = argv[i];
@@ -231,6 +218,8 @@ int main(int argc, char** argv) {
     const int symmetry = symmetry_text.empty() ? 0 : std::atoi(symmetry_text.c_str()) & 7;
     const std::string solutions_text = option_value(argc, argv, "--solutions");
     if (!solutions_text.empty()) setting.solutions = std::max(1, std::atoi(solutions_text.c_str()));
+    const std::string searches_text = option_value(argc, argv, "--searches");
+    if (!searches_text.empty()) setting.searches_at_once = std::max(1, std::atoi(searches_text.c_str()));
     argc = without_own_options(argc, argv);
     std::error_code error;
     if (!std::filesystem::is_directory(folder, error)) {
@@ -251,7 +240,7 @@ int main(int argc, char** argv) {
             std::printf("skipped %s: not a puzzle this reader takes\n", file.string().c_str());
             continue;
         }
-        puzzles.push_back(turned(*puzzle, symmetry));
+        puzzles.push_back(nonogram::complete::turned(*puzzle, symmetry));
         const Puzzle& added = puzzles.back();
         const std::string name = file.stem().string();
         rows_measured().push_back(

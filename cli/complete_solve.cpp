@@ -1,10 +1,12 @@
 // The complete solver run from the command line: its deadline and trace, and what each mode prints.
 #include "cli/complete_solve.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -105,6 +107,8 @@ int run_search(const complete::Puzzle& puzzle, const Options& options, const Rep
     search.trace = report.trace(puzzle);
     // Probing explains, one reported step at a time, much of what the search would settle silently.
     search.probe = options.trace;
+    // A hard puzzle is raced on every processor (a batch runs one search per puzzle instead).
+    search.searches_at_once = static_cast<std::int32_t>(std::max(1U, std::min(std::thread::hardware_concurrency(), 64U)));
     const complete::SearchResult result = complete::solve_complete(puzzle, search);
     using Verdict = complete::SearchResult::Verdict;
     if (result.verdict == Verdict::TimedOut) {

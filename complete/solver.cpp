@@ -2,9 +2,17 @@
 #include "complete/solver.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "complete/builtin_search.h"
 #include "complete/reasoning.h"
+#include "complete/symmetry.h"
 #if NONOGRAM_WITH_CADICAL
 #include "complete/sat_search.h"
 #endif
@@ -271,6 +279,125 @@ bool run_builtin(const Puzzle& puzzle, const SearchOptions& options, const std::
     return true;
 }
 
+#if NONOGRAM_WITH_CADICAL
+// One of the searches of a race: a backend on the puzzle turned by a symmetry.
+struct Contender {
+    Backend backend;
+    Symmetry symmetry;
+};
+
+// The searches of a race, as many as may run at once from the first. The builtin search as the
+// puzzle stands and CaDiCaL come first: one of them wins where the other meets far more
+// conflicts. Then the builtin search on the puzzle turned: its number of conflicts varies
+// several times over between the turns of one puzzle (Gettys from 18 000 to 73 000), and which
+// turn is the quick one cannot be told beforehand.
+constexpr std::array<Contender, 9> contenders{{{Backend::Builtin, 0},
+                                               {Backend::Cadical, 0},
+                                               {Backend::Builtin, 3},
+                                               {Backend::Builtin, 5},
+                                               {Backend::Builtin, 6},
+                                               {Backend::Builtin, 1},
+                                               {Backend::Builtin, 2},
+                                               {Backend::Builtin, 4},
+                                               {Backend::Builtin, 7}}};
+
+// What one contender finds from the reasoned `start`, in the puzzle's own orientation; `used`
+// gets the lines that took part. It stops when `stop` is set or the deadline passes.
+SearchResult contend(const Contender& contender, const Puzzle& puzzle, const SearchResult& start,
+                     const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left,
+                     const std::optional<Deadline>& deadline, const std::atomic<bool>& stop,
+                     std::vector<std::uint8_t>& used) {
+    const Symmetry symmetry = contender.symmetry;
+    const Puzzle turned_puzzle = turned(puzzle, symmetry);
+    const std::vector<std::uint8_t> turned_enforced = turned_lines(enforced, symmetry, puzzle.width(), puzzle.height());
+    SearchOptions own;
+    own.deadline = deadline;
+    own.stop = [&stop] { return stop.load(std::memory_order_relaxed); };
+    SearchResult result = start;
+    result.known = turned(start.known, symmetry);
+    if (contender.backend == Backend::Builtin) {
+        std::vector<std::uint8_t> turned_used = turned_lines(used, symmetry, puzzle.width(), puzzle.height());
+        run_builtin(turned_puzzle, own, turned_enforced, limit, left, {}, -1, result, turned_used);
+        used = turned_back_lines(turned_used, symmetry, puzzle.width(), puzzle.height());
+    } else {
+        SatSearch search(turned_puzzle, result.known, turned_enforced, own.deadline, &own.stop);
+        run_search(search, limit, left, {}, result);
+        result.stats.backend = Backend::Cadical;
+        result.stats.clauses = search.clauses();
+        for (std::size_t line = 0; line < used.size(); ++line) used[line] = enforced.empty() || enforced[line] != 0;
+    }
+    result.known = turned_back(result.known, symmetry);
+    for (Grid& solution : result.solutions) solution = turned_back(solution, symmetry);
+    return result;
+}
+
+// Up to `options.searches_at_once` contenders, each on a thread of its own, from what reasoning
+// left in `start`; the first to reach a verdict gives the result and the others are stopped.
+// When none does (the deadline, a stop), the first contender's result stands. Nothing when no
+// thread could be started: the caller then searches on its own thread.
+std::optional<SearchResult> race(const Puzzle& puzzle, const SearchOptions& options, const SearchResult& start,
+                                 const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left,
+                                 std::vector<std::uint8_t>& used) {
+    struct Entry {
+        SearchResult result;
+        std::vector<std::uint8_t> used;
+        std::exception_ptr failure;
+    };
+    const std::size_t count = std::min(contenders.size(), static_cast<std::size_t>(options.searches_at_once));
+    std::vector<Entry> entries(count);
+    std::mutex mutex;
+    std::condition_variable finished_one;
+    std::size_t finished = 0;
+    std::optional<std::size_t> winner;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    try {
+        for (std::size_t index = 0; index < count; ++index) {
+            entries[index].used = used;
+            threads.emplace_back([&, index] {
+                Entry& entry = entries[index];
+                try {
+                    entry.result = contend(contenders[index], puzzle, start, enforced, limit, left, options.deadline,
+                                           stop, entry.used);
+                } catch (...) {
+                    entry.failure = std::current_exception();
+                }
+                {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    ++finished;
+                    if (!winner && !entry.failure && entry.result.verdict != SearchResult::Verdict::TimedOut) {
+                        winner = index;
+                    }
+                }
+                finished_one.notify_all();
+            });
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than asked: those started race on their own.
+    }
+    if (threads.empty()) return std::nullopt;
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!winner && finished < threads.size()) {
+            finished_one.wait_for(lock, std::chrono::milliseconds(1));
+            if (options.stop) {
+                // The stop request is the caller's own code: asked without the lock held.
+                lock.unlock();
+                const bool asked = options.stop();
+                lock.lock();
+                if (asked) break;
+            }
+        }
+    }
+    stop = true;
+    for (std::thread& thread : threads) thread.join();
+    Entry& chosen = entries[winner.value_or(0)];
+    if (chosen.failure) std::rethrow_exception(chosen.failure);
+    used = std::move(chosen.used);
+    return std::move(chosen.result);
+}
+#endif
+
 // The whole solve over the lines of `enforced` (empty: all). `used` gets the lines that took
 // part: those whose solving fixed a cell or failed, or every enforced line after CaDiCaL.
 SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, const std::vector<std::uint8_t>& enforced,
@@ -299,6 +426,11 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
     result.stats.backend = chosen_backend(options.backend, puzzle, result.known);
 #if NONOGRAM_WITH_CADICAL
     if (result.stats.backend == Backend::Cadical) {
+        if (options.backend == Backend::Automatic && options.searches_at_once > 1 && !options.trace) {
+            if (std::optional<SearchResult> raced = race(puzzle, options, result, enforced, limit, left, used)) {
+                return std::move(*raced);
+            }
+        }
         if (options.backend == Backend::Automatic) {
             // The builtin search first, within its budget; what it told the trace is told once
             // it is known to stand.

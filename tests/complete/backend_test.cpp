@@ -470,5 +470,70 @@ TEST(BuiltinSearch, SearchesOnSeveralThreadsAgreeWithOneAtATime) {
     }
 }
 
+// Cells a result gives as known that a solution does not have.
+std::int64_t cells_against(const Grid& known, const Grid& solution) {
+    std::int64_t against = 0;
+    for (std::size_t i = 0; i < known.cells().size(); ++i) {
+        const Cell cell = known.cells()[i];
+        if (cell != Cell::Unknown && cell != solution.cells()[i]) ++against;
+    }
+    return against;
+}
+
+// Searches that race on one puzzle (the builtin search on the puzzle and on it turned, and
+// CaDiCaL) give the verdict one search at a time gives; whichever wins, its solutions are
+// turned back to the puzzle as it stands and satisfy it.
+TEST(Backend, SearchesThatRaceAgreeWithOneAtATime) {
+    if (!cadical_available()) GTEST_SKIP() << "searches race only where CaDiCaL is built in";
+    struct Case {
+        std::int32_t width;
+        std::int32_t height;
+        double density;
+        std::uint64_t seed;
+    };
+    for (const Case c : {Case{34, 34, 0.3, 1}, Case{36, 36, 0.4, 1}, Case{40, 40, 0.3, 2}, Case{36, 36, 0.5, 3},
+                         Case{34, 34, 0.5, 2}, Case{45, 30, 0.4, 1}}) {
+        const Grid picture = random_grid(c.width, c.height, c.density, c.seed);
+        const Puzzle puzzle = puzzle_of(picture);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " seed " + std::to_string(c.seed));
+        SearchOptions options;
+        options.solution_limit = 2;
+        options.deadline = soon();
+        const SearchResult alone = solve_complete(puzzle, options);
+        for (const std::int32_t at_once : {2, 4, 9, 50}) {
+            options.searches_at_once = at_once;
+            const SearchResult raced = solve_complete(puzzle, options);
+            ASSERT_GT(raced.stats.searched_cells, 1024) << "below, the builtin search runs alone";
+            EXPECT_EQ(raced.verdict, alone.verdict) << at_once << " at once";
+            ASSERT_EQ(raced.solutions.size(), alone.solutions.size());
+            for (const Grid& solution : raced.solutions) {
+                EXPECT_TRUE(satisfies(puzzle, solution));
+                EXPECT_EQ(cells_against(raced.known, solution), 0);
+            }
+            if (raced.solutions.size() == 2) {
+                EXPECT_NE(raced.solutions[0], raced.solutions[1]);
+            }
+        }
+    }
+}
+
+// A stop ends every search of a race; what the result gives as known holds in the picture the
+// clues were taken from, as in every solution.
+TEST(Backend, StoppedRaceTimesOutWithCellsThatHold) {
+    if (!cadical_available()) GTEST_SKIP() << "searches race only where CaDiCaL is built in";
+    const Grid picture = random_grid(40, 40, 0.4, 2);
+    for (const int checks : {1, 30, 300}) {
+        SearchOptions options;
+        options.solution_limit = 2;
+        options.deadline = soon();
+        options.searches_at_once = 9;
+        int asked = 0;
+        options.stop = [&asked, checks] { return ++asked > checks; };
+        const SearchResult result = solve_complete(puzzle_of(picture), options);
+        EXPECT_EQ(result.verdict, Verdict::TimedOut) << checks;
+        EXPECT_EQ(cells_against(result.known, picture), 0) << checks;
+    }
+}
+
 }  // namespace
 }  // namespace nonogram::complete
