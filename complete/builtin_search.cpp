@@ -792,7 +792,11 @@ std::optional<BuiltinSearch::Outcome> BuiltinSearch::resolve(const Conflict& con
     undo_to(at);
     undo_to(analyze(conflict));
     learn();
-    if (conflict_budget_ >= 0 && conflicts_ >= conflict_budget_) {
+    activity_increment_ /= activity_decay;
+    clause_increment_ /= clause_decay;
+    --conflicts_until_restart_;
+    // Stopped here, a search resumed with a larger budget goes on exactly as without one.
+    if (!stopped_ && conflict_budget_ >= 0 && conflicts_ >= conflict_budget_) {
         over_budget_ = true;
         stopped_ = true;
     }
@@ -800,9 +804,6 @@ std::optional<BuiltinSearch::Outcome> BuiltinSearch::resolve(const Conflict& con
         record_known();
         return Outcome::TimedOut;
     }
-    activity_increment_ /= activity_decay;
-    clause_increment_ /= clause_decay;
-    --conflicts_until_restart_;
     return std::nullopt;
 }
 
@@ -817,10 +818,20 @@ void BuiltinSearch::restart_and_reduce() {
     }
 }
 
+void BuiltinSearch::set_conflict_budget(std::int64_t conflicts) {
+    conflict_budget_ = conflicts;
+    // Stopped by the budget alone, the search stands after a conflict learnt, as at any step.
+    if (over_budget_ && (conflicts < 0 || conflicts_ < conflicts)) {
+        over_budget_ = false;
+        stopped_ = false;
+        resumed_ = true;
+    }
+}
+
 BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
     if (exhausted_) return Outcome::NoSolution;
     if (stopped_ || out_of_time()) return Outcome::TimedOut;
-    ++calls_;
+    if (!std::exchange(resumed_, false)) ++calls_;
     Conflict conflict;
     for (;;) {
         const Propagation state = propagate(conflict);

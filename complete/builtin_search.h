@@ -49,8 +49,9 @@ public:
     Outcome next(Grid& solution);
 
     /// Ends the search (as TimedOut, `over_budget` then true) once it has met this many
-    /// conflicts in all its calls; no bound by default.
-    void set_conflict_budget(std::int64_t conflicts) { conflict_budget_ = conflicts; }
+    /// conflicts in all its calls; no bound by default. A larger budget given after that lets
+    /// the next call go on from where the search stopped, as one call with that budget would.
+    void set_conflict_budget(std::int64_t conflicts);
     [[nodiscard]] bool over_budget() const { return over_budget_; }
 
     /// `known` with, in addition, the cells the search has found to hold in every solution not
@@ -252,6 +253,7 @@ private:
     bool exhausted_ = false;
     bool stopped_ = false;
     bool over_budget_ = false;
+    bool resumed_ = false;  // the next call goes on with the call the budget stopped
     std::int64_t conflict_budget_ = -1;  // negative: none
     std::int64_t calls_ = 0;
     std::int64_t conflicts_ = 0;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -260,6 +259,15 @@ Progress reason_to_fixpoint(Reasoner& reasoner, const SearchOptions& options, Se
     return progress;
 }
 
+// What a builtin search that has ended adds to its result and to the lines that took part.
+void take_builtin_figures(const BuiltinSearch& search, SearchResult& result, std::vector<std::uint8_t>& used) {
+    result.stats.backend = Backend::Builtin;
+    result.stats.line_solves += search.line_solves();
+    result.stats.conflicts = search.conflicts();
+    result.stats.decisions = search.decisions();
+    for (std::size_t line = 0; line < used.size(); ++line) used[line] |= search.used_lines()[line];
+}
+
 // The builtin search on what reasoning left in `result`, within `budget` conflicts (negative:
 // no bound); false, leaving `result` and `used` as they were, when it ran out of them first.
 bool run_builtin(const Puzzle& puzzle, const SearchOptions& options, const std::vector<std::uint8_t>& enforced,
@@ -271,11 +279,7 @@ bool run_builtin(const Puzzle& puzzle, const SearchOptions& options, const std::
     run_search(search, limit, left, trace, searched);
     if (search.over_budget()) return false;
     result = std::move(searched);
-    result.stats.backend = Backend::Builtin;
-    result.stats.line_solves += search.line_solves();
-    result.stats.conflicts = search.conflicts();
-    result.stats.decisions = search.decisions();
-    for (std::size_t line = 0; line < used.size(); ++line) used[line] |= search.used_lines()[line];
+    take_builtin_figures(search, result, used);
     return true;
 }
 
@@ -331,13 +335,30 @@ SearchResult contend(const Contender& contender, const Puzzle& puzzle, const Sea
     return result;
 }
 
-// Up to `options.searches_at_once` contenders, each on a thread of its own, from what reasoning
-// left in `start`; the first to reach a verdict gives the result and the others are stopped.
-// When none does (the deadline, a stop), the first contender's result stands. Nothing when no
-// thread could be started: the caller then searches on its own thread.
-std::optional<SearchResult> race(const Puzzle& puzzle, const SearchOptions& options, const SearchResult& start,
-                                 const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left,
-                                 std::vector<std::uint8_t>& used) {
+// The builtin search on this thread, alone for `options.race_after_conflicts`; when that does not
+// settle the puzzle, it goes on where it stopped while contenders 1 to `searches_at_once` - 1
+// start on threads of their own. The first to reach a verdict gives the result and the others
+// are stopped. When none does (the deadline, the caller's stop, which only this thread asks),
+// this thread's search gives what it knows.
+SearchResult race(const Puzzle& puzzle, const SearchOptions& options, const SearchResult& start,
+                  const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left,
+                  std::vector<std::uint8_t>& used) {
+    std::atomic<bool> stop{false};
+    const StopRequest own_stop = [&stop, &options] {
+        return stop.load(std::memory_order_relaxed) || (options.stop && options.stop());
+    };
+    BuiltinSearch own_search(puzzle, start.known, enforced, options.deadline, &own_stop);
+    SearchResult own = start;
+    if (options.race_after_conflicts > 0) {
+        own_search.set_conflict_budget(options.race_after_conflicts);
+        run_search(own_search, limit, left, {}, own);
+        if (!own_search.over_budget()) {
+            take_builtin_figures(own_search, own, used);
+            return own;
+        }
+        own_search.set_conflict_budget(-1);
+    }
+
     struct Entry {
         SearchResult result;
         std::vector<std::uint8_t> used;
@@ -346,13 +367,15 @@ std::optional<SearchResult> race(const Puzzle& puzzle, const SearchOptions& opti
     const std::size_t count = std::min(contenders.size(), static_cast<std::size_t>(options.searches_at_once));
     std::vector<Entry> entries(count);
     std::mutex mutex;
-    std::condition_variable finished_one;
-    std::size_t finished = 0;
     std::optional<std::size_t> winner;
-    std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
+    const auto finish = [&](std::size_t index, bool reached) {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!winner && reached) winner = index;
+        if (winner) stop = true;
+    };
     try {
-        for (std::size_t index = 0; index < count; ++index) {
+        for (std::size_t index = 1; index < count; ++index) {
             entries[index].used = used;
             threads.emplace_back([&, index] {
                 Entry& entry = entries[index];
@@ -362,37 +385,29 @@ std::optional<SearchResult> race(const Puzzle& puzzle, const SearchOptions& opti
                 } catch (...) {
                     entry.failure = std::current_exception();
                 }
-                {
-                    const std::lock_guard<std::mutex> lock(mutex);
-                    ++finished;
-                    if (!winner && !entry.failure && entry.result.verdict != SearchResult::Verdict::TimedOut) {
-                        winner = index;
-                    }
-                }
-                finished_one.notify_all();
+                finish(index, !entry.failure && entry.result.verdict != SearchResult::Verdict::TimedOut);
             });
         }
     } catch (const std::system_error&) {
         // Fewer threads than asked: those started race on their own.
     }
-    if (threads.empty()) return std::nullopt;
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!winner && finished < threads.size()) {
-            finished_one.wait_for(lock, std::chrono::milliseconds(1));
-            if (options.stop) {
-                // The stop request is the caller's own code: asked without the lock held.
-                lock.unlock();
-                const bool asked = options.stop();
-                lock.lock();
-                if (asked) break;
-            }
-        }
+    const auto stop_all = [&] {
+        stop = true;
+        for (std::thread& thread : threads) thread.join();
+    };
+    try {
+        run_search(own_search, limit, left, {}, own);
+    } catch (...) {
+        stop_all();
+        throw;
     }
-    stop = true;
-    for (std::thread& thread : threads) thread.join();
-    Entry& chosen = entries[winner.value_or(0)];
-    if (chosen.failure) std::rethrow_exception(chosen.failure);
+    finish(0, own.verdict != SearchResult::Verdict::TimedOut);
+    stop_all();
+    if (winner.value_or(0) == 0) {
+        take_builtin_figures(own_search, own, used);
+        return own;
+    }
+    Entry& chosen = entries[*winner];
     used = std::move(chosen.used);
     return std::move(chosen.result);
 }
@@ -427,9 +442,10 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
 #if NONOGRAM_WITH_CADICAL
     if (result.stats.backend == Backend::Cadical) {
         if (options.backend == Backend::Automatic && options.searches_at_once > 1 && !options.trace) {
-            if (std::optional<SearchResult> raced = race(puzzle, options, result, enforced, limit, left, used)) {
-                return std::move(*raced);
-            }
+            // The builtin search alone first, briefly: most puzzles need no more, and they keep a
+            // result that does not depend on which search wins, and the cost of a race (threads,
+            // CaDiCaL's encoding of millions of clauses) stays for the hard ones.
+            return race(puzzle, options, result, enforced, limit, left, used);
         }
         if (options.backend == Backend::Automatic) {
             // The builtin search first, within its budget; what it told the trace is told once

@@ -77,8 +77,8 @@ Grid turned_back(const Grid& grid, Symmetry symmetry) {
     return result;
 }
 
-std::vector<std::uint8_t> turned_lines(const std::vector<std::uint8_t>& per_line, Symmetry symmetry,
-                                       std::int32_t width, std::int32_t height) {
+std::vector<std::uint8_t> turned_lines(const std::vector<std::uint8_t>& per_line, Symmetry symmetry, std::int32_t width,
+                                       std::int32_t height) {
     if (per_line.empty()) return {};
     std::vector<std::uint8_t> result(per_line.size(), 0);
     for (std::int32_t line = 0; line < width + height && static_cast<std::size_t>(line) < per_line.size(); ++line) {
@@ -94,7 +94,8 @@ std::vector<std::uint8_t> turned_back_lines(const std::vector<std::uint8_t>& per
     std::vector<std::uint8_t> result(per_turned_line.size(), 0);
     for (std::int32_t line = 0; line < width + height && static_cast<std::size_t>(line) < result.size(); ++line) {
         const auto turned_index = static_cast<std::size_t>(turned_line(line, symmetry, width, height));
-        if (turned_index < per_turned_line.size()) result[static_cast<std::size_t>(line)] = per_turned_line[turned_index];
+        if (turned_index < per_turned_line.size())
+            result[static_cast<std::size_t>(line)] = per_turned_line[turned_index];
     }
     return result;
 }

@@ -378,6 +378,39 @@ TEST(BuiltinSearch, ConflictBudgetEndsTheSearchAndSaysSo) {
     EXPECT_FALSE(roomy.over_budget());
 }
 
+// A budget raised after it stopped the search lets it go on as if it had never stopped: the
+// same solutions after the same number of conflicts, and one call counted per solution asked.
+TEST(BuiltinSearch, RaisedBudgetGoesOnWhereTheSearchStopped) {
+    const Puzzle puzzle = puzzle_of(random_grid(15, 15, 0.4, 9));
+    const Grid open = solve_by_lines(puzzle).grid;
+    BuiltinSearch unbounded(puzzle, open, {}, soon(), nullptr);
+    Grid first;
+    Grid second;
+    ASSERT_EQ(unbounded.next(first), BuiltinSearch::Outcome::Solution);
+    const BuiltinSearch::Outcome then = unbounded.next(second);
+    ASSERT_GE(unbounded.conflicts(), 10) << "the puzzle should need the search";
+
+    BuiltinSearch resumed(puzzle, open, {}, soon(), nullptr);
+    Grid solution;
+    std::int64_t budget = 3;
+    resumed.set_conflict_budget(budget);
+    BuiltinSearch::Outcome outcome = resumed.next(solution);
+    while (outcome == BuiltinSearch::Outcome::TimedOut && resumed.over_budget()) {
+        budget += 3;
+        resumed.set_conflict_budget(budget);
+        outcome = resumed.next(solution);
+    }
+    ASSERT_EQ(outcome, BuiltinSearch::Outcome::Solution);
+    EXPECT_EQ(solution, first);
+    resumed.set_conflict_budget(-1);
+    EXPECT_EQ(resumed.next(solution), then);
+    if (then == BuiltinSearch::Outcome::Solution) {
+        EXPECT_EQ(solution, second);
+    }
+    EXPECT_EQ(resumed.conflicts(), unbounded.conflicts());
+    EXPECT_EQ(resumed.calls(), 2);
+}
+
 // Above 1024 open cells the automatic choice still tries the builtin search first: where it
 // settles the puzzle within its budget, the verdict, the solutions and the trace are the
 // builtin search's own.
@@ -502,6 +535,7 @@ TEST(Backend, SearchesThatRaceAgreeWithOneAtATime) {
         const SearchResult alone = solve_complete(puzzle, options);
         for (const std::int32_t at_once : {2, 4, 9, 50}) {
             options.searches_at_once = at_once;
+            options.race_after_conflicts = at_once == 2 ? 0 : 100;
             const SearchResult raced = solve_complete(puzzle, options);
             ASSERT_GT(raced.stats.searched_cells, 1024) << "below, the builtin search runs alone";
             EXPECT_EQ(raced.verdict, alone.verdict) << at_once << " at once";
@@ -527,6 +561,7 @@ TEST(Backend, StoppedRaceTimesOutWithCellsThatHold) {
         options.solution_limit = 2;
         options.deadline = soon();
         options.searches_at_once = 9;
+        options.race_after_conflicts = 0;
         int asked = 0;
         options.stop = [&asked, checks] { return ++asked > checks; };
         const SearchResult result = solve_complete(puzzle_of(picture), options);
