@@ -108,7 +108,7 @@ int run_search(const complete::Puzzle& puzzle, const Options& options, const Rep
     // Probing explains, one reported step at a time, much of what the search would settle silently.
     search.probe = options.trace;
     // A hard puzzle is raced on every processor (a batch runs one search per puzzle instead).
-    search.searches_at_once = static_cast<std::int32_t>(std::max(1U, std::min(std::thread::hardware_concurrency(), 64U)));
+    search.searches_at_once = static_cast<std::int32_t>(std::max(1U, std::thread::hardware_concurrency()));
     const complete::SearchResult result = complete::solve_complete(puzzle, search);
     using Verdict = complete::SearchResult::Verdict;
     if (result.verdict == Verdict::TimedOut) {

@@ -63,8 +63,7 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
     reasons_.assign(cells, Reason{});
     trail_position_.assign(cells, 0);
     trail_.reserve(cells);
-    queue_.assign(static_cast<std::size_t>(line_count_), 0);
-    queued_.assign(static_cast<std::size_t>(line_count_), 0);
+    queue_ = LineQueue(static_cast<std::size_t>(line_count_));
     watchers_.resize(2 * cells);
     activity_.assign(cells, 0);
     heap_position_.assign(cells, -1);
@@ -178,19 +177,7 @@ void BuiltinSearch::assign(std::int32_t cell, Cell value, Reason reason, std::in
 }
 
 void BuiltinSearch::enqueue(std::int32_t line) {
-    const auto at = static_cast<std::size_t>(line);
-    if (queued_[at] != 0 || enforced_[at] == 0) return;
-    queued_[at] = 1;
-    queue_[(queue_head_ + queue_size_) % queue_.size()] = line;
-    ++queue_size_;
-}
-
-void BuiltinSearch::clear_queue() {
-    for (std::size_t i = 0; i < queue_size_; ++i) {
-        queued_[static_cast<std::size_t>(queue_[(queue_head_ + i) % queue_.size()])] = 0;
-    }
-    queue_head_ = 0;
-    queue_size_ = 0;
+    if (enforced_[static_cast<std::size_t>(line)] != 0) queue_.push(line);
 }
 
 BuiltinSearch::Propagation BuiltinSearch::propagate(Conflict& conflict) {
@@ -199,22 +186,19 @@ BuiltinSearch::Propagation BuiltinSearch::propagate(Conflict& conflict) {
         while (clause_head_ < trail_.size()) {
             const std::int32_t cell = trail_[clause_head_++];
             if (!propagate_clauses(literal(cell, values_[static_cast<std::size_t>(cell)]), conflict)) {
-                clear_queue();
+                queue_.clear();
                 return Propagation::Conflict;
             }
         }
-        if (queue_size_ == 0) return Propagation::Fixpoint;
-        const std::int32_t line = queue_[queue_head_];
-        queue_head_ = (queue_head_ + 1) % queue_.size();
-        --queue_size_;
-        queued_[static_cast<std::size_t>(line)] = 0;
+        if (queue_.empty()) return Propagation::Fixpoint;
+        const std::int32_t line = queue_.pop();
         if ((++line_solves_ & 15) == 0 && out_of_time()) {
-            clear_queue();
+            queue_.clear();
             return Propagation::Stopped;
         }
         if (!solve_line(line)) {
             conflict = Conflict{Reason::Kind::Line, line};
-            clear_queue();
+            queue_.clear();
             return Propagation::Conflict;
         }
     }

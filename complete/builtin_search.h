@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "complete/line_queue.h"
 #include "complete/line_solver.h"
 #include "complete/puzzle.h"
 #include "complete/solver.h"
@@ -127,7 +128,6 @@ private:
     // Assignment and propagation.
     void assign(std::int32_t cell, Cell value, Reason reason, std::int32_t solved_line);
     void enqueue(std::int32_t line);
-    void clear_queue();
     Propagation propagate(Conflict& conflict);
     bool propagate_clauses(Literal now_true, Conflict& conflict);
     bool solve_line(std::int32_t line);
@@ -200,10 +200,7 @@ private:
     std::vector<std::int32_t> level_start_;  // trail length at each decision
     std::size_t clause_head_ = 0;            // trail entries whose clause watchers were visited
 
-    std::vector<std::int32_t> queue_;  // ring of lines, each at most once
-    std::vector<std::uint8_t> queued_;
-    std::size_t queue_head_ = 0;
-    std::size_t queue_size_ = 0;
+    LineQueue queue_;
     LineSolver line_solver_;
     // Each line's cells as the line solver's word sets (can be empty, then can be filled),
     // kept as cells are fixed and freed: rows first, then columns.

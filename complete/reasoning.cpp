@@ -28,8 +28,7 @@ Reasoner::Reasoner(const Puzzle& puzzle, std::optional<Deadline> deadline, const
       height_(puzzle.height()),
       line_count_(width_ + height_),
       cells_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), Cell::Unknown),
-      queue_(static_cast<std::size_t>(line_count_), 0),
-      queued_(static_cast<std::size_t>(line_count_), 0),
+      queue_(static_cast<std::size_t>(line_count_)),
       before_(static_cast<std::size_t>(std::max(width_, height_))),
       line_(before_.size()),
       deadline_(deadline),
@@ -60,20 +59,7 @@ void Reasoner::emit(const Deduction& deduction) const {
 }
 
 void Reasoner::enqueue(std::int32_t line) {
-    std::uint8_t& flag = queued_[static_cast<std::size_t>(line)];
-    if (flag) return;
-    if (!enforced_.empty() && enforced_[static_cast<std::size_t>(line)] == 0) return;
-    flag = 1;
-    queue_[(queue_head_ + queue_size_) % queue_.size()] = line;
-    ++queue_size_;
-}
-
-void Reasoner::clear_queue() {
-    for (std::size_t i = 0; i < queue_size_; ++i) {
-        queued_[static_cast<std::size_t>(queue_[(queue_head_ + i) % queue_.size()])] = 0;
-    }
-    queue_head_ = 0;
-    queue_size_ = 0;
+    if (enforced_.empty() || enforced_[static_cast<std::size_t>(line)] != 0) queue_.push(line);
 }
 
 bool Reasoner::assign(std::int32_t index, Cell value) {
@@ -128,17 +114,14 @@ LineRef Reasoner::line_ref(std::int32_t line) const {
 
 Progress Reasoner::propagate_lines(bool report) {
     report = report && trace_ != nullptr;
-    while (queue_size_ > 0) {
-        const std::int32_t line = queue_[queue_head_];
-        queue_head_ = (queue_head_ + 1) % queue_.size();
-        --queue_size_;
-        queued_[static_cast<std::size_t>(line)] = 0;
+    while (!queue_.empty()) {
+        const std::int32_t line = queue_.pop();
         if ((++line_solves_ & 15) == 0 && past_deadline()) {
-            clear_queue();
+            queue_.clear();
             return Progress::TimedOut;
         }
         if (!solve_line(line, report)) {
-            clear_queue();
+            queue_.clear();
             return Progress::Contradiction;
         }
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "complete/line_queue.h"
 #include "complete/line_solver.h"
 #include "complete/puzzle.h"
 #include "complete/solver.h"
@@ -90,7 +91,6 @@ private:
     bool assign(std::int32_t index, Cell value);
     void undo(std::size_t mark);
     void enqueue(std::int32_t line);
-    void clear_queue();
     void emit(const Deduction& deduction) const;
     [[nodiscard]] CellRef ref(std::int32_t index) const { return CellRef{index / width_, index % width_}; }
     [[nodiscard]] const Clue& clue_of_line(std::int32_t line) const;
@@ -104,10 +104,7 @@ private:
     std::int32_t line_count_;
     std::vector<Cell> cells_;
     std::vector<std::int32_t> trail_;
-    std::vector<std::int32_t> queue_;  // ring of at most line_count_ lines, each at most once
-    std::vector<std::uint8_t> queued_;
-    std::size_t queue_head_ = 0;
-    std::size_t queue_size_ = 0;
+    LineQueue queue_;
     std::vector<Cell> before_;
     std::vector<Cell> line_;
     LineSolver line_solver_;

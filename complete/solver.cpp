@@ -284,6 +284,17 @@ bool run_builtin(const Puzzle& puzzle, const SearchOptions& options, const std::
 }
 
 #if NONOGRAM_WITH_CADICAL
+// CaDiCaL on what reasoning left in `result`; every enforced line counts as used.
+void run_cadical(const Puzzle& puzzle, const std::optional<Deadline>& deadline, const StopRequest& stop,
+                 const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left, const TraceHook& trace,
+                 SearchResult& result, std::vector<std::uint8_t>& used) {
+    SatSearch search(puzzle, result.known, enforced, deadline, &stop);
+    run_search(search, limit, left, trace, result);
+    result.stats.backend = Backend::Cadical;
+    result.stats.clauses = search.clauses();
+    for (std::size_t line = 0; line < used.size(); ++line) used[line] = enforced.empty() || enforced[line] != 0;
+}
+
 // One of the searches of a race: a backend on the puzzle turned by a symmetry.
 struct Contender {
     Backend backend;
@@ -324,19 +335,17 @@ SearchResult contend(const Contender& contender, const Puzzle& puzzle, const Sea
         run_builtin(turned_puzzle, own, turned_enforced, limit, left, {}, -1, result, turned_used);
         used = turned_back_lines(turned_used, symmetry, puzzle.width(), puzzle.height());
     } else {
-        SatSearch search(turned_puzzle, result.known, turned_enforced, own.deadline, &own.stop);
-        run_search(search, limit, left, {}, result);
-        result.stats.backend = Backend::Cadical;
-        result.stats.clauses = search.clauses();
-        for (std::size_t line = 0; line < used.size(); ++line) used[line] = enforced.empty() || enforced[line] != 0;
+        run_cadical(turned_puzzle, own.deadline, own.stop, turned_enforced, limit, left, {}, result, used);
     }
     result.known = turned_back(result.known, symmetry);
     for (Grid& solution : result.solutions) solution = turned_back(solution, symmetry);
     return result;
 }
 
-// The builtin search on this thread, alone for `options.race_after_conflicts`; when that does not
-// settle the puzzle, it goes on where it stopped while contenders 1 to `searches_at_once` - 1
+// The builtin search on this thread, alone for `options.race_after_conflicts`: most puzzles need
+// no more, and they keep a result that does not depend on which search wins, while the cost of a
+// race (threads, CaDiCaL's encoding of millions of clauses) stays for the hard ones. When that
+// does not settle the puzzle, it goes on where it stopped while contenders 1 to `searches_at_once` - 1
 // start on threads of their own. The first to reach a verdict gives the result and the others
 // are stopped. When none does (the deadline, the caller's stop, which only this thread asks),
 // this thread's search gives what it knows.
@@ -442,9 +451,6 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
 #if NONOGRAM_WITH_CADICAL
     if (result.stats.backend == Backend::Cadical) {
         if (options.backend == Backend::Automatic && options.searches_at_once > 1 && !options.trace) {
-            // The builtin search alone first, briefly: most puzzles need no more, and they keep a
-            // result that does not depend on which search wins, and the cost of a race (threads,
-            // CaDiCaL's encoding of millions of clauses) stays for the hard ones.
             return race(puzzle, options, result, enforced, limit, left, used);
         }
         if (options.backend == Backend::Automatic) {
@@ -459,10 +465,7 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
                 return result;
             }
         }
-        SatSearch search(puzzle, result.known, enforced, options.deadline, &options.stop);
-        run_search(search, limit, left, options.trace, result);
-        result.stats.clauses = search.clauses();
-        for (std::size_t line = 0; line < used.size(); ++line) used[line] = enforced.empty() || enforced[line] != 0;
+        run_cadical(puzzle, options.deadline, options.stop, enforced, limit, left, options.trace, result, used);
         return result;
     }
 #endif

@@ -79,9 +79,9 @@ Grid turned_back(const Grid& grid, Symmetry symmetry) {
 
 std::vector<std::uint8_t> turned_lines(const std::vector<std::uint8_t>& per_line, Symmetry symmetry, std::int32_t width,
                                        std::int32_t height) {
-    if (per_line.empty()) return {};
+    if (per_line.size() != static_cast<std::size_t>(width) + static_cast<std::size_t>(height)) return per_line;
     std::vector<std::uint8_t> result(per_line.size(), 0);
-    for (std::int32_t line = 0; line < width + height && static_cast<std::size_t>(line) < per_line.size(); ++line) {
+    for (std::int32_t line = 0; line < width + height; ++line) {
         result[static_cast<std::size_t>(turned_line(line, symmetry, width, height))] =
             per_line[static_cast<std::size_t>(line)];
     }
@@ -90,12 +90,13 @@ std::vector<std::uint8_t> turned_lines(const std::vector<std::uint8_t>& per_line
 
 std::vector<std::uint8_t> turned_back_lines(const std::vector<std::uint8_t>& per_turned_line, Symmetry symmetry,
                                             std::int32_t width, std::int32_t height) {
-    if (per_turned_line.empty()) return {};
+    if (per_turned_line.size() != static_cast<std::size_t>(width) + static_cast<std::size_t>(height)) {
+        return per_turned_line;
+    }
     std::vector<std::uint8_t> result(per_turned_line.size(), 0);
-    for (std::int32_t line = 0; line < width + height && static_cast<std::size_t>(line) < result.size(); ++line) {
-        const auto turned_index = static_cast<std::size_t>(turned_line(line, symmetry, width, height));
-        if (turned_index < per_turned_line.size())
-            result[static_cast<std::size_t>(line)] = per_turned_line[turned_index];
+    for (std::int32_t line = 0; line < width + height; ++line) {
+        result[static_cast<std::size_t>(line)] =
+            per_turned_line[static_cast<std::size_t>(turned_line(line, symmetry, width, height))];
     }
     return result;
 }

@@ -22,7 +22,8 @@ using Symmetry = std::int32_t;
 [[nodiscard]] Grid turned_back(const Grid& grid, Symmetry symmetry);
 
 /// Flags per line of a width x height puzzle, rows first then columns (as `enforced` and `used`
-/// lines are kept), moved to the lines of the turned puzzle. An empty vector stays empty.
+/// lines are kept), moved to the lines of the turned puzzle. A vector of any other length (an
+/// empty one: every line) is returned as it is.
 [[nodiscard]] std::vector<std::uint8_t> turned_lines(const std::vector<std::uint8_t>& per_line, Symmetry symmetry,
                                                      std::int32_t width, std::int32_t height);
 
