@@ -14,18 +14,12 @@
 namespace nonogram::complete {
 namespace {
 
+using testing::agrees;
 using testing::grid_of;
 using testing::make_puzzle;
+using testing::soon;
+using testing::tested_backends;
 using Verdict = SearchResult::Verdict;
-
-// A generous deadline, so that a fault which makes a search exponential fails as a time-out.
-Deadline soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }
-
-std::vector<Backend> tested_backends() {
-    std::vector<Backend> backends{Backend::Builtin};
-    if (cadical_available()) backends.push_back(Backend::Cadical);
-    return backends;
-}
 
 SearchResult solve_with(const Puzzle& puzzle, Backend backend, std::int32_t limit = 2) {
     SearchOptions options;
@@ -33,14 +27,6 @@ SearchResult solve_with(const Puzzle& puzzle, Backend backend, std::int32_t limi
     options.backend = backend;
     options.deadline = soon();
     return solve_complete(puzzle, options);
-}
-
-bool agrees(const Grid& known, const Grid& solution) {
-    if (known.width() != solution.width() || known.height() != solution.height()) return false;
-    for (std::size_t i = 0; i < known.cells().size(); ++i) {
-        if (known.cells()[i] != Cell::Unknown && known.cells()[i] != solution.cells()[i]) return false;
-    }
-    return true;
 }
 
 struct PuzzleCase {
