@@ -11,6 +11,7 @@
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/solve_assistant.h"
+#include "solver_pictures.h"
 
 namespace nonogram::screens::testing {
 
@@ -26,17 +27,6 @@ inline const std::vector<std::string> sail_7x6{
 };
 /// The cells of the loose pair, row after row.
 inline const std::vector<std::int32_t> sail_pair_cells{32, 33, 39, 40};
-
-/// A picture as rows of '1' and '0'.
-inline std::vector<std::string> rows_of(const complete::Grid& grid) {
-    std::vector<std::string> rows;
-    for (std::int32_t r = 0; r < grid.height(); ++r) {
-        std::string row;
-        for (std::int32_t c = 0; c < grid.width(); ++c) row += grid.at(r, c) == complete::Cell::Filled ? '1' : '0';
-        rows.push_back(row);
-    }
-    return rows;
-}
 
 /// An 8 x 8 picture with only one solution, of which lines and counting leave 8 cells to the
 /// search (hints settle them by probing).

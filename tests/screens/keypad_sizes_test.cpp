@@ -10,6 +10,7 @@
 #include "screen_fixture.h"
 #include "screens/layout_names.h"
 #include "screens/messages.h"
+#include "solver_pictures.h"
 
 namespace nonogram::screens::testing {
 namespace {
@@ -181,25 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"RowOf2Refuses1Dot1", "Niveau_X2x30", "Row 30", "1.1", "1.", maximum_message(2)},
                       BoundCase{"RowOf2RefusesA3", "Niveau_X2x30", "Row 1", "3", "", maximum_message(2)}),
     [](const auto& test) { return std::string(test.param.name); });
-
-// The clue text of a line of cells, as the keypad types it.
-std::string clue_text(const complete::Clue& clue) {
-    if (clue.empty()) return "0";
-    std::string text;
-    for (std::int32_t block : clue) {
-        if (!text.empty()) text += '.';
-        text += std::to_string(block);
-    }
-    return text;
-}
-
-std::string without_line_feeds(const std::string& printed) {
-    std::string all;
-    for (char c : printed) {
-        if (c != '\n') all += c;
-    }
-    return all;
-}
 
 struct SolveCase {
     const char* name;

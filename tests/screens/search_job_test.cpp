@@ -11,6 +11,7 @@
 #include "complete/families.h"
 #include "complete/solver.h"
 #include "screens/search_job.h"
+#include "solver_pictures.h"
 
 namespace nonogram::screens {
 namespace {
@@ -344,16 +345,8 @@ TEST(RunSearch, StopsAtItsTimeLimit) {
     SearchRequest request;
     request.width = 30;
     request.height = 30;
-    for (const complete::Clue& clue : puzzle.rows()) {
-        std::string text;
-        for (const std::int32_t block : clue) text += (text.empty() ? "" : ".") + std::to_string(block);
-        request.row_clues.push_back(text.empty() ? "0" : text);
-    }
-    for (const complete::Clue& clue : puzzle.columns()) {
-        std::string text;
-        for (const std::int32_t block : clue) text += (text.empty() ? "" : ".") + std::to_string(block);
-        request.column_clues.push_back(text.empty() ? "0" : text);
-    }
+    for (const complete::Clue& clue : puzzle.rows()) request.row_clues.push_back(testing::clue_text(clue));
+    for (const complete::Clue& clue : puzzle.columns()) request.column_clues.push_back(testing::clue_text(clue));
     request.time_limit = std::chrono::milliseconds(0);
     const SearchReply reply = run_search(request);
     EXPECT_EQ(reply.verdict, Verdict::Stopped);
