@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ inline const std::vector<std::int32_t> sail_pair_cells{32, 33, 39, 40};
 /// An 8 x 8 picture with only one solution, of which lines and counting leave 8 cells to the
 /// search (hints settle them by probing).
 inline std::vector<std::string> searched_8() { return rows_of(complete::random_grid(8, 8, 0.5, 40)); }
+
+/// A picture to type on the keypad screen that shows it.
+struct PictureCase {
+    const char* name;
+    std::vector<std::string> picture;
+    const char* screen;
+};
+
+inline void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
 class AssistTest : public ScreenTest {
 public:

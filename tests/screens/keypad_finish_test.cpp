@@ -22,19 +22,11 @@ std::string flipped(std::string digits, const std::vector<std::int32_t>& cells) 
     return digits;
 }
 
-struct UniqueCase {
-    const char* name;
-    std::vector<std::string> picture;
-    const char* screen;
-};
-
-void PrintTo(const UniqueCase& c, std::ostream* out) { *out << c.name; }
-
-class FinishUnique : public AssistTest, public ::testing::WithParamInterface<UniqueCase> {};
+class FinishUnique : public AssistTest, public ::testing::WithParamInterface<PictureCase> {};
 
 // Squares with combination files and grids without, rectangles among them.
 TEST_P(FinishUnique, PaintsTheOnlyPictureSaysSoAndSavesIt) {
-    const UniqueCase& c = GetParam();
+    const PictureCase& c = GetParam();
     open_and_type(c.picture, c.screen);
     const auto width = static_cast<std::int32_t>(c.picture.front().size());
     const auto height = static_cast<std::int32_t>(c.picture.size());
@@ -62,14 +54,14 @@ TEST_P(FinishUnique, PaintsTheOnlyPictureSaysSoAndSavesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, FinishUnique,
-                         ::testing::Values(UniqueCase{"Searched_8", searched_8(), "Niveau_X8"},
-                                           UniqueCase{"House_8", house_8, "Niveau_X8"},
-                                           UniqueCase{"Tree_15", tree_15, "SampleScene"},
-                                           UniqueCase{"Searched_rectangle_12x9",
+                         ::testing::Values(PictureCase{"Searched_8", searched_8(), "Niveau_X8"},
+                                           PictureCase{"House_8", house_8, "Niveau_X8"},
+                                           PictureCase{"Tree_15", tree_15, "SampleScene"},
+                                           PictureCase{"Searched_rectangle_12x9",
                                                       rows_of(complete::random_grid(12, 9, 0.5, 7)), "Niveau_X12x9"},
-                                           UniqueCase{"Staircase_7x4", {"1110000", "1100000", "1000000", "0000001"},
+                                           PictureCase{"Staircase_7x4", {"1110000", "1100000", "1000000", "0000001"},
                                                       "Niveau_X7x4"}),
-                         [](const ::testing::TestParamInfo<UniqueCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<PictureCase>& c) { return std::string(c.param.name); });
 
 TEST_F(AssistTest, FinishAfterGoStartsFromGosCells) {
     open_and_type(searched_8(), "Niveau_X8");
