@@ -88,10 +88,6 @@ public:
         }
         return text;
     }
-    [[nodiscard]] bool shown(std::string_view name) const {
-        const MemoryUiObject* object = ui.find(name);
-        return object != nullptr && object->visible;
-    }
 };
 
 }  // namespace nonogram::screens::testing

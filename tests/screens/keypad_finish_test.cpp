@@ -36,8 +36,8 @@ TEST_P(FinishUnique, PaintsTheOnlyPictureSaysSoAndSavesIt) {
     EXPECT_EQ(text("Resultats"), printed(c.picture));
     const KeypadSize size = keypad().size();
     EXPECT_EQ(settings.get_text(size.saved_result_key()), joined(c.picture));
-    EXPECT_TRUE(shown("Finish"));
-    EXPECT_FALSE(shown("Cancel"));
+    EXPECT_TRUE(visible("Finish"));
+    EXPECT_FALSE(visible("Cancel"));
     EXPECT_EQ(marks(width, height), std::string(static_cast<std::size_t>(width * height), '.'));
 
     // What the search was asked: the labels' clues, the grid, the limits; and its text is the same request.
@@ -154,8 +154,8 @@ TEST_F(AssistTest, WhileTheSearchRunsCancelStandsInFinishsPlaceAndCancelShowsThe
     search.hold = true;
     press_finish();
     EXPECT_TRUE(search.held().has_value());
-    EXPECT_FALSE(shown("Finish"));
-    EXPECT_TRUE(shown("Cancel"));
+    EXPECT_FALSE(visible("Finish"));
+    EXPECT_TRUE(visible("Cancel"));
     EXPECT_EQ(text("Explanation"), searching_message);
     frames(5);
     EXPECT_TRUE(keypad().searching()) << "still searching, frame after frame";
@@ -171,8 +171,8 @@ TEST_F(AssistTest, WhileTheSearchRunsCancelStandsInFinishsPlaceAndCancelShowsThe
     EXPECT_FALSE(keypad().searching());
     EXPECT_EQ(text("Explanation"), cancelled_message);
     EXPECT_EQ(cell_colors(8, 8), after_go) << "stopped at once: the cells known are Go's";
-    EXPECT_TRUE(shown("Finish"));
-    EXPECT_FALSE(shown("Cancel"));
+    EXPECT_TRUE(visible("Finish"));
+    EXPECT_FALSE(visible("Cancel"));
     EXPECT_EQ(settings.get_text("Saugarde_X8"), after_go);
 }
 
@@ -196,8 +196,8 @@ TEST_F(AssistTest, ANewClueDropsTheSearchOfTheOldOnes) {
     key(key_delete);
     EXPECT_FALSE(keypad().searching());
     EXPECT_FALSE(search.held().has_value()) << "the runner was told to drop it";
-    EXPECT_TRUE(shown("Finish"));
-    EXPECT_FALSE(shown("Cancel"));
+    EXPECT_TRUE(visible("Finish"));
+    EXPECT_FALSE(visible("Cancel"));
     EXPECT_EQ(text("Explanation"), "");
     EXPECT_FALSE(search.release());
     frames(2);
@@ -211,7 +211,7 @@ TEST_F(AssistTest, GoDropsTheSearchAndPaintsItsOwnResult) {
     press_go();
     EXPECT_FALSE(keypad().searching());
     EXPECT_GE(search.discards, 1);
-    EXPECT_TRUE(shown("Finish"));
+    EXPECT_TRUE(visible("Finish"));
     const std::string go = cell_colors(8, 8);
     EXPECT_NE(go.find('5'), std::string::npos);
     frames(2);
@@ -234,7 +234,7 @@ TEST_F(AssistTest, TheFinishedPictureComesBackAtTheNextVisit) {
     press_finish();
     open("Niveau_X8");
     EXPECT_EQ(cell_colors(8, 8), joined(searched_8()));
-    EXPECT_FALSE(shown("Cancel"));
+    EXPECT_FALSE(visible("Cancel"));
 }
 
 TEST_F(AssistTest, FinishChecksTheCluesAsGoDoes) {

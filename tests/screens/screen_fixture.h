@@ -82,6 +82,10 @@ public:
 
     [[nodiscard]] std::string text(std::string_view name) const;
     [[nodiscard]] Rgba8 color(std::string_view name) const;
+    /// Whether the named object is visible, or takes presses; false, and a failed test, when the
+    /// layout has no such object.
+    [[nodiscard]] bool visible(std::string_view name) const;
+    [[nodiscard]] bool interactive(std::string_view name) const;
     /// Every cell image's colour as one character: '0' white, '1' black, '5' yellow, '-' the layout's,
     /// 'x' an image the layout lacks.
     [[nodiscard]] std::string cell_colors(std::int32_t n) const;
