@@ -489,16 +489,6 @@ TEST(BuiltinSearch, SearchesOnSeveralThreadsAgreeWithOneAtATime) {
     }
 }
 
-// Cells a result gives as known that a solution does not have.
-std::int64_t cells_against(const Grid& known, const Grid& solution) {
-    std::int64_t against = 0;
-    for (std::size_t i = 0; i < known.cells().size(); ++i) {
-        const Cell cell = known.cells()[i];
-        if (cell != Cell::Unknown && cell != solution.cells()[i]) ++against;
-    }
-    return against;
-}
-
 // Searches that race on one puzzle (the builtin search on the puzzle and on it turned, and
 // CaDiCaL) give the verdict one search at a time gives; whichever wins, its solutions are
 // turned back to the puzzle as it stands and satisfy it.
@@ -528,7 +518,7 @@ TEST(Backend, SearchesThatRaceAgreeWithOneAtATime) {
             ASSERT_EQ(raced.solutions.size(), alone.solutions.size());
             for (const Grid& solution : raced.solutions) {
                 EXPECT_TRUE(satisfies(puzzle, solution));
-                EXPECT_EQ(cells_against(raced.known, solution), 0);
+                EXPECT_TRUE(agrees(raced.known, solution));
             }
             if (raced.solutions.size() == 2) {
                 EXPECT_NE(raced.solutions[0], raced.solutions[1]);
@@ -552,7 +542,7 @@ TEST(Backend, StoppedRaceTimesOutWithCellsThatHold) {
         options.stop = [&asked, checks] { return ++asked > checks; };
         const SearchResult result = solve_complete(puzzle_of(picture), options);
         EXPECT_EQ(result.verdict, Verdict::TimedOut) << checks;
-        EXPECT_EQ(cells_against(result.known, picture), 0) << checks;
+        EXPECT_TRUE(agrees(result.known, picture)) << checks;
     }
 }
 
