@@ -137,13 +137,7 @@ TEST_F(AssistTest, FinishOnContradictingCluesNamesLinesThatAloneCannotHold) {
     std::vector<complete::Clue> columns(8, complete::Clue{8});
     columns[0] = {};
     const auto puzzle = std::get<complete::Puzzle>(complete::Puzzle::make(rows, columns));
-    complete::SearchOptions alone;
-    for (std::int32_t k = 0; k < 8; ++k) {
-        for (const Axis axis : {Axis::Row, Axis::Column}) {
-            if (std::find(named.begin(), named.end(), LineRef{axis, k}) == named.end()) alone.dropped_lines.push_back({axis, k});
-        }
-    }
-    EXPECT_EQ(complete::solve_complete(puzzle, alone).verdict, complete::SearchResult::Verdict::None);
+    EXPECT_EQ(verdict_of_lines_alone(puzzle, named), complete::SearchResult::Verdict::None);
     EXPECT_EQ(settings.get_text("Saugarde_X8"), std::nullopt) << "nothing to paint, nothing saved";
 }
 

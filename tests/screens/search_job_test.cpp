@@ -298,16 +298,7 @@ TEST(RunSearch, NamesLinesThatCannotAllHoldAndTheyCannot) {
     std::vector<complete::Clue> rows(4, complete::Clue{4});
     std::vector<complete::Clue> columns{{}, {4}, {4}, {4}};
     const auto puzzle = std::get<complete::Puzzle>(complete::Puzzle::make(rows, columns));
-    complete::SearchOptions alone;
-    for (std::int32_t k = 0; k < 4; ++k) {
-        for (const Axis axis : {Axis::Row, Axis::Column}) {
-            const LineRef line{axis, k};
-            if (std::find(reply.clashing_lines.begin(), reply.clashing_lines.end(), line) == reply.clashing_lines.end()) {
-                alone.dropped_lines.push_back(line);
-            }
-        }
-    }
-    EXPECT_EQ(complete::solve_complete(puzzle, alone).verdict, complete::SearchResult::Verdict::None);
+    EXPECT_EQ(testing::verdict_of_lines_alone(puzzle, reply.clashing_lines), complete::SearchResult::Verdict::None);
     EXPECT_EQ(reply.clashing_lines.size(), 2U) << "one full row and the empty column";
 }
 

@@ -1,13 +1,16 @@
 // The complete solver's clues and grids as the screens' tests write them: a clue in the keypad's
-// form, a grid as rows of '1' and '0' and back, and a printed grid as one line.
+// form, a grid as rows of '1' and '0' and back, and a printed grid as one line; and the solve of
+// some lines alone, to check lines a screen names.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "complete/puzzle.h"
+#include "complete/solver.h"
 #include "support/pictures.h"
 
 namespace nonogram::screens::testing {
@@ -44,6 +47,18 @@ inline complete::Grid grid_of_picture(const std::vector<std::string>& picture) {
 inline std::string without_line_feeds(std::string text) {
     std::erase(text, '\n');
     return text;
+}
+
+/// The verdict of a solve of the puzzle's `kept` lines alone, every other line left out.
+inline complete::SearchResult::Verdict verdict_of_lines_alone(const complete::Puzzle& puzzle,
+                                                              const std::vector<complete::LineRef>& kept) {
+    complete::SearchOptions alone;
+    const auto leave_out_unless_kept = [&](complete::LineRef line) {
+        if (std::find(kept.begin(), kept.end(), line) == kept.end()) alone.dropped_lines.push_back(line);
+    };
+    for (std::int32_t r = 0; r < puzzle.height(); ++r) leave_out_unless_kept({complete::Axis::Row, r});
+    for (std::int32_t c = 0; c < puzzle.width(); ++c) leave_out_unless_kept({complete::Axis::Column, c});
+    return complete::solve_complete(puzzle, alone).verdict;
 }
 
 }  // namespace nonogram::screens::testing
