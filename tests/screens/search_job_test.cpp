@@ -37,6 +37,10 @@ SearchRequest sail_request() {
     return request;
 }
 
+// What holds in both of its pictures: the staircase, with the loose pair unknown.
+const std::string sail_known =
+    std::string("1110000") + "1100000" + "1000000" + "0000000" + "0000550" + "0000550";
+
 struct RequestCase {
     const char* name;
     SearchRequest request;
@@ -46,7 +50,7 @@ void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<RequestCase> request_cases() {
     SearchRequest known = sail_request();
-    known.known_cells = std::string("1110000") + "1100000" + "1000000" + "0000000" + "0000550" + "0000550";
+    known.known_cells = sail_known;
     SearchRequest odd = sail_request();
     odd.row_clues[1] = "2\n\\r\r%";  // texts no keypad types still come back as they were
     odd.time_limit = std::chrono::milliseconds(0);
@@ -275,7 +279,7 @@ TEST(RunSearch, FindsTwoPicturesWhereTwoFit) {
     ASSERT_EQ(reply.solutions.size(), 2U);
     EXPECT_NE(reply.solutions[0], reply.solutions[1]);
     // The staircase is known, the loose pair is not.
-    EXPECT_EQ(reply.known_cells, std::string("1110000") + "1100000" + "1000000" + "0000000" + "0000550" + "0000550");
+    EXPECT_EQ(reply.known_cells, sail_known);
 }
 
 // Every row full, yet the first column empty: a row and that column cannot hold together.
@@ -311,7 +315,7 @@ TEST(RunSearch, KnownCellsNoSolutionHasAreNotTheCluesFault) {
 
 TEST(RunSearch, StopsWhenAskedWithTheKnownCellsAtLeast) {
     SearchRequest request = sail_request();
-    request.known_cells = std::string("1110000") + "1100000" + "1000000" + "0000000" + "0000550" + "0000550";
+    request.known_cells = sail_known;
     const SearchReply reply = run_search(request, [] { return true; });
     ASSERT_EQ(reply.verdict, Verdict::Stopped);
     EXPECT_FALSE(reply.completed);
