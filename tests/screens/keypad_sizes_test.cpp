@@ -208,9 +208,7 @@ TEST_P(SolveBySize, GoAgreesWithTheCompleteSolversLineLogic) {
     const std::string expected = print_grid(line.grid);
 
     if (c.through_size_choice) {
-        finish_tutorial();
-        open(menu_screen_name);
-        press([&] { menu().other_size(); });
+        open_size_choice();
         ui.set_text("Width", std::to_string(c.width));
         ui.set_text("Height", std::to_string(c.height));
         press([&] { current<SizeChoiceScreen>().open_size(); });

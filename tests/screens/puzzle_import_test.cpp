@@ -33,9 +33,7 @@ std::string non_text(const complete::Puzzle& puzzle, const char* separator) {
 class PuzzleImport : public ScreenTest {
 protected:
     void SetUp() override {
-        finish_tutorial();
-        open(menu_screen_name);
-        press([&] { menu().other_size(); });
+        open_size_choice();
         ASSERT_EQ(host.current_name(), size_choice_screen_name);
     }
     void import(std::string_view text) {

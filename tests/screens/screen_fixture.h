@@ -64,6 +64,12 @@ public:
     }
     /// Lets the first-run rule keep the user on the menu.
     void finish_tutorial() { settings.set_int("Demo", 1); }
+    /// Opens the size choice as the user does, from the menu with the tutorial done.
+    void open_size_choice() {
+        finish_tutorial();
+        open(menu_screen_name);
+        press([&] { menu().other_size(); });
+    }
 
     /// Runs one operation of the current screen through the host, as a button press would.
     template <typename Operation>
