@@ -14,18 +14,12 @@
 namespace nonogram::complete {
 namespace {
 
+using testing::agrees;
 using testing::grid_of;
 using testing::make_puzzle;
+using testing::soon;
+using testing::tested_backends;
 using Verdict = SearchResult::Verdict;
-
-// A generous deadline, so that a fault which makes a search exponential fails as a time-out.
-Deadline soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }
-
-std::vector<Backend> tested_backends() {
-    std::vector<Backend> backends{Backend::Builtin};
-    if (cadical_available()) backends.push_back(Backend::Cadical);
-    return backends;
-}
 
 SearchResult solve_with(const Puzzle& puzzle, Backend backend, std::int32_t limit = 2) {
     SearchOptions options;
@@ -33,14 +27,6 @@ SearchResult solve_with(const Puzzle& puzzle, Backend backend, std::int32_t limi
     options.backend = backend;
     options.deadline = soon();
     return solve_complete(puzzle, options);
-}
-
-bool agrees(const Grid& known, const Grid& solution) {
-    if (known.width() != solution.width() || known.height() != solution.height()) return false;
-    for (std::size_t i = 0; i < known.cells().size(); ++i) {
-        if (known.cells()[i] != Cell::Unknown && known.cells()[i] != solution.cells()[i]) return false;
-    }
-    return true;
 }
 
 struct PuzzleCase {
@@ -503,16 +489,6 @@ TEST(BuiltinSearch, SearchesOnSeveralThreadsAgreeWithOneAtATime) {
     }
 }
 
-// Cells a result gives as known that a solution does not have.
-std::int64_t cells_against(const Grid& known, const Grid& solution) {
-    std::int64_t against = 0;
-    for (std::size_t i = 0; i < known.cells().size(); ++i) {
-        const Cell cell = known.cells()[i];
-        if (cell != Cell::Unknown && cell != solution.cells()[i]) ++against;
-    }
-    return against;
-}
-
 // Searches that race on one puzzle (the builtin search on the puzzle and on it turned, and
 // CaDiCaL) give the verdict one search at a time gives; whichever wins, its solutions are
 // turned back to the puzzle as it stands and satisfy it.
@@ -542,7 +518,7 @@ TEST(Backend, SearchesThatRaceAgreeWithOneAtATime) {
             ASSERT_EQ(raced.solutions.size(), alone.solutions.size());
             for (const Grid& solution : raced.solutions) {
                 EXPECT_TRUE(satisfies(puzzle, solution));
-                EXPECT_EQ(cells_against(raced.known, solution), 0);
+                EXPECT_TRUE(agrees(raced.known, solution));
             }
             if (raced.solutions.size() == 2) {
                 EXPECT_NE(raced.solutions[0], raced.solutions[1]);
@@ -566,7 +542,7 @@ TEST(Backend, StoppedRaceTimesOutWithCellsThatHold) {
         options.stop = [&asked, checks] { return ++asked > checks; };
         const SearchResult result = solve_complete(puzzle_of(picture), options);
         EXPECT_EQ(result.verdict, Verdict::TimedOut) << checks;
-        EXPECT_EQ(cells_against(result.known, picture), 0) << checks;
+        EXPECT_TRUE(agrees(result.known, picture)) << checks;
     }
 }
 

@@ -9,16 +9,10 @@ namespace nonogram::complete {
 namespace {
 
 using testing::make_puzzle;
+using testing::soon;
+using testing::tested_backends;
 using Verdict = SearchResult::Verdict;
 using Status = ContradictoryLines::Status;
-
-Deadline soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }
-
-std::vector<Backend> tested_backends() {
-    std::vector<Backend> backends{Backend::Builtin};
-    if (cadical_available()) backends.push_back(Backend::Cadical);
-    return backends;
-}
 
 std::vector<LineRef> every_line(const Puzzle& puzzle) {
     std::vector<LineRef> lines;

@@ -9,13 +9,11 @@
 namespace nonogram::complete {
 namespace {
 
+using testing::agrees;
 using testing::grid_of;
 using testing::make_puzzle;
+using testing::soon;
 using Verdict = SearchResult::Verdict;
-
-// A generous deadline for searches that take milliseconds, so that a fault which makes them
-// exponential fails the test (as a time-out verdict) instead of hanging it.
-Deadline soon() { return std::chrono::steady_clock::now() + std::chrono::seconds(20); }
 
 std::string verdict_name(Verdict verdict) {
     switch (verdict) {
@@ -26,15 +24,6 @@ std::string verdict_name(Verdict verdict) {
         case Verdict::TimedOut: return "timed out";
     }
     return "?";
-}
-
-// Every known cell agrees with `solution`.
-bool agrees(const Grid& known, const Grid& solution) {
-    if (known.width() != solution.width() || known.height() != solution.height()) return false;
-    for (std::size_t i = 0; i < known.cells().size(); ++i) {
-        if (known.cells()[i] != Cell::Unknown && known.cells()[i] != solution.cells()[i]) return false;
-    }
-    return true;
 }
 
 struct RandomCase {

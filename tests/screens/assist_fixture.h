@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/solve_assistant.h"
+#include "solver_pictures.h"
 
 namespace nonogram::screens::testing {
 
@@ -27,20 +29,18 @@ inline const std::vector<std::string> sail_7x6{
 /// The cells of the loose pair, row after row.
 inline const std::vector<std::int32_t> sail_pair_cells{32, 33, 39, 40};
 
-/// A picture as rows of '1' and '0'.
-inline std::vector<std::string> rows_of(const complete::Grid& grid) {
-    std::vector<std::string> rows;
-    for (std::int32_t r = 0; r < grid.height(); ++r) {
-        std::string row;
-        for (std::int32_t c = 0; c < grid.width(); ++c) row += grid.at(r, c) == complete::Cell::Filled ? '1' : '0';
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 /// An 8 x 8 picture with only one solution, of which lines and counting leave 8 cells to the
 /// search (hints settle them by probing).
 inline std::vector<std::string> searched_8() { return rows_of(complete::random_grid(8, 8, 0.5, 40)); }
+
+/// A picture to type on the keypad screen that shows it.
+struct PictureCase {
+    const char* name;
+    std::vector<std::string> picture;
+    const char* screen;
+};
+
+inline void PrintTo(const PictureCase& c, std::ostream* out) { *out << c.name; }
 
 class AssistTest : public ScreenTest {
 public:
@@ -87,10 +87,6 @@ public:
             text += c == differs_mark_color ? 'd' : c == line_mark_color ? 'l' : c == settled_mark_color ? 's' : '.';
         }
         return text;
-    }
-    [[nodiscard]] bool shown(std::string_view name) const {
-        const MemoryUiObject* object = ui.find(name);
-        return object != nullptr && object->visible;
     }
 };
 

@@ -182,8 +182,6 @@ TEST_P(Paste, ReplacesTheFocusedCluesWithThePastedOne) {
     }
 }
 
-const std::string earlier = "earlier warning";
-
 INSTANTIATE_TEST_SUITE_P(
     Texts, Paste,
     ::testing::Values(PasteCase{"SpacedAsInPuzzles", "SampleScene", "Row 3", "0", "5 5", "5.5", ""},

@@ -56,7 +56,6 @@ protected:
     void go() {
         press([&] { keypad().Lancer_le_calcul(); });
     }
-    bool visible(std::string_view name) const { return ui.find(name)->visible; }
 };
 
 TEST_F(KeptCluesOnScreen, TypedCluesComeBackOnTheNextVisitOfTheSameGridOnly) {

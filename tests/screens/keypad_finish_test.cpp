@@ -22,19 +22,11 @@ std::string flipped(std::string digits, const std::vector<std::int32_t>& cells) 
     return digits;
 }
 
-struct UniqueCase {
-    const char* name;
-    std::vector<std::string> picture;
-    const char* screen;
-};
-
-void PrintTo(const UniqueCase& c, std::ostream* out) { *out << c.name; }
-
-class FinishUnique : public AssistTest, public ::testing::WithParamInterface<UniqueCase> {};
+class FinishUnique : public AssistTest, public ::testing::WithParamInterface<PictureCase> {};
 
 // Squares with combination files and grids without, rectangles among them.
 TEST_P(FinishUnique, PaintsTheOnlyPictureSaysSoAndSavesIt) {
-    const UniqueCase& c = GetParam();
+    const PictureCase& c = GetParam();
     open_and_type(c.picture, c.screen);
     const auto width = static_cast<std::int32_t>(c.picture.front().size());
     const auto height = static_cast<std::int32_t>(c.picture.size());
@@ -44,8 +36,8 @@ TEST_P(FinishUnique, PaintsTheOnlyPictureSaysSoAndSavesIt) {
     EXPECT_EQ(text("Resultats"), printed(c.picture));
     const KeypadSize size = keypad().size();
     EXPECT_EQ(settings.get_text(size.saved_result_key()), joined(c.picture));
-    EXPECT_TRUE(shown("Finish"));
-    EXPECT_FALSE(shown("Cancel"));
+    EXPECT_TRUE(visible("Finish"));
+    EXPECT_FALSE(visible("Cancel"));
     EXPECT_EQ(marks(width, height), std::string(static_cast<std::size_t>(width * height), '.'));
 
     // What the search was asked: the labels' clues, the grid, the limits; and its text is the same request.
@@ -62,14 +54,14 @@ TEST_P(FinishUnique, PaintsTheOnlyPictureSaysSoAndSavesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, FinishUnique,
-                         ::testing::Values(UniqueCase{"Searched_8", searched_8(), "Niveau_X8"},
-                                           UniqueCase{"House_8", house_8, "Niveau_X8"},
-                                           UniqueCase{"Tree_15", tree_15, "SampleScene"},
-                                           UniqueCase{"Searched_rectangle_12x9",
+                         ::testing::Values(PictureCase{"Searched_8", searched_8(), "Niveau_X8"},
+                                           PictureCase{"House_8", house_8, "Niveau_X8"},
+                                           PictureCase{"Tree_15", tree_15, "SampleScene"},
+                                           PictureCase{"Searched_rectangle_12x9",
                                                       rows_of(complete::random_grid(12, 9, 0.5, 7)), "Niveau_X12x9"},
-                                           UniqueCase{"Staircase_7x4", {"1110000", "1100000", "1000000", "0000001"},
+                                           PictureCase{"Staircase_7x4", {"1110000", "1100000", "1000000", "0000001"},
                                                       "Niveau_X7x4"}),
-                         [](const ::testing::TestParamInfo<UniqueCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<PictureCase>& c) { return std::string(c.param.name); });
 
 TEST_F(AssistTest, FinishAfterGoStartsFromGosCells) {
     open_and_type(searched_8(), "Niveau_X8");
@@ -145,13 +137,7 @@ TEST_F(AssistTest, FinishOnContradictingCluesNamesLinesThatAloneCannotHold) {
     std::vector<complete::Clue> columns(8, complete::Clue{8});
     columns[0] = {};
     const auto puzzle = std::get<complete::Puzzle>(complete::Puzzle::make(rows, columns));
-    complete::SearchOptions alone;
-    for (std::int32_t k = 0; k < 8; ++k) {
-        for (const Axis axis : {Axis::Row, Axis::Column}) {
-            if (std::find(named.begin(), named.end(), LineRef{axis, k}) == named.end()) alone.dropped_lines.push_back({axis, k});
-        }
-    }
-    EXPECT_EQ(complete::solve_complete(puzzle, alone).verdict, complete::SearchResult::Verdict::None);
+    EXPECT_EQ(verdict_of_lines_alone(puzzle, named), complete::SearchResult::Verdict::None);
     EXPECT_EQ(settings.get_text("Saugarde_X8"), std::nullopt) << "nothing to paint, nothing saved";
 }
 
@@ -162,8 +148,8 @@ TEST_F(AssistTest, WhileTheSearchRunsCancelStandsInFinishsPlaceAndCancelShowsThe
     search.hold = true;
     press_finish();
     EXPECT_TRUE(search.held().has_value());
-    EXPECT_FALSE(shown("Finish"));
-    EXPECT_TRUE(shown("Cancel"));
+    EXPECT_FALSE(visible("Finish"));
+    EXPECT_TRUE(visible("Cancel"));
     EXPECT_EQ(text("Explanation"), searching_message);
     frames(5);
     EXPECT_TRUE(keypad().searching()) << "still searching, frame after frame";
@@ -179,8 +165,8 @@ TEST_F(AssistTest, WhileTheSearchRunsCancelStandsInFinishsPlaceAndCancelShowsThe
     EXPECT_FALSE(keypad().searching());
     EXPECT_EQ(text("Explanation"), cancelled_message);
     EXPECT_EQ(cell_colors(8, 8), after_go) << "stopped at once: the cells known are Go's";
-    EXPECT_TRUE(shown("Finish"));
-    EXPECT_FALSE(shown("Cancel"));
+    EXPECT_TRUE(visible("Finish"));
+    EXPECT_FALSE(visible("Cancel"));
     EXPECT_EQ(settings.get_text("Saugarde_X8"), after_go);
 }
 
@@ -204,8 +190,8 @@ TEST_F(AssistTest, ANewClueDropsTheSearchOfTheOldOnes) {
     key(key_delete);
     EXPECT_FALSE(keypad().searching());
     EXPECT_FALSE(search.held().has_value()) << "the runner was told to drop it";
-    EXPECT_TRUE(shown("Finish"));
-    EXPECT_FALSE(shown("Cancel"));
+    EXPECT_TRUE(visible("Finish"));
+    EXPECT_FALSE(visible("Cancel"));
     EXPECT_EQ(text("Explanation"), "");
     EXPECT_FALSE(search.release());
     frames(2);
@@ -219,7 +205,7 @@ TEST_F(AssistTest, GoDropsTheSearchAndPaintsItsOwnResult) {
     press_go();
     EXPECT_FALSE(keypad().searching());
     EXPECT_GE(search.discards, 1);
-    EXPECT_TRUE(shown("Finish"));
+    EXPECT_TRUE(visible("Finish"));
     const std::string go = cell_colors(8, 8);
     EXPECT_NE(go.find('5'), std::string::npos);
     frames(2);
@@ -242,7 +228,7 @@ TEST_F(AssistTest, TheFinishedPictureComesBackAtTheNextVisit) {
     press_finish();
     open("Niveau_X8");
     EXPECT_EQ(cell_colors(8, 8), joined(searched_8()));
-    EXPECT_FALSE(shown("Cancel"));
+    EXPECT_FALSE(visible("Cancel"));
 }
 
 TEST_F(AssistTest, FinishChecksTheCluesAsGoDoes) {

@@ -16,20 +16,12 @@ std::size_t settled_count(const std::string& colors) {
     return settled;
 }
 
-struct HintCase {
-    const char* name;
-    std::vector<std::string> picture;
-    const char* screen;
-};
-
-void PrintTo(const HintCase& c, std::ostream* out) { *out << c.name; }
-
-class HintsInARow : public AssistTest, public ::testing::WithParamInterface<HintCase> {};
+class HintsInARow : public AssistTest, public ::testing::WithParamInterface<PictureCase> {};
 
 // Each hint settles at least one cell more, never one the picture has the other way, and the
 // hints end at the picture, which is then saved.
 TEST_P(HintsInARow, EndAtThePictureEachSettlingACellAndNoneWrong) {
-    const HintCase& c = GetParam();
+    const PictureCase& c = GetParam();
     open_and_type(c.picture, c.screen);
     const auto width = static_cast<std::int32_t>(c.picture.front().size());
     const auto height = static_cast<std::int32_t>(c.picture.size());
@@ -55,13 +47,13 @@ TEST_P(HintsInARow, EndAtThePictureEachSettlingACellAndNoneWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, HintsInARow,
-                         ::testing::Values(HintCase{"House_8", house_8, "Niveau_X8"},
-                                           HintCase{"Frame_8", frame_8, "Niveau_X8"},
-                                           HintCase{"Tree_15", tree_15, "SampleScene"},
-                                           HintCase{"Searched_8_by_probes", searched_8(), "Niveau_X8"},
-                                           HintCase{"Rectangle_9x13", rows_of(complete::random_grid(9, 13, 0.55, 2)),
+                         ::testing::Values(PictureCase{"House_8", house_8, "Niveau_X8"},
+                                           PictureCase{"Frame_8", frame_8, "Niveau_X8"},
+                                           PictureCase{"Tree_15", tree_15, "SampleScene"},
+                                           PictureCase{"Searched_8_by_probes", searched_8(), "Niveau_X8"},
+                                           PictureCase{"Rectangle_9x13", rows_of(complete::random_grid(9, 13, 0.55, 2)),
                                                     "Niveau_X9x13"}),
-                         [](const ::testing::TestParamInfo<HintCase>& c) { return std::string(c.param.name); });
+                         [](const ::testing::TestParamInfo<PictureCase>& c) { return std::string(c.param.name); });
 
 TEST_F(AssistTest, AHintSaysWhichLineSettlesWhatAndMarksThem) {
     open_and_type(house_8, "Niveau_X8");

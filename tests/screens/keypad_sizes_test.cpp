@@ -10,6 +10,7 @@
 #include "screen_fixture.h"
 #include "screens/layout_names.h"
 #include "screens/messages.h"
+#include "solver_pictures.h"
 
 namespace nonogram::screens::testing {
 namespace {
@@ -182,25 +183,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BoundCase{"RowOf2RefusesA3", "Niveau_X2x30", "Row 1", "3", "", maximum_message(2)}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// The clue text of a line of cells, as the keypad types it.
-std::string clue_text(const complete::Clue& clue) {
-    if (clue.empty()) return "0";
-    std::string text;
-    for (std::int32_t block : clue) {
-        if (!text.empty()) text += '.';
-        text += std::to_string(block);
-    }
-    return text;
-}
-
-std::string without_line_feeds(const std::string& printed) {
-    std::string all;
-    for (char c : printed) {
-        if (c != '\n') all += c;
-    }
-    return all;
-}
-
 struct SolveCase {
     const char* name;
     std::int32_t width;
@@ -226,9 +208,7 @@ TEST_P(SolveBySize, GoAgreesWithTheCompleteSolversLineLogic) {
     const std::string expected = print_grid(line.grid);
 
     if (c.through_size_choice) {
-        finish_tutorial();
-        open(menu_screen_name);
-        press([&] { menu().other_size(); });
+        open_size_choice();
         ui.set_text("Width", std::to_string(c.width));
         ui.set_text("Height", std::to_string(c.height));
         press([&] { current<SizeChoiceScreen>().open_size(); });

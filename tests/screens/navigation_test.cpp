@@ -168,7 +168,7 @@ TEST_P(RateButton, OpensOnlyAWebStorePageWhereThereIsOne) {
     system.platform_id = GetParam().platform;
     finish_tutorial();
     open(menu_screen_name);
-    EXPECT_EQ(ui.find("Noter_appli")->interactive, GetParam().opens) << "a button that would do nothing is off";
+    EXPECT_EQ(interactive("Noter_appli"), GetParam().opens) << "a button that would do nothing is off";
     press([&] { menu().Noter_appli(); });
     if (GetParam().opens) {
         EXPECT_EQ(system.opened, std::vector<std::string>{GetParam().address});

@@ -15,47 +15,25 @@
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/puzzle_import.h"
+#include "solver_pictures.h"
 
 namespace nonogram::screens::testing {
 namespace {
-
-std::string clue_line(const complete::Clue& clue, const char* separator) {
-    if (clue.empty()) return "0";
-    std::string line;
-    for (std::size_t k = 0; k < clue.size(); ++k) {
-        if (k != 0) line += separator;
-        line += std::to_string(clue[k]);
-    }
-    return line;
-}
-
-std::string dotted(const complete::Clue& clue) { return clue_line(clue, "."); }
 
 // The .non text of a puzzle, its clues' blocks separated by `separator`.
 std::string non_text(const complete::Puzzle& puzzle, const char* separator) {
     std::string text = "title \"imported\"\nwidth " + std::to_string(puzzle.width()) + "\nheight " +
                        std::to_string(puzzle.height()) + "\n\nrows\n";
-    for (const complete::Clue& clue : puzzle.rows()) text += clue_line(clue, separator) + "\n";
+    for (const complete::Clue& clue : puzzle.rows()) text += clue_text(clue, separator) + "\n";
     text += "\ncolumns\n";
-    for (const complete::Clue& clue : puzzle.columns()) text += clue_line(clue, separator) + "\n";
-    return text;
-}
-
-complete::Grid grid_of_picture(const std::vector<std::string>& picture) {
-    return *complete::grid_from_text(printed(picture));
-}
-
-std::string without_line_feeds(std::string text) {
-    std::erase(text, '\n');
+    for (const complete::Clue& clue : puzzle.columns()) text += clue_text(clue, separator) + "\n";
     return text;
 }
 
 class PuzzleImport : public ScreenTest {
 protected:
     void SetUp() override {
-        finish_tutorial();
-        open(menu_screen_name);
-        press([&] { menu().other_size(); });
+        open_size_choice();
         ASSERT_EQ(host.current_name(), size_choice_screen_name);
     }
     void import(std::string_view text) {
@@ -86,10 +64,10 @@ TEST_P(ImportGood, OpensTheScreenOfItsGridWithEveryClueAndGoSolves) {
     ASSERT_EQ(host.current_name(), c.screen);
     EXPECT_EQ(settings.get_text(last_grid_size_key), size.size_text());
     for (std::int32_t k = 1; k <= puzzle.height(); ++k) {
-        EXPECT_EQ(text(row_label_name(k)), dotted(puzzle.rows()[static_cast<std::size_t>(k - 1)])) << k;
+        EXPECT_EQ(text(row_label_name(k)), clue_text(puzzle.rows()[static_cast<std::size_t>(k - 1)])) << k;
     }
     for (std::int32_t k = 1; k <= puzzle.width(); ++k) {
-        EXPECT_EQ(text(column_label_name(k)), dotted(puzzle.columns()[static_cast<std::size_t>(k - 1)])) << k;
+        EXPECT_EQ(text(column_label_name(k)), clue_text(puzzle.columns()[static_cast<std::size_t>(k - 1)])) << k;
     }
     EXPECT_EQ(text("Texte_valeur_case"), text("Column 1"));
     // The old result belonged to other clues: no cell is painted until Go.
@@ -105,7 +83,7 @@ TEST_P(ImportGood, OpensTheScreenOfItsGridWithEveryClueAndGoSolves) {
     // The clues are those of any visit: they come back on the next one.
     open(menu_screen_name);
     open(c.screen);
-    EXPECT_EQ(text("Row 1"), dotted(puzzle.rows().front()));
+    EXPECT_EQ(text("Row 1"), clue_text(puzzle.rows().front()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

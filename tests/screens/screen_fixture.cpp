@@ -61,6 +61,18 @@ Rgba8 ScreenTest::color(std::string_view name) const {
     return object == nullptr ? Rgba8{0, 0, 0, 0} : object->color;
 }
 
+bool ScreenTest::visible(std::string_view name) const {
+    const MemoryUiObject* object = ui.find(name);
+    if (object == nullptr) ADD_FAILURE() << "no object \"" << name << "\" on the screen";
+    return object != nullptr && object->visible;
+}
+
+bool ScreenTest::interactive(std::string_view name) const {
+    const MemoryUiObject* object = ui.find(name);
+    if (object == nullptr) ADD_FAILURE() << "no object \"" << name << "\" on the screen";
+    return object != nullptr && object->interactive;
+}
+
 std::string ScreenTest::cell_colors(std::int32_t n) const { return cell_colors(n, n); }
 
 std::string ScreenTest::cell_colors(std::int32_t width, std::int32_t height) const {

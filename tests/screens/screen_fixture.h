@@ -64,6 +64,12 @@ public:
     }
     /// Lets the first-run rule keep the user on the menu.
     void finish_tutorial() { settings.set_int("Demo", 1); }
+    /// Opens the size choice as the user does, from the menu with the tutorial done.
+    void open_size_choice() {
+        finish_tutorial();
+        open(menu_screen_name);
+        press([&] { menu().other_size(); });
+    }
 
     /// Runs one operation of the current screen through the host, as a button press would.
     template <typename Operation>
@@ -82,6 +88,10 @@ public:
 
     [[nodiscard]] std::string text(std::string_view name) const;
     [[nodiscard]] Rgba8 color(std::string_view name) const;
+    /// Whether the named object is visible, or takes presses; false, and a failed test, when the
+    /// layout has no such object.
+    [[nodiscard]] bool visible(std::string_view name) const;
+    [[nodiscard]] bool interactive(std::string_view name) const;
     /// Every cell image's colour as one character: '0' white, '1' black, '5' yellow, '-' the layout's,
     /// 'x' an image the layout lacks.
     [[nodiscard]] std::string cell_colors(std::int32_t n) const;

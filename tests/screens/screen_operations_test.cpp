@@ -62,9 +62,9 @@ TEST_F(Operations, EraseAsksThroughItsOwnEntriesFirst) {
     ASSERT_EQ(operations.start("Niveau_X8"), OperationOutcome::Ran);
     EXPECT_EQ(keypad_operations.Clic_clavier(3), OperationOutcome::Ran);
     EXPECT_EQ(keypad_operations.ask_erase(), OperationOutcome::Ran);
-    EXPECT_TRUE(ui.find("Erase question")->visible);
+    EXPECT_TRUE(visible("Erase question"));
     EXPECT_EQ(keypad_operations.cancel_erase(), OperationOutcome::Ran);
-    EXPECT_FALSE(ui.find("Erase question")->visible);
+    EXPECT_FALSE(visible("Erase question"));
     EXPECT_EQ(text("Column 1"), "3");
     EXPECT_EQ(keypad_operations.ask_erase(), OperationOutcome::Ran);
     EXPECT_EQ(keypad_operations.Effacer_sauvergarde(), OperationOutcome::Ran);

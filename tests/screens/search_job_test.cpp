@@ -11,6 +11,7 @@
 #include "complete/families.h"
 #include "complete/solver.h"
 #include "screens/search_job.h"
+#include "solver_pictures.h"
 
 namespace nonogram::screens {
 namespace {
@@ -36,6 +37,10 @@ SearchRequest sail_request() {
     return request;
 }
 
+// What holds in both of its pictures: the staircase, with the loose pair unknown.
+const std::string sail_known =
+    std::string("1110000") + "1100000" + "1000000" + "0000000" + "0000550" + "0000550";
+
 struct RequestCase {
     const char* name;
     SearchRequest request;
@@ -45,7 +50,7 @@ void PrintTo(const RequestCase& c, std::ostream* out) { *out << c.name; }
 
 std::vector<RequestCase> request_cases() {
     SearchRequest known = sail_request();
-    known.known_cells = std::string("1110000") + "1100000" + "1000000" + "0000000" + "0000550" + "0000550";
+    known.known_cells = sail_known;
     SearchRequest odd = sail_request();
     odd.row_clues[1] = "2\n\\r\r%";  // texts no keypad types still come back as they were
     odd.time_limit = std::chrono::milliseconds(0);
@@ -274,7 +279,7 @@ TEST(RunSearch, FindsTwoPicturesWhereTwoFit) {
     ASSERT_EQ(reply.solutions.size(), 2U);
     EXPECT_NE(reply.solutions[0], reply.solutions[1]);
     // The staircase is known, the loose pair is not.
-    EXPECT_EQ(reply.known_cells, std::string("1110000") + "1100000" + "1000000" + "0000000" + "0000550" + "0000550");
+    EXPECT_EQ(reply.known_cells, sail_known);
 }
 
 // Every row full, yet the first column empty: a row and that column cannot hold together.
@@ -297,16 +302,7 @@ TEST(RunSearch, NamesLinesThatCannotAllHoldAndTheyCannot) {
     std::vector<complete::Clue> rows(4, complete::Clue{4});
     std::vector<complete::Clue> columns{{}, {4}, {4}, {4}};
     const auto puzzle = std::get<complete::Puzzle>(complete::Puzzle::make(rows, columns));
-    complete::SearchOptions alone;
-    for (std::int32_t k = 0; k < 4; ++k) {
-        for (const Axis axis : {Axis::Row, Axis::Column}) {
-            const LineRef line{axis, k};
-            if (std::find(reply.clashing_lines.begin(), reply.clashing_lines.end(), line) == reply.clashing_lines.end()) {
-                alone.dropped_lines.push_back(line);
-            }
-        }
-    }
-    EXPECT_EQ(complete::solve_complete(puzzle, alone).verdict, complete::SearchResult::Verdict::None);
+    EXPECT_EQ(testing::verdict_of_lines_alone(puzzle, reply.clashing_lines), complete::SearchResult::Verdict::None);
     EXPECT_EQ(reply.clashing_lines.size(), 2U) << "one full row and the empty column";
 }
 
@@ -319,7 +315,7 @@ TEST(RunSearch, KnownCellsNoSolutionHasAreNotTheCluesFault) {
 
 TEST(RunSearch, StopsWhenAskedWithTheKnownCellsAtLeast) {
     SearchRequest request = sail_request();
-    request.known_cells = std::string("1110000") + "1100000" + "1000000" + "0000000" + "0000550" + "0000550";
+    request.known_cells = sail_known;
     const SearchReply reply = run_search(request, [] { return true; });
     ASSERT_EQ(reply.verdict, Verdict::Stopped);
     EXPECT_FALSE(reply.completed);
@@ -344,16 +340,8 @@ TEST(RunSearch, StopsAtItsTimeLimit) {
     SearchRequest request;
     request.width = 30;
     request.height = 30;
-    for (const complete::Clue& clue : puzzle.rows()) {
-        std::string text;
-        for (const std::int32_t block : clue) text += (text.empty() ? "" : ".") + std::to_string(block);
-        request.row_clues.push_back(text.empty() ? "0" : text);
-    }
-    for (const complete::Clue& clue : puzzle.columns()) {
-        std::string text;
-        for (const std::int32_t block : clue) text += (text.empty() ? "" : ".") + std::to_string(block);
-        request.column_clues.push_back(text.empty() ? "0" : text);
-    }
+    for (const complete::Clue& clue : puzzle.rows()) request.row_clues.push_back(testing::clue_text(clue));
+    for (const complete::Clue& clue : puzzle.columns()) request.column_clues.push_back(testing::clue_text(clue));
     request.time_limit = std::chrono::milliseconds(0);
     const SearchReply reply = run_search(request);
     EXPECT_EQ(reply.verdict, Verdict::Stopped);

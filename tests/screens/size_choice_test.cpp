@@ -11,9 +11,7 @@ namespace {
 class SizeChoice : public ScreenTest {
 protected:
     void SetUp() override {
-        finish_tutorial();
-        open(menu_screen_name);
-        press([&] { menu().other_size(); });
+        open_size_choice();
     }
     SizeChoiceScreen& choice() { return current<SizeChoiceScreen>(); }
     void choose(std::string_view width, std::string_view height) {

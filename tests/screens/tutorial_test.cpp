@@ -36,8 +36,6 @@ protected:
             type_field(column_field_name(static_cast<std::int32_t>(k + 1)), clues.columns[k]);
         }
     }
-    bool interactive(std::string_view name) const { return ui.find(name)->interactive; }
-    bool visible(std::string_view name) const { return ui.find(name)->visible; }
 };
 
 struct StepCase {
