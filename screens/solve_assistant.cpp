@@ -286,13 +286,7 @@ void SolveAssistant::show_step(const CheckedClues& clues, const complete::NextSt
             for (const auto& [cell, value] : step.settled) sure_.set(cell.row, cell.column, value);
             reasons_.record(step.settled, step.deduction);
             show_grid(sure_, true);
-            // The line the step read (for a probe that failed one way, the line left without
-            // arrangement), or the probed cell when both ways agreed.
-            if (step.deduction.kind == Deduction::Kind::ProbeAgreement) {
-                mark(index_of(step.deduction.cell), line_mark_color);
-            } else {
-                mark_line(step.deduction.line);
-            }
+            mark_reading(step.deduction);
             mark_cells(step.settled);
             say(explain_deduction(step.deduction, clues.puzzle));
             return;
@@ -342,11 +336,7 @@ void SolveAssistant::explain_cell(std::int32_t index) {
     switch (reasons_.origin(index, services_.search.on_thread_limit(why_time_limit))) {
         case CellOrigin::Reasoned: {
             const Deduction& deduction = *reasons_.deduction_of(index);
-            if (deduction.kind == Deduction::Kind::ProbeAgreement) {
-                mark(index_of(deduction.cell), line_mark_color);
-            } else {
-                mark_line(deduction.line);
-            }
+            mark_reading(deduction);
             mark(index, settled_mark_color);
             say(explain_deduction(deduction, *story_puzzle_));
             return;
@@ -398,6 +388,16 @@ void SolveAssistant::mark_line(LineRef line) {
     const std::int32_t length = row ? size_.width() : size_.height();
     for (std::int32_t p = 0; p < length; ++p) {
         mark(row ? index_of(CellRef{line.index, p}) : index_of(CellRef{p, line.index}), line_mark_color);
+    }
+}
+
+void SolveAssistant::mark_reading(const Deduction& deduction) {
+    // The line the deduction read (for a probe that failed one way, the line left without
+    // arrangement), or the probed cell when both ways agreed.
+    if (deduction.kind == Deduction::Kind::ProbeAgreement) {
+        mark(index_of(deduction.cell), line_mark_color);
+    } else {
+        mark_line(deduction.line);
     }
 }
 
