@@ -98,11 +98,6 @@ std::optional<std::vector<Field>> fields_of(std::string_view text, std::string_v
     return fields;
 }
 
-bool is_cell_digits(std::string_view digits, std::int64_t cells, std::string_view allowed) {
-    if (static_cast<std::int64_t>(digits.size()) != cells) return false;
-    return digits.find_first_not_of(allowed) == std::string_view::npos;
-}
-
 // True the first time a field of `bit` is read, which `seen` then holds: a field given once.
 bool first_time(int& seen, int bit) {
     if ((seen & bit) != 0) return false;
@@ -274,6 +269,11 @@ SearchReply reply_of(const complete::Puzzle& puzzle, const complete::SearchResul
 }
 
 }  // namespace
+
+bool is_cell_digits(std::string_view digits, std::int64_t cells, std::string_view allowed) {
+    if (static_cast<std::int64_t>(digits.size()) != cells) return false;
+    return digits.find_first_not_of(allowed) == std::string_view::npos;
+}
 
 std::string cell_digits(const complete::Grid& grid) {
     std::string digits;
