@@ -70,6 +70,8 @@ private:
         CellOrigin fallback;
     };
     void replay(std::chrono::milliseconds budget);
+    // The index of a cell of the grid, row after row; nothing for a cell outside it.
+    [[nodiscard]] std::optional<std::size_t> index_of(complete::CellRef cell) const;
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
