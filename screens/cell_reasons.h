@@ -38,9 +38,6 @@ public:
     /// Every cell Open.
     CellReasons(std::int32_t width, std::int32_t height);
 
-    [[nodiscard]] std::int32_t width() const { return width_; }
-    [[nodiscard]] std::int32_t height() const { return height_; }
-
     /// Cell `index` (row after row) was settled by `deduction`.
     void record(const std::vector<std::pair<complete::CellRef, complete::Cell>>& cells,
                 const complete::Deduction& deduction);
