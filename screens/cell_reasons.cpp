@@ -49,16 +49,21 @@ CellReasons::CellReasons(std::int32_t width, std::int32_t height)
       origins_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), CellOrigin::Open),
       steps_(origins_.size(), -1) {}
 
+std::optional<std::size_t> CellReasons::index_of(CellRef cell) const {
+    if (cell.row < 0 || cell.row >= height_ || cell.column < 0 || cell.column >= width_) return std::nullopt;
+    return static_cast<std::size_t>(cell.row) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(cell.column);
+}
+
 void CellReasons::record(const std::vector<std::pair<CellRef, Cell>>& cells, const Deduction& deduction) {
     const auto step = static_cast<std::int32_t>(deductions_.size());
     bool used = false;
     for (const auto& [cell, value] : cells) {
-        if (cell.row < 0 || cell.row >= height_ || cell.column < 0 || cell.column >= width_) continue;
-        const auto index = static_cast<std::size_t>(cell.row) * static_cast<std::size_t>(width_) +
-                           static_cast<std::size_t>(cell.column);
-        origins_[index] = CellOrigin::Reasoned;
-        steps_[index] = step;
-        if (pending_) pending_->cells[index] = 0;
+        const std::optional<std::size_t> index = index_of(cell);
+        if (!index) continue;
+        origins_[*index] = CellOrigin::Reasoned;
+        steps_[*index] = step;
+        if (pending_) pending_->cells[*index] = 0;
         used = true;
     }
     if (used) deductions_.push_back(deduction);
@@ -99,12 +104,11 @@ void CellReasons::replay(std::chrono::milliseconds budget) {
     trace_reasoning(pending.puzzle, pending.from, pending.depth, deadline, [&](const Deduction& deduction) {
         std::vector<std::pair<CellRef, Cell>> waiting;
         for (const auto& settled : settled_by(deduction)) {
-            const CellRef cell = settled.first;
-            const auto index = static_cast<std::size_t>(cell.row) * static_cast<std::size_t>(width_) +
-                               static_cast<std::size_t>(cell.column);
-            if (index < pending.cells.size() && pending.cells[index] != 0) {
+            // `pending.cells` has a byte for every cell of the grid, as `defer` checked.
+            const std::optional<std::size_t> index = index_of(settled.first);
+            if (index && pending.cells[*index] != 0) {
                 waiting.push_back(settled);
-                pending.cells[index] = 0;
+                pending.cells[*index] = 0;
             }
         }
         if (!waiting.empty()) record(waiting, deduction);

@@ -38,9 +38,6 @@ public:
     /// Every cell Open.
     CellReasons(std::int32_t width, std::int32_t height);
 
-    [[nodiscard]] std::int32_t width() const { return width_; }
-    [[nodiscard]] std::int32_t height() const { return height_; }
-
     /// Cell `index` (row after row) was settled by `deduction`.
     void record(const std::vector<std::pair<complete::CellRef, complete::Cell>>& cells,
                 const complete::Deduction& deduction);
@@ -70,6 +67,8 @@ private:
         CellOrigin fallback;
     };
     void replay(std::chrono::milliseconds budget);
+    // The index of a cell of the grid, row after row; nothing for a cell outside it.
+    [[nodiscard]] std::optional<std::size_t> index_of(complete::CellRef cell) const;
 
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;

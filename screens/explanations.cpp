@@ -169,9 +169,8 @@ std::string clashing_lines_sentence(const std::vector<LineRef>& lines) {
     if (!rows.empty()) parts.push_back(part(rows, "row", "rows"));
     if (!columns.empty()) parts.push_back(part(columns, "column", "columns"));
     if (parts.empty()) return {};
-    std::string text = parts.front();
+    std::string text = listed(parts);
     text.front() = static_cast<char>(text.front() - 'a' + 'A');
-    if (parts.size() > 1) text += " and " + parts.back();
     if (lines.size() == 1) return text + " cannot hold: check this clue.";
     return text + " cannot all hold: check these clues.";
 }

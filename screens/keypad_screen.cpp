@@ -169,6 +169,16 @@ void KeypadScreen::Verification_clavier2(std::string_view nom_case_a_chercher) {
     ui.set_text("Texte_valeur_case", outcome.text);
 }
 
+std::optional<std::string> KeypadScreen::drop_trailing_dot(const std::string& name) {
+    Ui& ui = core_.services().ui;
+    std::optional<std::string> clue = ui.text(name);
+    if (clue && !clue->empty() && clue->back() == '.') {
+        clue->pop_back();
+        ui.set_text(name, *clue);
+    }
+    return clue;
+}
+
 void KeypadScreen::move_focus(std::int32_t step) {
     std::int32_t position = focus_actuel_ + step;
     if (position > size_.lines()) position = 1;
@@ -180,12 +190,7 @@ void KeypadScreen::move_focus_to(std::int32_t position) {
     Ui& ui = core_.services().ui;
     ui.set_color(focus_image_name(focus_actuel_), unfocused_line_color);
 
-    // The line left behind loses one trailing '.', the half-typed separator of a next block.
-    const std::string left = focused_line_name(focus_actuel_);
-    if (std::optional<std::string> clue = ui.text(left); clue && !clue->empty() && clue->back() == '.') {
-        clue->pop_back();
-        ui.set_text(left, *clue);
-    }
+    drop_trailing_dot(focused_line_name(focus_actuel_));  // of the line left behind
 
     focus_actuel_ = position;
 
@@ -262,12 +267,7 @@ bool KeypadScreen::tidy_clues_as_go() {
         return false;
     }
 
-    const std::string focused = focused_line_name(focus_actuel_);
-    if (std::optional<std::string> clue = ui.text(focused)) {
-        if (!clue->empty() && clue->back() == '.') {
-            clue->pop_back();
-            ui.set_text(focused, *clue);
-        }
+    if (const std::optional<std::string> clue = drop_trailing_dot(focused_line_name(focus_actuel_))) {
         ui.set_text("Texte_valeur_case", *clue);
     }
     return true;

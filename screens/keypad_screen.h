@@ -132,6 +132,10 @@ private:
     /// Cells of the line at a focus position: the height for a column, the width for a row.
     [[nodiscard]] std::int32_t line_length_at(std::int32_t position) const;
     void edit_focused_clue(std::int32_t valeur_touche);
+    /// Drops one trailing '.' of the clue label `name`, the half-typed separator of a next block,
+    /// as the line the focus leaves and Go's focused line do; the label's text after, nothing
+    /// when the layout has no such label.
+    std::optional<std::string> drop_trailing_dot(const std::string& name);
     void move_focus(std::int32_t step);
     /// Moves the focus from the current position to `position`, 1..W+H.
     void move_focus_to(std::int32_t position);

@@ -98,18 +98,15 @@ std::optional<std::vector<Field>> fields_of(std::string_view text, std::string_v
     return fields;
 }
 
-bool is_cell_digits(std::string_view digits, std::int64_t cells, std::string_view allowed) {
-    if (static_cast<std::int64_t>(digits.size()) != cells) return false;
-    return digits.find_first_not_of(allowed) == std::string_view::npos;
+// True the first time a field of `bit` is read, which `seen` then holds: a field given once.
+bool first_time(int& seen, int bit) {
+    if ((seen & bit) != 0) return false;
+    seen |= bit;
+    return true;
 }
 
 // Reads one field into the request; an error message when it cannot be.
 std::optional<std::string> read_request_field(const Field& field, SearchRequest& request, int& seen) {
-    const auto once = [&seen](int bit) {
-        if ((seen & bit) != 0) return false;
-        seen |= bit;
-        return true;
-    };
     if (field.key == "row" || field.key == "column") {
         std::optional<std::string> clue = unescaped(field.value);
         if (!clue) return "a clue text with a broken escape";
@@ -117,7 +114,7 @@ std::optional<std::string> read_request_field(const Field& field, SearchRequest&
         return std::nullopt;
     }
     if (field.key == "known") {
-        if (!once(1)) return "known given twice";
+        if (!first_time(seen, 1)) return "known given twice";
         request.known_cells = std::string(field.value);
         return std::nullopt;
     }
@@ -131,7 +128,7 @@ std::optional<std::string> read_request_field(const Field& field, SearchRequest&
                    {"solution_limit", 16, largest_solution_limit}};
     for (const auto& number : numbers) {
         if (field.key != number.key) continue;
-        if (!once(number.bit)) return std::string(number.key) + " given twice";
+        if (!first_time(seen, number.bit)) return std::string(number.key) + " given twice";
         const std::optional<std::int64_t> value = number_of(field.value, number.most);
         if (!value) return std::string(number.key) + " out of range";
         if (number.bit == 2) request.width = static_cast<std::int32_t>(*value);
@@ -173,7 +170,7 @@ std::optional<LineRef> line_of_words(std::string_view text) {
 }
 
 // The cell digits of a `solution` or `known` field.
-std::optional<std::string> read_cells_field(const Field& field, SearchReply& reply, bool& known_seen) {
+std::optional<std::string> read_cells_field(const Field& field, SearchReply& reply, int& seen) {
     const bool solution = field.key == "solution";
     if (field.value.find_first_not_of(solution ? "01" : "015") != std::string_view::npos) {
         return std::string(field.key) + " holds another character than a cell digit";
@@ -182,37 +179,30 @@ std::optional<std::string> read_cells_field(const Field& field, SearchReply& rep
         reply.solutions.emplace_back(field.value);
         return std::nullopt;
     }
-    if (known_seen) return std::string("known given twice");
-    known_seen = true;
+    if (!first_time(seen, 4)) return std::string("known given twice");
     reply.known_cells = std::string(field.value);
     return std::nullopt;
 }
 
 std::optional<std::string> read_reply_field(const Field& field, SearchReply& reply, int& seen) {
-    const auto once = [&seen](int bit) {
-        if ((seen & bit) != 0) return false;
-        seen |= bit;
-        return true;
-    };
     if (field.key == "verdict") {
         const std::optional<Verdict> verdict = verdict_of_word(field.value);
-        if (!once(1) || !verdict) return "a verdict missing, doubled or unknown";
+        if (!first_time(seen, 1) || !verdict) return "a verdict missing, doubled or unknown";
         reply.verdict = *verdict;
     } else if (field.key == "completed") {
-        if (!once(2) || (field.value != "0" && field.value != "1")) return "completed doubled or not 0 or 1";
+        if (!first_time(seen, 2) || (field.value != "0" && field.value != "1")) {
+            return "completed doubled or not 0 or 1";
+        }
         reply.completed = field.value == "1";
     } else if (field.key == "solution" || field.key == "known") {
-        bool known_seen = (seen & 4) != 0;
-        std::optional<std::string> error = read_cells_field(field, reply, known_seen);
-        if (known_seen) seen |= 4;
-        return error;
+        return read_cells_field(field, reply, seen);
     } else if (field.key == "line") {
         const std::optional<LineRef> line = line_of_words(field.value);
         if (!line) return "a line that is not \"row N\" or \"column N\"";
         reply.clashing_lines.push_back(*line);
     } else if (field.key == "refusal") {
         std::optional<std::string> refusal = unescaped(field.value);
-        if (!once(8) || !refusal) return "a refusal doubled or with a broken escape";
+        if (!first_time(seen, 8) || !refusal) return "a refusal doubled or with a broken escape";
         reply.refusal = std::move(*refusal);
     } else {
         return "an unknown field \"" + escaped(field.key) + "\"";
@@ -279,6 +269,11 @@ SearchReply reply_of(const complete::Puzzle& puzzle, const complete::SearchResul
 }
 
 }  // namespace
+
+bool is_cell_digits(std::string_view digits, std::int64_t cells, std::string_view allowed) {
+    if (static_cast<std::int64_t>(digits.size()) != cells) return false;
+    return digits.find_first_not_of(allowed) == std::string_view::npos;
+}
 
 std::string cell_digits(const complete::Grid& grid) {
     std::string digits;

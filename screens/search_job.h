@@ -111,6 +111,8 @@ struct SearchReply {
 /// search by ending its worker, as a browser ends a Web Worker.
 [[nodiscard]] SearchReply stopped_reply(const SearchRequest& request);
 
+/// True when `digits` is `cells` characters long and holds no character but those of `allowed`.
+[[nodiscard]] bool is_cell_digits(std::string_view digits, std::int64_t cells, std::string_view allowed);
 /// The cell digits of a grid row after row: '1' filled, '0' empty, '5' unknown.
 [[nodiscard]] std::string cell_digits(const complete::Grid& grid);
 /// The grid of `width` x `height` cell digits; every character but '0' and '1' is Unknown. A text

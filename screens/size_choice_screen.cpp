@@ -1,6 +1,8 @@
 // The size choice's fields, steps and opening of the chosen grid.
 #include "screens/size_choice_screen.h"
 
+#include <algorithm>
+
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/puzzle_import.h"
@@ -38,12 +40,8 @@ void SizeChoiceScreen::change_height(std::int32_t step) { change_side(height_fie
 
 void SizeChoiceScreen::change_side(std::string_view field, std::int32_t step) {
     const std::int32_t side = side_of_digits(services_.ui.text(field).value_or("")).value_or(default_chosen_side);
-    // Steps beyond one are taken whole but never past the bounds, so no sum can overflow.
-    std::int32_t next = side;
-    if (step > 0) next = step > largest_side - side ? largest_side : side + step;
-    if (step < 0) next = step < smallest_side - side ? smallest_side : side + step;
-    if (next < smallest_side) next = smallest_side;
-    if (next > largest_side) next = largest_side;
+    // Summed in 64 bits, so a step of any size is taken whole and then kept within the bounds.
+    const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{side} + step, smallest_side, largest_side);
     services_.ui.set_text(field, std::to_string(next));
     services_.ui.set_text("Texte_avertissement", "");
 }

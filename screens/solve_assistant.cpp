@@ -31,11 +31,6 @@ std::vector<std::uint8_t> newly_decided(const Grid& before, const Grid& after) {
     return cells;
 }
 
-bool fits_grid(std::string_view digits, const KeypadSize& size, std::string_view allowed) {
-    return digits.size() == static_cast<std::size_t>(size.cells()) &&
-           digits.find_first_not_of(allowed) == std::string_view::npos;
-}
-
 }  // namespace
 
 std::string result_clues_key(const KeypadSize& size) { return "Result_clues_X" + size.size_text(); }
@@ -58,7 +53,7 @@ void SolveAssistant::restore(const KeptClues& clues) {
     ui.set_visible(finish_button_name, true);
     const std::string& shown = core_.Resultat_a_afficher_sans_retour_ligne;
     const std::optional<std::string> kept = services_.settings.get_text(result_clues_key(size_));
-    if (!kept || !fits_grid(shown, size_, "015")) return;
+    if (!kept || !is_cell_digits(shown, size_.cells(), "015")) return;
     const std::optional<KeptClues> kept_clues = decode_kept_clues(*kept, size_.width(), size_.height());
     if (!kept_clues || *kept_clues != clues) return;
     auto made = puzzle_of_kept_clues(clues);
@@ -184,14 +179,14 @@ void SolveAssistant::poll_search() {
 void SolveAssistant::apply(const SearchReply& reply) {
     const Search search = std::move(*search_);
     end_search();
-    const bool digits_fit = fits_grid(reply.known_cells, size_, "015");
+    const bool digits_fit = is_cell_digits(reply.known_cells, size_.cells(), "015");
     switch (reply.verdict) {
         case Verdict::Unique:
         case Verdict::Found:
         case Verdict::Multiple:
             if (!digits_fit || reply.solutions.size() < (reply.verdict == Verdict::Multiple ? 2U : 1U) ||
-                !fits_grid(reply.solutions[0], size_, "01") ||
-                (reply.verdict == Verdict::Multiple && !fits_grid(reply.solutions[1], size_, "01"))) {
+                !is_cell_digits(reply.solutions[0], size_.cells(), "01") ||
+                (reply.verdict == Verdict::Multiple && !is_cell_digits(reply.solutions[1], size_.cells(), "01"))) {
                 say(damaged_reply_message);
                 return;
             }
@@ -286,13 +281,7 @@ void SolveAssistant::show_step(const CheckedClues& clues, const complete::NextSt
             for (const auto& [cell, value] : step.settled) sure_.set(cell.row, cell.column, value);
             reasons_.record(step.settled, step.deduction);
             show_grid(sure_, true);
-            // The line the step read (for a probe that failed one way, the line left without
-            // arrangement), or the probed cell when both ways agreed.
-            if (step.deduction.kind == Deduction::Kind::ProbeAgreement) {
-                mark(index_of(step.deduction.cell), line_mark_color);
-            } else {
-                mark_line(step.deduction.line);
-            }
+            mark_reading(step.deduction);
             mark_cells(step.settled);
             say(explain_deduction(step.deduction, clues.puzzle));
             return;
@@ -342,11 +331,7 @@ void SolveAssistant::explain_cell(std::int32_t index) {
     switch (reasons_.origin(index, services_.search.on_thread_limit(why_time_limit))) {
         case CellOrigin::Reasoned: {
             const Deduction& deduction = *reasons_.deduction_of(index);
-            if (deduction.kind == Deduction::Kind::ProbeAgreement) {
-                mark(index_of(deduction.cell), line_mark_color);
-            } else {
-                mark_line(deduction.line);
-            }
+            mark_reading(deduction);
             mark(index, settled_mark_color);
             say(explain_deduction(deduction, *story_puzzle_));
             return;
@@ -398,6 +383,16 @@ void SolveAssistant::mark_line(LineRef line) {
     const std::int32_t length = row ? size_.width() : size_.height();
     for (std::int32_t p = 0; p < length; ++p) {
         mark(row ? index_of(CellRef{line.index, p}) : index_of(CellRef{p, line.index}), line_mark_color);
+    }
+}
+
+void SolveAssistant::mark_reading(const Deduction& deduction) {
+    // The line the deduction read (for a probe that failed one way, the line left without
+    // arrangement), or the probed cell when both ways agreed.
+    if (deduction.kind == Deduction::Kind::ProbeAgreement) {
+        mark(index_of(deduction.cell), line_mark_color);
+    } else {
+        mark_line(deduction.line);
     }
 }
 

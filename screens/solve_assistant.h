@@ -132,6 +132,8 @@ private:
     void say(std::string_view text);
     void mark(std::int32_t index, Rgba8 color);
     void mark_line(complete::LineRef line);
+    // What a deduction read: its line, or the probed cell of a probe whose two ways agreed.
+    void mark_reading(const complete::Deduction& deduction);
     void mark_cells(const std::vector<std::pair<complete::CellRef, complete::Cell>>& cells);
     // Clears the marks but those of the cells that differ in another picture.
     void clear_marks();
