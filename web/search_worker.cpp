@@ -1,5 +1,6 @@
 // The search of the page's Web Worker (site/search_worker.js), which loads the page's module and
-// calls this function alone: a search request in as text and its reply out as text.
+// calls these functions alone: a search request in as text and its reply out as text, and a small
+// search to warm the module up.
 #include <emscripten/emscripten.h>
 
 #include <chrono>

@@ -1,5 +1,5 @@
 // The page's search worker: the complete solver of the page's own module (nonogram.js, its
-// nonogram_search function alone; the screens stay on the page), one search at a time, off the
+// search functions of search_worker.cpp alone; the screens stay on the page), one search at a time, off the
 // page's thread. The page posts { ticket, request } with the request's text; the worker posts
 // { ready: true } once loaded, and { ticket, reply } with the reply's text, or an empty reply
 // when the module could not load or failed inside the search (the page then drops this worker,
