@@ -6,7 +6,7 @@
 //   node web/bench/finish_bench.mjs [PUZZLE_FOLDER] [--seeds N]
 import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { launchBrowser, phone, readPuzzle, siteDir, startServer, waitForScreen } from '../tests/support.mjs';
+import { closeSite, menuPage, openSite, readPuzzle, waitForScreen } from '../tests/support.mjs';
 import { keptCluesValue, puzzleOfPicture, randomPicture } from '../tests/random_puzzles.mjs';
 
 const throttle = 4;
@@ -35,10 +35,9 @@ function folderPuzzles() {
   return found;
 }
 
-// One Finish: the clues kept for the 15 x 15 screen (and no result, so the search starts from
-// nothing), the screen opened from the menu, its search worker loaded as it is once the clues are
-// typed, then the tap and the painted frame after the reply.
-async function measureFinish(page, puzzle) {
+// The 15 x 15 screen opened from the menu with `puzzle`'s clues kept for it and no result, so that
+// a search or a hint starts from nothing.
+async function openWithClues(page, puzzle) {
   await page.evaluate((clues) => {
     localStorage.setItem('Indices_X15', clues);
     localStorage.removeItem('Saugarde_X15');
@@ -46,6 +45,13 @@ async function measureFinish(page, puzzle) {
   }, keptCluesValue(puzzle));
   await page.click('[data-name="X15"]');
   await waitForScreen(page, 'SampleScene');
+}
+
+// One Finish: the clues kept for the 15 x 15 screen (and no result, so the search starts from
+// nothing), the screen opened from the menu, its search worker loaded as it is once the clues are
+// typed, then the tap and the painted frame after the reply.
+async function measureFinish(page, puzzle) {
+  await openWithClues(page, puzzle);
   await page.waitForFunction(() => document.documentElement.dataset.searchReady !== undefined, { timeout: 30000 });
   const result = await page.evaluate((searchingText) => new Promise((done) => {
     const label = document.querySelector('[data-name="Explanation"]');
@@ -69,13 +75,7 @@ async function measureFinish(page, puzzle) {
 // Hint pressed until the grid is settled or only a guess goes further, on the screen of a
 // puzzle's clues: each press as the operation with the style and layout it causes.
 async function measureHints(page, puzzle) {
-  await page.evaluate((clues) => {
-    localStorage.setItem('Indices_X15', clues);
-    localStorage.removeItem('Saugarde_X15');
-    localStorage.removeItem('Result_clues_X15');
-  }, keptCluesValue(puzzle));
-  await page.click('[data-name="X15"]');
-  await waitForScreen(page, 'SampleScene');
+  await openWithClues(page, puzzle);
   const result = await page.evaluate(async () => {
     const label = document.querySelector('[data-name="Explanation"]');
     const presses = [];
@@ -98,17 +98,9 @@ async function measureHints(page, puzzle) {
   return result;
 }
 
-const server = await startServer({ root: siteDir });
-const browser = await launchBrowser();
+const { browser, server } = await openSite();
 try {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.emulate({ viewport: phone.viewport, userAgent: phone.userAgent });
-  await page.goto(server.url);
-  await waitForScreen(page);
-  await page.evaluate(() => localStorage.setItem('Demo', '1'));
-  await page.reload();
-  await waitForScreen(page, 'Menu_principal');
+  const page = await menuPage(browser, server);
   await page.waitForFunction(() => document.documentElement.dataset.prepared !== undefined, { timeout: 30000 });
   await page.emulateCPUThrottling(throttle);
   console.log(`Finish in the web app, chromium ${await browser.version()}, CPU throttled ${throttle}x: ` +
@@ -116,7 +108,10 @@ try {
 
   const verdicts = (list) => {
     const counts = new Map();
-    for (const run of list) counts.set(run.said.split(':')[0].split('.')[0], (counts.get(run.said.split(':')[0].split('.')[0]) || 0) + 1);
+    for (const run of list) {
+      const said = run.said.split(':')[0].split('.')[0];
+      counts.set(said, (counts.get(said) || 0) + 1);
+    }
     return [...counts].map(([said, count]) => `${count} "${said}"`).join(', ');
   };
   for (const density of densities) {
@@ -151,8 +146,7 @@ try {
               `${fixed(median(presses), 2)} ms, 90th ${fixed(percentile(presses, 0.9), 2)} ms, worst ` +
               `${fixed(Math.max(...presses), 2)} ms; ${timedOut} gave up at the time limit; last said: ` +
               `${[...endings].map(([text, count]) => `${count} "${text}"`).join(', ')}`);
-  await context.close();
+  await page.closeContext();
 } finally {
-  await browser.close();
-  await server.close();
+  await closeSite({ browser, server });
 }

@@ -132,7 +132,8 @@
     });
     // Import: the file input's choice, or the clipboard's text, goes to the screen whole.
     const file = root.querySelector('.puzzle-file');
-    root.querySelector('[data-name="Import"]').addEventListener('click', () => file.click());
+    const importButton = root.querySelector('[data-name="Import"]');
+    importButton.addEventListener('click', () => file.click());
     file.addEventListener('change', () => {
       const chosen = file.files && file.files[0];
       file.value = '';
@@ -143,9 +144,13 @@
         run('import_unreadable', 'this browser lets the page read the clipboard only by a paste (Ctrl+V)');
         return;
       }
+      // Refused (NotAllowedError) where the user or the browser has not granted the page the clipboard.
+      const refused = (error) => (error && error.name === 'NotAllowedError'
+        ? `this browser did not let the app read the clipboard; use ${importButton.textContent} instead`
+        : `the clipboard cannot be read (${error && error.name ? error.name : error})`);
       navigator.clipboard.readText().then(
         (text) => run('import_puzzle', text),
-        (error) => run('import_unreadable', `the clipboard cannot be read (${error && error.name ? error.name : error})`),
+        (error) => run('import_unreadable', refused(error)),
       );
     });
     return {

@@ -1,5 +1,5 @@
 // The page's search worker: the complete solver of the page's own module (nonogram.js, its
-// nonogram_search function alone; the screens stay on the page), one search at a time, off the
+// search functions of search_worker.cpp alone; the screens stay on the page), one search at a time, off the
 // page's thread. The page posts { ticket, request } with the request's text; the worker posts
 // { ready: true } once loaded, and { ticket, reply } with the reply's text, or an empty reply
 // when the module could not load or failed inside the search (the page then drops this worker,
@@ -9,15 +9,11 @@
 
 importScripts('nonogram.js');
 
-// A small search run once the module has loaded, before the page's first: the browser compiles
-// the module's functions as they are first called, which made a fresh worker's first search of a
-// 15 x 15 grid take about twice as long as the next ones. Eight rows and columns of one block: many
-// pictures, so it goes through the line logic, the search and the second picture.
-const warmUp = ['nonogram search request 1', 'width 8', 'height 8', ...new Array(8).fill('row 1'),
-  ...new Array(8).fill('column 1'), 'time_limit_ms 1000', 'solution_limit 2', ''].join('\n');
+// A small search run once the module has loaded, before the page's first, so that the browser has
+// compiled the search's functions by then (nonogram_search_warm_up).
 const ready = createNonogramModule().then((module) => {
   try {
-    module.ccall('nonogram_search', 'string', ['string'], [warmUp]);
+    module.ccall('nonogram_search_warm_up', null, [], []);
   } catch (error) {
     // the page's own searches say what went wrong
   }

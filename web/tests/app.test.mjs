@@ -310,6 +310,9 @@ describe('layout', () => {
               found.push(`${control.dataset.name} is outside the window`);
             }
             if (box.width < 44 || box.height < 44) found.push(`${control.dataset.name} is ${box.width} x ${box.height}`);
+            if (control.tagName === 'BUTTON' && control.scrollWidth > control.clientWidth) {
+              found.push(`${control.dataset.name}'s label is ${control.scrollWidth} px wide in ${control.clientWidth} px`);
+            }
           }
           for (const cell of document.querySelectorAll('[data-name^="Row "], [data-name^="Column "]')) {
             const font = parseFloat(getComputedStyle(cell).fontSize);

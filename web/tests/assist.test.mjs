@@ -167,6 +167,8 @@ test('the page stays responsive during a long search; Cancel and the time limit 
     assert.equal(await isShown(page, 'Cancel'), true);
     assert.equal(await isShown(page, 'Finish'), false);
     assert.equal(await textOf(page, 'Explanation'), searching);
+    assert.ok(await page.$eval('[data-name="Cancel"]', (button) => button.scrollWidth <= button.clientWidth),
+              'Cancel is read whole');
 
     // A second of the search: a timer of 10 ms and the animation frames on the page's thread.
     const beat = await page.evaluate(() => new Promise((done) => {

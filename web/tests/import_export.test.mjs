@@ -170,6 +170,17 @@ describe('import', () => {
     assert.deepEqual(page.errors, []);
     await page.closeContext();
   });
+
+  test('Paste puzzle where the browser keeps the clipboard from the page says so in words and stays', slow, async () => {
+    const page = await sizeChoice(); // no clipboard permission granted: the read is refused
+    await tap(page, 'Paste puzzle');
+    await page.waitForFunction(() => document.querySelector('[data-name="Texte_avertissement"]').textContent !== '',
+      { timeout: 10000 });
+    assert.equal(await textOf(page, 'Texte_avertissement'),
+                 'The puzzle could not be read: this browser did not let the app read the clipboard; use Import file… instead');
+    assert.equal(await page.$eval('[data-screen]', (screen) => screen.dataset.screen), 'Size_choice');
+    await page.closeContext();
+  });
 });
 
 describe('picture', () => {
