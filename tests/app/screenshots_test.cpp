@@ -147,5 +147,13 @@ TEST(Screenshot, TutorialBeforeAndAfterItsSolve) {
     save_screenshot(app, QStringLiteral("tutorial_solved"));
 }
 
+TEST(Screenshot, TutorialOnAPhone) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), "Demo");
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(app.resize_window(QSize(360, 640)));
+    save_screenshot(app, QStringLiteral("phone_tutorial_step1"));
+}
+
 }  // namespace
 }  // namespace nonogram::app::testing
