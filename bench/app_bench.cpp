@@ -72,6 +72,23 @@ public:
         while (frames_ == seen && guard.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         return frames_ > seen;
     }
+    // Waits until no frame has come for 50 ms (two seconds at most): what came before is drawn.
+    // Waiting for one more frame instead would wait the whole two seconds where nothing is left
+    // to draw.
+    void settle() const {
+        QElapsedTimer guard;
+        guard.start();
+        QElapsedTimer quiet;
+        quiet.start();
+        int seen = frames_;
+        while (quiet.elapsed() < 50 && guard.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (frames_ != seen) {
+                seen = frames_;
+                quiet.restart();
+            }
+        }
+    }
 
 private:
     int frames_ = 0;
@@ -81,7 +98,7 @@ private:
 // milliseconds from the start of `act` to that frame, or a negative value when none came.
 template <typename Act>
 double ms_to_next_frame(const FrameCounter& frames, Act act) {
-    frames.wait_past(frames.frames());
+    frames.settle();
     const int seen = frames.frames();
     QElapsedTimer clock;
     clock.start();
