@@ -17,10 +17,10 @@ QmlLayouts::QmlLayouts(QQmlEngine& engine, QQuickItem& screen_area, QuickUi& ui,
     : screen_area_(screen_area),
       ui_(ui),
       bridges_(bridges),
-      menu_(&engine, qml_url(QStringLiteral("MenuScreen.qml")), QQmlComponent::PreferSynchronous),
-      tutorial_(&engine, qml_url(QStringLiteral("TutorialScreen.qml")), QQmlComponent::PreferSynchronous),
-      keypad_(&engine, qml_url(QStringLiteral("KeypadScreen.qml")), QQmlComponent::PreferSynchronous),
-      size_choice_(&engine, qml_url(QStringLiteral("SizeChoiceScreen.qml")), QQmlComponent::PreferSynchronous) {}
+      menu_(&engine),
+      tutorial_(&engine),
+      keypad_(&engine),
+      size_choice_(&engine) {}
 
 QmlLayouts::~QmlLayouts() {
     ui_.index(nullptr);
@@ -38,18 +38,22 @@ bool QmlLayouts::show_layout(std::string_view screen_name) {
     QQuickItem* item = nullptr;
     switch (layout->kind) {
     case screens::LayoutKind::Menu:
-        item = create(menu_, {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.menu)}});
+        item = create(compiled(menu_, QStringLiteral("MenuScreen.qml")),
+                      {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.menu)}});
         break;
     case screens::LayoutKind::Tutorial:
-        item = create(tutorial_, {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.tutorial)}});
+        item = create(compiled(tutorial_, QStringLiteral("TutorialScreen.qml")),
+                      {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.tutorial)}});
         break;
     case screens::LayoutKind::Keypad:
-        item = create(keypad_, {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.keypad)},
-                                {QStringLiteral("gridWidth"), layout->width},
-                                {QStringLiteral("gridHeight"), layout->height}});
+        item = create(compiled(keypad_, QStringLiteral("KeypadScreen.qml")),
+                      {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.keypad)},
+                       {QStringLiteral("gridWidth"), layout->width},
+                       {QStringLiteral("gridHeight"), layout->height}});
         break;
     case screens::LayoutKind::SizeChoice:
-        item = create(size_choice_, {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.size_choice)}});
+        item = create(compiled(size_choice_, QStringLiteral("SizeChoiceScreen.qml")),
+                      {{QStringLiteral("bridge"), QVariant::fromValue(&bridges_.size_choice)}});
         break;
     }
     if (item == nullptr) return false;
@@ -60,6 +64,13 @@ bool QmlLayouts::show_layout(std::string_view screen_name) {
     // one of its fields takes the focus.
     item->forceActiveFocus(Qt::OtherFocusReason);
     return true;
+}
+
+QQmlComponent& QmlLayouts::compiled(QQmlComponent& component, const QString& file_name) {
+    if (component.status() == QQmlComponent::Null) {
+        component.loadUrl(qml_url(file_name), QQmlComponent::PreferSynchronous);
+    }
+    return component;
 }
 
 QQuickItem* QmlLayouts::create(QQmlComponent& component, const QVariantMap& properties) {

@@ -17,9 +17,10 @@ class QuickUi;
 struct ScreenBridges;
 
 /// The four layouts: the menu, the tutorial, the size choice, and one keypad layout that every
-/// keypad grid shares, told its width and height. Each is compiled once; showing one creates a
-/// fresh item tree in `screen_area`, hands it the bridge of its kind, gives it the keyboard focus
-/// and hands the tree to the Ui.
+/// keypad grid shares, told its width and height. Each is compiled once, when it is first shown
+/// (so that start-up compiles only the layout it shows); showing one creates a fresh item tree
+/// in `screen_area`, hands it the bridge of its kind, gives it the keyboard focus and hands the
+/// tree to the Ui.
 class QmlLayouts final : public screens::LayoutShower {
 public:
     /// All references must outlive this object.
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] const QStringList& errors() const { return errors_; }
 
 private:
+    // The component, its file compiled the first time it is asked for.
+    static QQmlComponent& compiled(QQmlComponent& component, const QString& file_name);
     QQuickItem* create(QQmlComponent& component, const QVariantMap& properties);
     void retire_current();
 

@@ -144,10 +144,6 @@ void SizeChoiceBridge::Afficher_Menu_principal() {
     if (operations_) operations_->Afficher_Menu_principal();
 }
 
-}  // namespace nonogram::app
-
-namespace nonogram::app {
-
 void SizeChoiceBridge::import_file(const QUrl& file) {
     if (!operations_) return;
     const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();

@@ -25,19 +25,19 @@
 #include "app/app_session.h"
 #include "app/ini_settings.h"
 #include "engine/solver.h"
+#include "app/app_puzzles.h"
 #include "support/pictures.h"
 
 namespace {
 
 using nonogram::app::AppOptions;
 using nonogram::app::AppSession;
+// A boat over waves (two-digit clues and lines of one to three blocks, solved completely), and a
+// 30 x 30 heart with a hole over stripes (solved by line logic, 100 cells left undetermined): the
+// app tests' puzzles.
+using nonogram::app::testing::boat_15;
+using nonogram::app::testing::heart_30;
 
-// A boat over waves: two-digit clues and lines of one to three blocks, solved completely.
-const std::vector<std::string> boat_15{
-    "000000010000000", "000000011000000", "000000011100000", "000000011110000", "000000011111000",
-    "000000011111100", "000000010000000", "000000010000000", "111111111111111", "011111111111110",
-    "001111111111100", "000111111111000", "000000000000000", "111100011100011", "001111100011111",
-};
 // A face of many one-cell blocks: long combination files, and line logic settles little of it.
 const std::vector<std::string> face_15{
     "000001111100000", "000110000011000", "001000000000100", "010000000000010", "010011000110010",
@@ -72,10 +72,40 @@ public:
         while (frames_ == seen && guard.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         return frames_ > seen;
     }
+    // Waits until no frame has come for 50 ms (two seconds at most): what came before is drawn.
+    // Waiting for one more frame instead would wait the whole two seconds where nothing is left
+    // to draw.
+    void settle() const {
+        QElapsedTimer guard;
+        guard.start();
+        QElapsedTimer quiet;
+        quiet.start();
+        int seen = frames_;
+        while (quiet.elapsed() < 50 && guard.elapsed() < 2000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            if (frames_ != seen) {
+                seen = frames_;
+                quiet.restart();
+            }
+        }
+    }
 
 private:
     int frames_ = 0;
 };
+
+// Once the window has shown what came before, runs `act` and waits for the next frame: the
+// milliseconds from the start of `act` to that frame, or a negative value when none came.
+template <typename Act>
+double ms_to_next_frame(const FrameCounter& frames, Act act) {
+    frames.settle();
+    const int seen = frames.frames();
+    QElapsedTimer clock;
+    clock.start();
+    act();
+    if (!frames.wait_past(seen)) return -1;
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
 
 // Types the clues of a picture through the keypad bridge, columns first, each line moved on from.
 void type_picture(AppSession& session, const std::vector<std::string>& picture) {
@@ -101,20 +131,6 @@ std::unique_ptr<AppSession> start_on(const QString& screen, const QTemporaryDir&
     return session;
 }
 
-// A heart with a hole over stripes: 30 x 30 solved by line logic, 100 cells left undetermined.
-const std::vector<std::string> heart_30{
-    "000011111111110011111111110000", "000111111111111111111111111000", "001111111111111111111111111100",
-    "001111111111111111111111111100", "001111111111111111111111111100", "011111111111111111111111111110",
-    "011111111111111111111111111110", "011111110001111111111111111110", "011111100000111111111111111110",
-    "001111100000111111111111111100", "001111100000111111111111111100", "001111110001111111111111111100",
-    "000111111111111111111111111000", "000111111111111111111111111000", "000011111111111111111111110000",
-    "000011111111111111111111110000", "000001111111111111111111100000", "000000111111111111111111000000",
-    "000000011111111111111110000000", "000000001111111111111100000000", "000000000111111111111000000000",
-    "000000000011111111110000000000", "000000000001111111100000000000", "000000000000011110000000000000",
-    "000000000000001100000000000000", "000000000000000000000000000000", "000011000011000011000011000011",
-    "000110000110000110000110000110", "001100001100001100001100001100", "011000011000011000011000011000",
-};
-
 // From the press of Go to the first frame that shows the painted cells on the 30x30 screen, whose
 // grid is solved by line logic rather than from combination files: 900 cells painted each time.
 void BM_GoPressToPaintedFrame30(benchmark::State& state) {
@@ -129,17 +145,13 @@ void BM_GoPressToPaintedFrame30(benchmark::State& state) {
     std::vector<double> to_frame_ms;
     for (auto _ : state) {
         for (int i = 0; i < 900; ++i) session->ui().set_color("Image1 (" + std::to_string(i) + ")", {195, 200, 207, 255});
-        frames.wait_past(frames.frames());
-        const int seen = frames.frames();
-        QElapsedTimer clock;
-        clock.start();
-        click(*session, "Calculer");
-        if (!frames.wait_past(seen)) {
+        const double ms = ms_to_next_frame(frames, [&] { click(*session, "Calculer"); });
+        if (ms < 0) {
             state.SkipWithError("no frame after Go");
             return;
         }
-        to_frame_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        state.SetIterationTime(to_frame_ms.back() / 1e3);
+        to_frame_ms.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
     }
     state.counters["median_to_frame_ms"] = median(to_frame_ms);
     const QString painted = session->ui().item("Image1 (4)")->property("color").toString();
@@ -161,17 +173,13 @@ void BM_KeypadScreenLoadToFrame(benchmark::State& state) {
     const FrameCounter frames(*session->window());
     std::vector<double> to_frame_ms;
     for (auto _ : state) {
-        frames.wait_past(frames.frames());
-        const int seen = frames.frames();
-        QElapsedTimer clock;
-        clock.start();
-        session->keypad_bridge().Effacer_sauvergarde();
-        if (!frames.wait_past(seen) || session->ui().item("Image1 (" + std::to_string(side * side - 1) + ")") == nullptr) {
+        const double ms = ms_to_next_frame(frames, [&] { session->keypad_bridge().Effacer_sauvergarde(); });
+        if (ms < 0 || session->ui().item("Image1 (" + std::to_string(side * side - 1) + ")") == nullptr) {
             state.SkipWithError("the screen was not shown again");
             return;
         }
-        to_frame_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        state.SetIterationTime(to_frame_ms.back() / 1e3);
+        to_frame_ms.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
     }
     state.counters["median_to_frame_ms"] = median(to_frame_ms);
 }
@@ -192,18 +200,14 @@ void BM_ZoomStepToFrame30(benchmark::State& state) {
     std::vector<double> to_frame_ms;
     bool in = true;
     for (auto _ : state) {
-        frames.wait_past(frames.frames());
-        const int seen = frames.frames();
-        QElapsedTimer clock;
-        clock.start();
-        click(*session, in ? "Zoom in" : "Zoom out");
+        const double ms = ms_to_next_frame(frames, [&] { click(*session, in ? "Zoom in" : "Zoom out"); });
         in = !in;
-        if (!frames.wait_past(seen)) {
+        if (ms < 0) {
             state.SkipWithError("no frame after the zoom");
             return;
         }
-        to_frame_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        state.SetIterationTime(to_frame_ms.back() / 1e3);
+        to_frame_ms.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
     }
     state.counters["median_to_frame_ms"] = median(to_frame_ms);
 }
@@ -213,54 +217,33 @@ BENCHMARK(BM_ZoomStepToFrame30)->UseManualTime()->Unit(benchmark::kMillisecond)-
 // every clue typed. Between two presses the cells go back to grey, so each press repaints all 225.
 void BM_GoPressToPaintedFrame15(benchmark::State& state) {
     QTemporaryDir folder;
-    AppOptions options;
-    options.start_screen = QStringLiteral("SampleScene");
-    options.settings_path = folder.filePath(QStringLiteral("settings.ini"));
-    options.assets_dir = QStringLiteral(NONOGRAM_ASSETS_DIR);
-    AppSession session(options);
-    if (!session.start() || !QTest::qWaitForWindowExposed(session.window())) {
+    const std::unique_ptr<AppSession> session = start_on(QStringLiteral("SampleScene"), folder);
+    if (!session) {
         state.SkipWithError("the app did not start");
         return;
     }
-    const nonogram::testing::PictureClues boat = nonogram::testing::clues_of_picture(boat_15);
-    for (const std::vector<std::string>& clues : {boat.columns, boat.rows}) {
-        for (const std::string& clue : clues) {
-            for (char c : clue) {
-                if (clue != "0") session.keypad_bridge().Clic_clavier(c == '.' ? 10 : c - '0');
-            }
-            session.keypad_bridge().Clic_clavier(12);
-        }
-    }
-    QQuickWindow& window = *session.window();
-    int frames = 0;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-    auto wait_for_frame = [&](int seen) {
-        QElapsedTimer guard;
-        guard.start();
-        while (frames == seen && guard.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        return frames > seen;
-    };
-
+    type_picture(*session, boat_15);
+    const FrameCounter frames(*session->window());
     std::vector<double> to_frame_ms;
     std::vector<double> operation_ms;
     for (auto _ : state) {
-        for (int i = 0; i < 225; ++i) session.ui().set_color("Image1 (" + std::to_string(i) + ")", {195, 200, 207, 255});
-        wait_for_frame(frames);
-        const int seen = frames;
-        QElapsedTimer clock;
-        clock.start();
-        click(session, "Calculer");  // returns once the solve, the saving and the painting are done
-        operation_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        if (!wait_for_frame(seen)) {
+        for (int i = 0; i < 225; ++i) session->ui().set_color("Image1 (" + std::to_string(i) + ")", {195, 200, 207, 255});
+        const double ms = ms_to_next_frame(frames, [&] {
+            QElapsedTimer operation;
+            operation.start();
+            click(*session, "Calculer");  // returns once the solve, the saving and the painting are done
+            operation_ms.push_back(static_cast<double>(operation.nsecsElapsed()) / 1e6);
+        });
+        if (ms < 0) {
             state.SkipWithError("no frame after Go");
             return;
         }
-        to_frame_ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
-        state.SetIterationTime(to_frame_ms.back() / 1e3);
+        to_frame_ms.push_back(ms);
+        state.SetIterationTime(ms / 1e3);
     }
     state.counters["median_to_frame_ms"] = median(to_frame_ms);
     state.counters["median_operation_ms"] = median(operation_ms);
-    const QString painted = session.ui().item("Image1 (7)")->property("color").toString();
+    const QString painted = session->ui().item("Image1 (7)")->property("color").toString();
     if (painted != QStringLiteral("#000000")) state.SkipWithError("the cells were not painted");
 }
 BENCHMARK(BM_GoPressToPaintedFrame15)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -36,11 +36,13 @@ ScreenPage {
         }
 
         // The guidance until the grid is solved, then the colour key in its place; the room
-        // stays the same when the screen hides the one and shows the other.
+        // stays the same when the screen hides the one and shows the other. It is the room the
+        // step-1 guidance takes at about its full font, so that it stays readable on a small
+        // phone; the clue fields below scroll in what is left.
         Item {
             Layout.fillWidth: true
             Layout.topMargin: screen.gap
-            Layout.preferredHeight: 120 * screen.u
+            Layout.preferredHeight: 180 * screen.u
 
             Rectangle {
                 objectName: "Step1"
@@ -97,7 +99,7 @@ ScreenPage {
                 id: cells
                 columns: screen.n
                 rows: screen.n
-                pitch: Math.floor(15 * screen.u)
+                pitch: Math.floor(13 * screen.u)
             }
 
             ResultPanel {

@@ -58,6 +58,10 @@ SettingsFile::SettingsFile() = default;
 
 QString SettingsFile::path() const { return folder_.filePath(QStringLiteral("settings.ini")); }
 
+void finish_tutorial(const SettingsFile& settings) {
+    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+}
+
 QString SettingsFile::disk_text() const { return QString::fromUtf8(file_bytes(path())); }
 
 QString SettingsFile::disk_value(const QString& key) const {
@@ -180,6 +184,12 @@ std::string AppHarness::painted_codes(int width, int height) const {
 
 void AppHarness::press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(session_->window(), key, modifiers);
+}
+
+bool AppHarness::resize_window(QSize size) {
+    session_->window()->resize(size);
+    if (!wait_until([&] { return session_->screen_item()->size() == QSizeF(size); })) return false;
+    return QQuickTest::qWaitForPolish(session_->window());  // the layouts follow the new size
 }
 
 QRectF AppHarness::visible_rect(const QString& name) const {

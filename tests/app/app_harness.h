@@ -65,6 +65,9 @@ private:
     QTemporaryDir folder_;
 };
 
+/// Marks the tutorial as finished in the settings file, so that the menu opens as itself.
+void finish_tutorial(const SettingsFile& settings);
+
 class AppHarness {
 public:
     /// Starts the app on `screen` with the settings file at `settings_path`.
@@ -106,6 +109,9 @@ public:
 
     /// Presses and releases a key of the window's keyboard.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    /// Resizes the window and waits until the shown screen is laid out for the new size; false
+    /// when it is not.
+    bool resize_window(QSize size);
     /// The named item's rectangle in the window, as `visible_rect` cuts it; empty when missing.
     [[nodiscard]] QRectF visible_rect(const QString& name) const;
 

@@ -59,7 +59,7 @@ bool choose_in_dialog(AppHarness& app, const QString& file) {
 class ImportExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+        finish_tutorial(settings);
         ASSERT_TRUE(pictures.isValid());
     }
     void start(const QString& screen) {

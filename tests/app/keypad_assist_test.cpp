@@ -48,9 +48,9 @@ QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_
 
 // A settings file whose tutorial is done and, if given, whose screen keeps these clues.
 void prepare(const SettingsFile& settings, const QString& size_text = {}, const std::vector<std::string>& picture = {}) {
-    QSettings ini(settings.path(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("Demo"), 1);
+    finish_tutorial(settings);
     if (picture.empty()) return;
+    QSettings ini(settings.path(), QSettings::IniFormat);
     screens::KeptClues clues;
     clues.rows = row_clues_of(picture);
     clues.columns = column_clues_of(picture);

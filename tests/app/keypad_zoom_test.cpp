@@ -7,7 +7,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQuickTest/quicktest.h>
 
 #include "app_harness.h"
 
@@ -19,9 +18,7 @@ protected:
     void open(const char* screen) {
         app = std::make_unique<AppHarness>(settings.path(), screen);
         ASSERT_TRUE(app->started());
-        app->session().window()->resize(360, 640);
-        ASSERT_TRUE(wait_until([&] { return app->session().screen_item()->width() == 360; }));
-        ASSERT_TRUE(QQuickTest::qWaitForPolish(app->session().window()));
+        ASSERT_TRUE(app->resize_window(QSize(360, 640)));
     }
     QRectF rect(const char* name) const { return app->visible_rect(QString::fromLatin1(name)); }
     // The item's whole rectangle in the window, scrolled out of view or not.

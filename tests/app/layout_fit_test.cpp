@@ -8,7 +8,6 @@
 #include <QFont>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QtQuickTest/quicktest.h>
 
 #include "app_harness.h"
@@ -62,17 +61,6 @@ bool object_is_whole(const QQuickItem& item) {
     return visible_rect(item).size() == QSizeF(item.width(), item.height());
 }
 
-// A started app at the window size of `c`, laid out for it.
-bool resize_and_settle(AppHarness& app, QSize size) {
-    app.session().window()->resize(size);
-    if (!wait_until([&] { return app.session().screen_item()->size() == QSizeF(size); })) return false;
-    return QQuickTest::qWaitForPolish(app.session().window());  // the layouts follow the new size
-}
-
-void finish_tutorial(const SettingsFile& settings) {
-    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
-}
-
 class LayoutFit : public ::testing::TestWithParam<FitCase> {};
 
 TEST_P(LayoutFit, EveryObjectInsideTheWindowAndNoPressedOnesOverlap) {
@@ -81,7 +69,7 @@ TEST_P(LayoutFit, EveryObjectInsideTheWindowAndNoPressedOnesOverlap) {
     finish_tutorial(settings);
     AppHarness app(settings.path(), c.screen);
     ASSERT_TRUE(app.started());
-    ASSERT_TRUE(resize_and_settle(app, c.window));
+    ASSERT_TRUE(app.resize_window(c.window));
     const QRectF window_rect(QPointF(0, 0), QSizeF(c.window));
 
     for (const screens::UiObjectName& object : screens::required_objects(c.screen)) {
@@ -148,7 +136,7 @@ TEST_P(EraseQuestionFit, ItsButtonsAreFingerSizedOnASmallPhone) {
     SettingsFile settings;
     AppHarness app(settings.path(), GetParam());
     ASSERT_TRUE(app.started());
-    ASSERT_TRUE(resize_and_settle(app, QSize(360, 640)));
+    ASSERT_TRUE(app.resize_window(QSize(360, 640)));
     ASSERT_TRUE(app.click("Erase"));
     ASSERT_TRUE(app.item("Erase question")->isVisible());
     const QRectF yes = app.visible_rect("Erase yes");
@@ -180,7 +168,7 @@ TEST(ClueFont, FifteenByFifteenCluesAreAtLeast12PxOnASmallPhone) {
     SettingsFile settings;
     AppHarness app(settings.path(), "SampleScene");
     ASSERT_TRUE(app.started());
-    ASSERT_TRUE(resize_and_settle(app, QSize(360, 640)));
+    ASSERT_TRUE(app.resize_window(QSize(360, 640)));
     EXPECT_GE(clue_font(app, "Column 1"), 12.0);
     EXPECT_GE(clue_font(app, "Row 1"), 12.0);
     const double start_cell = app.item("Image1 (0)")->width();

@@ -44,18 +44,26 @@ std::string kind_problem(QQuickItem& item, UiObjectKind kind) {
     return {};
 }
 
-class LayoutNames : public ::testing::TestWithParam<std::string> {};
+// The layouts alone in a window of their own, with no screen object behind them.
+class Layouts : public ::testing::Test {
+protected:
+    static QQmlEngine& with_app_imports(QQmlEngine& engine) {
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        return engine;
+    }
+    QQmlEngine engine;
+    QQuickWindow window;
+    QuickUi ui;
+    ScreenBridges bridges;
+    QmlLayouts layouts{with_app_imports(engine), *window.contentItem(), ui, bridges};
+};
+
+class LayoutNames : public Layouts, public ::testing::WithParamInterface<std::string> {};
 
 // The layouts alone, with no screen object behind them: what they give is what the screens find.
 TEST_P(LayoutNames, LayoutHoldsEveryRequiredObjectOfItsKind) {
     const std::string& screen = GetParam();
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQuickWindow window;
     window.resize(450, 800);
-    QuickUi ui;
-    ScreenBridges bridges;
-    QmlLayouts layouts(engine, *window.contentItem(), ui, bridges);
     window.contentItem()->setSize(QSizeF(450, 800));
     ASSERT_TRUE(layouts.show_layout(screen)) << layouts.errors().join('\n').toStdString();
     // The layouts place their items when the window polishes them, before the first frame.
@@ -75,12 +83,6 @@ TEST_P(LayoutNames, LayoutHoldsEveryRequiredObjectOfItsKind) {
 
 TEST_P(LayoutNames, ClueLabelsStartAtZero) {
     const std::string& screen = GetParam();
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQuickWindow window;
-    QuickUi ui;
-    ScreenBridges bridges;
-    QmlLayouts layouts(engine, *window.contentItem(), ui, bridges);
     ASSERT_TRUE(layouts.show_layout(screen));
     for (const screens::UiObjectName& object : screens::required_objects(screen)) {
         if (object.name.rfind("Row ", 0) == 0 || object.name.rfind("Column ", 0) == 0) {
@@ -105,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, LayoutNames, ::testing::ValuesIn(screen_names(
                          [](const ::testing::TestParamInfo<std::string>& row) { return row.param; });
 
 // Every keypad screen of the size table has the keypad layout, built for its own grid.
-TEST(Layouts, EveryKeypadScreenIsTheKeypadLayoutOfItsGrid) {
+TEST_F(Layouts, EveryKeypadScreenIsTheKeypadLayoutOfItsGrid) {
     const std::vector<std::string> names = screens::keypad_screen_names();
     ASSERT_EQ(names.size(), 29u * 29u);
     for (const std::string& name : names) {
@@ -127,13 +129,7 @@ TEST(Layouts, EveryKeypadScreenIsTheKeypadLayoutOfItsGrid) {
 
 // The keypad layout of a grid has exactly its cells, focus images and clue labels: none of a
 // larger grid left over.
-TEST(Layouts, KeypadLayoutHoldsNoObjectsBeyondItsGrid) {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQuickWindow window;
-    QuickUi ui;
-    ScreenBridges bridges;
-    QmlLayouts layouts(engine, *window.contentItem(), ui, bridges);
+TEST_F(Layouts, KeypadLayoutHoldsNoObjectsBeyondItsGrid) {
     ASSERT_TRUE(layouts.show_layout("Niveau_X30x20"));
     EXPECT_TRUE(ui.exists("Image1 (599)"));
     EXPECT_FALSE(ui.exists("Image1 (600)"));
@@ -144,7 +140,7 @@ TEST(Layouts, KeypadLayoutHoldsNoObjectsBeyondItsGrid) {
     EXPECT_TRUE(ui.exists("Row 20"));
     EXPECT_FALSE(ui.exists("Row 21"));
     // Focus images 1..30 stand above the columns, 31..50 beside the rows, each at its line.
-    auto centre = [&ui](const std::string& name) {
+    auto centre = [this](const std::string& name) {
         const QQuickItem* item = ui.item(name);
         return item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     };
@@ -162,13 +158,7 @@ TEST(Layouts, KeypadLayoutHoldsNoObjectsBeyondItsGrid) {
     }
 }
 
-TEST(Layouts, UnknownScreenNameShowsNothingAndKeepsTheShownLayout) {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQuickWindow window;
-    QuickUi ui;
-    ScreenBridges bridges;
-    QmlLayouts layouts(engine, *window.contentItem(), ui, bridges);
+TEST_F(Layouts, UnknownScreenNameShowsNothingAndKeepsTheShownLayout) {
     ASSERT_TRUE(layouts.show_layout("Niveau_X8"));
     QQuickItem* shown = layouts.current_item();
     EXPECT_FALSE(layouts.show_layout("Niveau_X31"));

@@ -27,11 +27,6 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
-// A settings file in which the tutorial has been finished.
-void finish_tutorial(const SettingsFile& settings) {
-    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
-}
-
 TEST(FirstRun, MenuSendsAFirstTimeUserToTheTutorialUntilDemoIsSet) {
     SettingsFile settings;
     {

@@ -10,7 +10,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QRegularExpression>
-#include <QSettings>
 
 #include <functional>
 #include <memory>
@@ -76,7 +75,7 @@ class WrongScreen : public ::testing::TestWithParam<WrongScreenCase> {};
 TEST_P(WrongScreen, IsOneWarningNamingTheScreenAndTheOperationAndChangesNothing) {
     const WrongScreenCase& c = GetParam();
     SettingsFile settings;
-    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+    finish_tutorial(settings);
     AppHarness app(settings.path(), c.screen);
     ASSERT_TRUE(app.started());
     ExpectedAppWarnings warnings;

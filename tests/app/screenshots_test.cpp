@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSettings>
 #include <QtQuickTest/quicktest.h>
 
 #include "app_harness.h"
@@ -69,9 +68,7 @@ TEST_P(SmallPhoneScreenshot, LargeGridSolvedThenZoomedIn) {
     SettingsFile settings;
     AppHarness app(settings.path(), shot.screen);
     ASSERT_TRUE(app.started());
-    app.session().window()->resize(360, 640);
-    ASSERT_TRUE(wait_until([&] { return app.session().screen_item()->width() == 360; }));
-    ASSERT_TRUE(QQuickTest::qWaitForPolish(app.session().window()));
+    ASSERT_TRUE(app.resize_window(QSize(360, 640)));
     save_screenshot(app, QStringLiteral("phone_open_") + QLatin1String(shot.file));
     const std::vector<std::string>& picture = *shot.picture;
     ASSERT_TRUE(app.type_puzzle_on_keypad(column_clues_of(picture), row_clues_of(picture)));
@@ -96,13 +93,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallPhoneScreenshot,
 
 TEST(Screenshot, SizeChoiceAndTheEraseQuestion) {
     SettingsFile settings;
-    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+    finish_tutorial(settings);
     AppHarness app(settings.path(), "Size_choice");
     ASSERT_TRUE(app.started());
     save_screenshot(app, QStringLiteral("size_choice"));
-    app.session().window()->resize(360, 640);
-    ASSERT_TRUE(wait_until([&] { return app.session().screen_item()->width() == 360; }));
-    ASSERT_TRUE(QQuickTest::qWaitForPolish(app.session().window()));
+    ASSERT_TRUE(app.resize_window(QSize(360, 640)));
     ASSERT_TRUE(app.click("Height up"));
     save_screenshot(app, QStringLiteral("phone_size_choice"));
     ASSERT_TRUE(app.click("Open"));
@@ -114,12 +109,10 @@ TEST(Screenshot, SizeChoiceAndTheEraseQuestion) {
 TEST(Screenshot, FinishHintAndWhyOnAPhone) {
     const std::vector<std::string> sail{"1110000", "1100000", "1000000", "0000000", "0000100", "0000010"};
     SettingsFile settings;
-    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+    finish_tutorial(settings);
     AppHarness app(settings.path(), "Niveau_X7x6");
     ASSERT_TRUE(app.started());
-    app.session().window()->resize(360, 640);
-    ASSERT_TRUE(wait_until([&] { return app.session().screen_item()->width() == 360; }));
-    ASSERT_TRUE(QQuickTest::qWaitForPolish(app.session().window()));
+    ASSERT_TRUE(app.resize_window(QSize(360, 640)));
     ASSERT_TRUE(app.type_puzzle_on_keypad(column_clues_of(sail), row_clues_of(sail)));
     ASSERT_TRUE(app.click("Hint"));
     save_screenshot(app, QStringLiteral("phone_hint"));
@@ -133,7 +126,7 @@ TEST(Screenshot, FinishHintAndWhyOnAPhone) {
 
 TEST(Screenshot, Menu) {
     SettingsFile settings;
-    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
+    finish_tutorial(settings);
     AppHarness app(settings.path(), "Menu_principal");
     ASSERT_TRUE(app.started());
     save_screenshot(app, QStringLiteral("menu"));
@@ -152,6 +145,14 @@ TEST(Screenshot, TutorialBeforeAndAfterItsSolve) {
     save_screenshot(app, QStringLiteral("tutorial_step2"));
     ASSERT_TRUE(app.click("Calculer"));
     save_screenshot(app, QStringLiteral("tutorial_solved"));
+}
+
+TEST(Screenshot, TutorialOnAPhone) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), "Demo");
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(app.resize_window(QSize(360, 640)));
+    save_screenshot(app, QStringLiteral("phone_tutorial_step1"));
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include <QQuickItem>
-#include <QSettings>
 #include <QTest>
 
 #include "app_harness.h"
@@ -15,10 +14,6 @@
 
 namespace nonogram::app::testing {
 namespace {
-
-void finish_tutorial(const SettingsFile& settings) {
-    QSettings(settings.path(), QSettings::IniFormat).setValue(QStringLiteral("Demo"), 1);
-}
 
 // Replaces a field's text as a user does: click into it, select all, type.
 bool retype_field(AppHarness& app, const QString& field, const QString& text) {

@@ -2,6 +2,7 @@
 // moving to the next field, the steps, the solve and the way back to the menu.
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QQuickItem>
 #include <QSettings>
 
@@ -131,6 +132,25 @@ TEST(Tutorial, ExampleFillsEveryFieldAndTheColourKeyComesWithTheSolve) {
     // The colour key stands where the guidance stood, whole and in the window.
     EXPECT_EQ(app.visible_rect("Colour key"), app.item("Step1")->mapRectToScene(
                                                   QRectF(0, 0, app.item("Step1")->width(), app.item("Step1")->height())));
+}
+
+// The step-1 guidance is the longest text of the tutorial; on a 360 x 640 phone it fits its
+// room without shrinking below 11 px.
+TEST(Tutorial, GuidanceIsReadableOnASmallPhone) {
+    SettingsFile settings;
+    AppHarness app(settings.path(), "Demo");
+    ASSERT_TRUE(app.started());
+    ASSERT_TRUE(app.resize_window(QSize(360, 640)));
+    QQuickItem* guidance = app.item("Texte_step");
+    ASSERT_NE(guidance, nullptr);
+    ASSERT_TRUE(app.text("Texte_step").startsWith("Step 1:"));
+    // Laid out at 11 px, the text takes no more than its room.
+    QFont font = guidance->property("font").value<QFont>();
+    const int set_size = font.pixelSize();
+    font.setPixelSize(11);
+    guidance->setProperty("fontSizeMode", 0);  // Text.FixedSize
+    guidance->setProperty("font", font);
+    EXPECT_LE(guidance->implicitHeight(), guidance->height()) << "set at " << set_size << " px";
 }
 
 TEST(Tutorial, EraseOpensTheSolverScreenWithoutItsSavedResult) {
