@@ -19,19 +19,12 @@
 #include "screens/kept_clues.h"
 #include "screens/messages.h"
 #include "screens/solve_assistant.h"
+#include "screens/solver_pictures.h"
 
 namespace nonogram::app::testing {
 namespace {
 
-std::vector<std::string> rows_of(const complete::Grid& grid) {
-    std::vector<std::string> rows;
-    for (std::int32_t r = 0; r < grid.height(); ++r) {
-        std::string row;
-        for (std::int32_t c = 0; c < grid.width(); ++c) row += grid.at(r, c) == complete::Cell::Filled ? '1' : '0';
-        rows.push_back(row);
-    }
-    return rows;
-}
+using screens::testing::rows_of;
 
 QColor qcolor(screens::Rgba8 c) { return QColor(c.r, c.g, c.b, c.a); }
 
