@@ -259,6 +259,32 @@ Progress reason_to_fixpoint(Reasoner& reasoner, const SearchOptions& options, Se
     return progress;
 }
 
+// Reasoning to its fixpoint from `options.given` (probing too if `options.probe`), adding its
+// figures to `result` and the lines that took part to `used`; false when that alone ends the
+// solve (no solution, the only one, or the deadline), as `result` then says.
+bool reason(const Puzzle& puzzle, const SearchOptions& options, const std::vector<std::uint8_t>& enforced,
+            SearchResult& result, std::vector<std::uint8_t>& used) {
+    Reasoner reasoner(puzzle, options.deadline, &options.stop, &options.trace);
+    reasoner.set_enforced(enforced);
+    const Progress progress = reason_to_fixpoint(reasoner, options, result.stats);
+    result.stats.line_solves += reasoner.line_solves();
+    result.known = reasoner.grid();
+    const std::vector<std::uint8_t>& reasoned = reasoner.used_lines();
+    used.resize(std::max(used.size(), reasoned.size()), 0);
+    for (std::size_t line = 0; line < reasoned.size(); ++line) used[line] |= reasoned[line];
+    if (progress != Progress::Consistent) {
+        result.verdict = verdict_of(progress == Progress::TimedOut, true, 0);
+        return false;
+    }
+    if (result.known.unknown_count() == 0) {
+        // Every line has been solved with these cells: reasoning alone proved them the only solution.
+        result.solutions.push_back(result.known);
+        result.verdict = SearchResult::Verdict::Unique;
+        return false;
+    }
+    return true;
+}
+
 // What a builtin search that has ended adds to its result and to the lines that took part.
 void take_builtin_figures(const BuiltinSearch& search, SearchResult& result, std::vector<std::uint8_t>& used) {
     result.stats.backend = Backend::Builtin;
@@ -295,26 +321,51 @@ void run_cadical(const Puzzle& puzzle, const std::optional<Deadline>& deadline, 
     for (std::size_t line = 0; line < used.size(); ++line) used[line] = enforced.empty() || enforced[line] != 0;
 }
 
-// One of the searches of a race: a backend on the puzzle turned by a symmetry.
+// One of the searches of a race: a backend on the puzzle turned by a symmetry, the builtin search
+// from the reasoned cells or from those that probing then settles.
 struct Contender {
     Backend backend;
     Symmetry symmetry;
+    bool probed = false;
 };
 
 // The searches of a race, as many as may run at once from the first. The builtin search as the
 // puzzle stands and CaDiCaL come first: one of them wins where the other meets far more
 // conflicts. Then the builtin search on the puzzle turned: its number of conflicts varies
 // several times over between the turns of one puzzle (Gettys from 18 000 to 73 000), and which
-// turn is the quick one cannot be told beforehand.
-constexpr std::array<Contender, 9> contenders{{{Backend::Builtin, 0},
-                                               {Backend::Cadical, 0},
-                                               {Backend::Builtin, 3},
-                                               {Backend::Builtin, 5},
-                                               {Backend::Builtin, 6},
-                                               {Backend::Builtin, 1},
-                                               {Backend::Builtin, 2},
-                                               {Backend::Builtin, 4},
-                                               {Backend::Builtin, 7}}};
+// turn is the quick one cannot be told beforehand. Then the same turns again from the cells
+// probing settles: another start gives each search another way through (Frans, after probing,
+// takes 58 000 conflicts and 8 s mirrored top to bottom, and more than five minutes on the other
+// turns, probed or not).
+constexpr std::array<Contender, 17> contenders{{{Backend::Builtin, 0},
+                                                {Backend::Cadical, 0},
+                                                {Backend::Builtin, 3},
+                                                {Backend::Builtin, 5},
+                                                {Backend::Builtin, 6},
+                                                {Backend::Builtin, 1},
+                                                {Backend::Builtin, 2},
+                                                {Backend::Builtin, 4},
+                                                {Backend::Builtin, 7},
+                                                {Backend::Builtin, 0, true},
+                                                {Backend::Builtin, 3, true},
+                                                {Backend::Builtin, 5, true},
+                                                {Backend::Builtin, 6, true},
+                                                {Backend::Builtin, 1, true},
+                                                {Backend::Builtin, 2, true},
+                                                {Backend::Builtin, 4, true},
+                                                {Backend::Builtin, 7, true}}};
+
+// Probing from the reasoned cells of `result`, on the turned puzzle; false when that alone ends
+// the solve, as `result` then says.
+bool probe_start(const Puzzle& puzzle, const std::vector<std::uint8_t>& enforced, const SearchOptions& options,
+                 SearchResult& result, std::vector<std::uint8_t>& used) {
+    SearchOptions probing;
+    probing.deadline = options.deadline;
+    probing.stop = options.stop;
+    probing.probe = true;
+    probing.given = result.known;
+    return reason(puzzle, probing, enforced, result, used);
+}
 
 // What one contender finds from the reasoned `start`, in the puzzle's own orientation; `used`
 // gets the lines that took part. It stops when `stop` is set or the deadline passes.
@@ -332,7 +383,10 @@ SearchResult contend(const Contender& contender, const Puzzle& puzzle, const Sea
     result.known = turned(start.known, symmetry);
     if (contender.backend == Backend::Builtin) {
         std::vector<std::uint8_t> turned_used = turned_lines(used, symmetry, puzzle.width(), puzzle.height());
-        run_builtin(turned_puzzle, own, turned_enforced, limit, left, {}, -1, result, turned_used);
+        if (!contender.probed || probe_start(turned_puzzle, turned_enforced, own, result, turned_used)) {
+            run_builtin(turned_puzzle, own, turned_enforced, limit, result.known.unknown_count(), {}, -1, result,
+                        turned_used);
+        }
         used = turned_back_lines(turned_used, symmetry, puzzle.width(), puzzle.height());
     } else {
         run_cadical(turned_puzzle, own.deadline, own.stop, turned_enforced, limit, left, {}, result, used);
@@ -427,24 +481,10 @@ SearchResult race(const Puzzle& puzzle, const SearchOptions& options, const Sear
 SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, const std::vector<std::uint8_t>& enforced,
                             std::vector<std::uint8_t>& used) {
     const std::size_t limit = static_cast<std::size_t>(std::max(options.solution_limit, 1));
-    Reasoner reasoner(puzzle, options.deadline, &options.stop, &options.trace);
-    reasoner.set_enforced(enforced);
     SearchResult result;
-    const Progress progress = reason_to_fixpoint(reasoner, options, result.stats);
-    result.stats.line_solves = reasoner.line_solves();
-    result.known = reasoner.grid();
-    used = reasoner.used_lines();
-    if (progress != Progress::Consistent) {
-        result.verdict = verdict_of(progress == Progress::TimedOut, true, 0);
-        return result;
-    }
+    used.clear();
+    if (!reason(puzzle, options, enforced, result, used)) return result;
     const std::int64_t left = result.known.unknown_count();
-    if (left == 0) {
-        // Every line has been solved with these cells: reasoning alone proved them the only solution.
-        result.solutions.push_back(result.known);
-        result.verdict = SearchResult::Verdict::Unique;
-        return result;
-    }
 
     result.stats.searched_cells = left;
     result.stats.backend = chosen_backend(options.backend, puzzle, result.known);

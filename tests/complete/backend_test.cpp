@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
+#include <variant>
 #include <thread>
 
 #include "complete/families.h"
@@ -489,9 +491,10 @@ TEST(BuiltinSearch, SearchesOnSeveralThreadsAgreeWithOneAtATime) {
     }
 }
 
-// Searches that race on one puzzle (the builtin search on the puzzle and on it turned, and
-// CaDiCaL) give the verdict one search at a time gives; whichever wins, its solutions are
-// turned back to the puzzle as it stands and satisfy it.
+// Searches that race on one puzzle (the builtin search on the puzzle and on it turned, from the
+// reasoned cells or from those probing settles, and CaDiCaL) give the verdict one search at a
+// time gives; whichever wins, its solutions are turned back to the puzzle as it stands and
+// satisfy it.
 TEST(Backend, SearchesThatRaceAgreeWithOneAtATime) {
     if (!cadical_available()) GTEST_SKIP() << "searches race only where CaDiCaL is built in";
     struct Case {
@@ -499,11 +502,17 @@ TEST(Backend, SearchesThatRaceAgreeWithOneAtATime) {
         std::int32_t height;
         double density;
         std::uint64_t seed;
+        bool first_rows_swapped = false;  // the clues of rows 1 and 2 exchanged: no solution left
     };
     for (const Case c : {Case{34, 34, 0.3, 1}, Case{36, 36, 0.4, 1}, Case{40, 40, 0.3, 2}, Case{36, 36, 0.5, 3},
-                         Case{34, 34, 0.5, 2}, Case{45, 30, 0.4, 1}}) {
+                         Case{34, 34, 0.5, 2}, Case{45, 30, 0.4, 1}, Case{36, 36, 0.5, 1, true}}) {
         const Grid picture = random_grid(c.width, c.height, c.density, c.seed);
-        const Puzzle puzzle = puzzle_of(picture);
+        Puzzle puzzle = puzzle_of(picture);
+        if (c.first_rows_swapped) {
+            std::vector<Clue> rows = puzzle.rows();
+            std::swap(rows[0], rows[1]);
+            puzzle = std::get<Puzzle>(Puzzle::make(rows, puzzle.columns()));
+        }
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " seed " + std::to_string(c.seed));
         SearchOptions options;
         options.solution_limit = 2;
@@ -515,6 +524,9 @@ TEST(Backend, SearchesThatRaceAgreeWithOneAtATime) {
             const SearchResult raced = solve_complete(puzzle, options);
             ASSERT_GT(raced.stats.searched_cells, 1024) << "below, the builtin search runs alone";
             EXPECT_EQ(raced.verdict, alone.verdict) << at_once << " at once";
+            if (c.first_rows_swapped) {
+                EXPECT_EQ(raced.verdict, Verdict::None);
+            }
             ASSERT_EQ(raced.solutions.size(), alone.solutions.size());
             for (const Grid& solution : raced.solutions) {
                 EXPECT_TRUE(satisfies(puzzle, solution));
