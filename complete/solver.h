@@ -131,7 +131,8 @@ struct SearchOptions {
     /// Searches that may run at once, where the automatic choice would take CaDiCaL and the
     /// builtin search alone has not settled the puzzle within `race_after_conflicts`: the builtin search
     /// and CaDiCaL, then the builtin search on the puzzle mirrored or with rows and columns
-    /// swapped (up to nine), each on a thread of its own. The first to reach a verdict gives the
+    /// swapped, then those eight again from the cells probing settles (up to seventeen), each on
+    /// a thread of its own. The first to reach a verdict gives the
     /// result; on a puzzle with several solutions, which two are given then depends on which
     /// search finishes first. 1 (the default) runs one search after the other, and the
     /// same puzzle always gives the same result. Ignored with a trace and in builds without
