@@ -335,8 +335,8 @@ struct Contender {
 // several times over between the turns of one puzzle (Gettys from 18 000 to 73 000), and which
 // turn is the quick one cannot be told beforehand. Then the same turns again from the cells
 // probing settles: another start gives each search another way through (Frans, after probing,
-// takes 58 000 conflicts and 8 s mirrored top to bottom, and more than five minutes on the other
-// turns, probed or not).
+// takes 58 000 conflicts and 8 s mirrored top to bottom, and over 90 s on every other turn,
+// probed or not).
 constexpr std::array<Contender, 17> contenders{{{Backend::Builtin, 0},
                                                 {Backend::Cadical, 0},
                                                 {Backend::Builtin, 3},

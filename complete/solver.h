@@ -129,14 +129,13 @@ struct SearchOptions {
     /// which needs every clue, is not used). Lines outside the grid are ignored.
     std::vector<LineRef> dropped_lines;
     /// Searches that may run at once, where the automatic choice would take CaDiCaL and the
-    /// builtin search alone has not settled the puzzle within `race_after_conflicts`: the builtin search
-    /// and CaDiCaL, then the builtin search on the puzzle mirrored or with rows and columns
-    /// swapped, then those eight again from the cells probing settles (up to seventeen), each on
-    /// a thread of its own. The first to reach a verdict gives the
-    /// result; on a puzzle with several solutions, which two are given then depends on which
-    /// search finishes first. 1 (the default) runs one search after the other, and the
-    /// same puzzle always gives the same result. Ignored with a trace and in builds without
-    /// CaDiCaL.
+    /// builtin search alone has not settled the puzzle within `race_after_conflicts`: the
+    /// builtin search and CaDiCaL, then the builtin search on the puzzle mirrored or with rows
+    /// and columns swapped, then those eight again from the cells probing settles (up to
+    /// seventeen), each on a thread of its own. The first to reach a verdict gives the result;
+    /// on a puzzle with several solutions, which two are given then depends on which search
+    /// finishes first. 1 (the default) runs one search after the other, and the same puzzle
+    /// always gives the same result. Ignored with a trace and in builds without CaDiCaL.
     std::int32_t searches_at_once = 1;
     /// The conflicts the builtin search has alone before a race starts (Signed needs 289, Sierp
     /// 1061, MLP 1756; Thing 18 500, Gettys 45 500); 0 races at once.
