@@ -99,8 +99,7 @@ void plant_visit(screens::MemorySettings& settings, const KeypadSize& size) {
                                    std::vector<std::string>(static_cast<std::size_t>(size.height()), "1")};
     settings.set_text(size.kept_clues_key(), screens::encode_kept_clues(clues));
     settings.set_text(size.saved_result_key(), std::string(static_cast<std::size_t>(size.cells()), '0'));
-    screens::ReadMarks marks{std::vector<std::optional<std::string>>(static_cast<std::size_t>(size.width())),
-                             std::vector<std::optional<std::string>>(static_cast<std::size_t>(size.height()))};
+    screens::ReadMarks marks = screens::ReadMarks::none(size.width(), size.height());
     marks.columns[0] = "1";
     settings.set_text(screens::read_marks_key(size), screens::encode_read_marks(marks));
     settings.set_text(screens::last_grid_size_key, "7x9");

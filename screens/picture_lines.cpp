@@ -8,45 +8,31 @@
 namespace nonogram::screens {
 namespace {
 
-// What the encoding holds for a line that is not marked: no label holds it.
-constexpr std::string_view unmarked_text = "-";
-
-std::vector<std::string> texts_of(const std::vector<std::optional<std::string>>& marks) {
-    std::vector<std::string> texts;
-    texts.reserve(marks.size());
-    for (const std::optional<std::string>& mark : marks) texts.push_back(mark.value_or(std::string(unmarked_text)));
-    return texts;
-}
-
-std::vector<std::optional<std::string>> marks_of(const std::vector<std::string>& texts) {
-    std::vector<std::optional<std::string>> marks;
-    marks.reserve(texts.size());
-    for (const std::string& text : texts) {
-        marks.push_back(text == unmarked_text ? std::nullopt : std::optional<std::string>(text));
-    }
-    return marks;
-}
-
 // A label's text as a solve reads it: an empty one is "0".
 std::string_view as_solved(std::string_view text) { return text.empty() ? std::string_view("0") : text; }
 
 }  // namespace
 
+ReadMarks ReadMarks::none(std::int32_t columns, std::int32_t rows) {
+    return {std::vector<std::string>(static_cast<std::size_t>(columns), std::string(unmarked_line)),
+            std::vector<std::string>(static_cast<std::size_t>(rows), std::string(unmarked_line))};
+}
+
 bool ReadMarks::any() const {
-    const auto set = [](const std::optional<std::string>& mark) { return mark.has_value(); };
+    const auto set = [](const std::string& mark) { return mark != unmarked_line; };
     return std::any_of(columns.begin(), columns.end(), set) || std::any_of(rows.begin(), rows.end(), set);
 }
 
 std::string read_marks_key(const KeypadSize& size) { return "Read_marks_X" + size.size_text(); }
 
 std::string encode_read_marks(const ReadMarks& marks) {
-    return encode_kept_clues(KeptClues{texts_of(marks.columns), texts_of(marks.rows)});
+    return encode_kept_clues(KeptClues{marks.columns, marks.rows});
 }
 
 std::optional<ReadMarks> decode_read_marks(std::string_view value, std::int32_t width, std::int32_t height) {
-    const std::optional<KeptClues> texts = decode_kept_clues(value, width, height);
+    std::optional<KeptClues> texts = decode_kept_clues(value, width, height);
     if (!texts) return std::nullopt;
-    return ReadMarks{marks_of(texts->columns), marks_of(texts->rows)};
+    return ReadMarks{std::move(texts->columns), std::move(texts->rows)};
 }
 
 void ReadStrips::keep(const KeypadSize& size, std::vector<reading::GreyImage> columns,
@@ -73,24 +59,21 @@ void ReadStrips::forget(const KeypadSize& size) {
 }
 
 PictureLines::PictureLines(const KeypadSize& size, ScreenServices services)
-    : size_(size),
-      services_(services),
-      marks_{std::vector<std::optional<std::string>>(static_cast<std::size_t>(size.width())),
-             std::vector<std::optional<std::string>>(static_cast<std::size_t>(size.height()))} {}
+    : size_(size), services_(services), marks_(ReadMarks::none(size.width(), size.height())) {}
 
 std::string PictureLines::label_name(std::int32_t position) const {
     return position > size_.width() ? row_label_name(position - size_.width()) : column_label_name(position);
 }
 
-std::optional<std::string>& PictureLines::mark_at(std::int32_t position) {
+std::string& PictureLines::mark_at(std::int32_t position) {
     return position > size_.width() ? marks_.rows[static_cast<std::size_t>(position - size_.width() - 1)]
                                     : marks_.columns[static_cast<std::size_t>(position - 1)];
 }
 
 bool PictureLines::marked(std::int32_t position) const {
     if (position < 1 || position > size_.lines()) return false;
-    return position > size_.width() ? marks_.rows[static_cast<std::size_t>(position - size_.width() - 1)].has_value()
-                                    : marks_.columns[static_cast<std::size_t>(position - 1)].has_value();
+    return (position > size_.width() ? marks_.rows[static_cast<std::size_t>(position - size_.width() - 1)]
+                                     : marks_.columns[static_cast<std::size_t>(position - 1)]) != unmarked_line;
 }
 
 std::int32_t PictureLines::restore(const KeptClues& clues, std::int32_t focus_position) {
@@ -100,10 +83,10 @@ std::int32_t PictureLines::restore(const KeptClues& clues, std::int32_t focus_po
             for (std::int32_t position = 1; position <= size_.lines(); ++position) {
                 const bool column = position <= size_.width();
                 const auto index = static_cast<std::size_t>(column ? position - 1 : position - size_.width() - 1);
-                const std::optional<std::string>& mark = column ? read->columns[index] : read->rows[index];
+                const std::string& mark = column ? read->columns[index] : read->rows[index];
                 const std::string& clue = column ? clues.columns[index] : clues.rows[index];
                 // A line edited since it was read holds another clue: its mark is gone.
-                if (!mark || as_solved(*mark) != as_solved(clue)) continue;
+                if (mark == unmarked_line || as_solved(mark) != as_solved(clue)) continue;
                 mark_at(position) = mark;
                 services_.ui.set_outline(label_name(position), doubtful_line_color);
                 ++count;
@@ -126,7 +109,7 @@ void PictureLines::focus(std::int32_t position) {
 
 void PictureLines::edited(std::int32_t position) {
     if (!marked(position)) return;
-    mark_at(position).reset();
+    mark_at(position) = unmarked_line;
     services_.ui.set_outline(label_name(position), Rgba8{0, 0, 0, 0});
     // A write that fails leaves the old marks, which name the clue read: the line holds another
     // one now (or the same typed again, whose mark then comes back at the next visit).
@@ -141,7 +124,7 @@ void PictureLines::edited(std::int32_t position) {
 void PictureLines::forget() {
     for (std::int32_t position = 1; position <= size_.lines(); ++position) {
         if (!marked(position)) continue;
-        mark_at(position).reset();
+        mark_at(position) = unmarked_line;
         services_.ui.set_outline(label_name(position), Rgba8{0, 0, 0, 0});
     }
     services_.settings.remove(read_marks_key(size_));

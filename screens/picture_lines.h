@@ -23,12 +23,18 @@ namespace nonogram::screens {
 /// (magenta, blue, orange), nor of the focus images (red, light blue).
 inline constexpr Rgba8 doubtful_line_color{0, 150, 70, 255};
 
-/// The lines of a grid read from a picture with doubt, each with the clue it was read as: a mark
-/// stands only while its line holds that clue, so a mark kept for other clues shows nowhere.
-struct ReadMarks {
-    std::vector<std::optional<std::string>> columns;  ///< columns 1..W
-    std::vector<std::optional<std::string>> rows;     ///< rows 1..H
+/// What `ReadMarks` holds for a line that is not marked: no label holds it.
+inline constexpr std::string_view unmarked_line = "-";
 
+/// The lines of a grid read from a picture with doubt, each with the clue it was read as, the
+/// others `unmarked_line`: a mark stands only while its line holds that clue, so a mark kept for
+/// other clues shows nowhere.
+struct ReadMarks {
+    std::vector<std::string> columns;  ///< columns 1..W
+    std::vector<std::string> rows;     ///< rows 1..H
+
+    /// Unmarked lines, `columns` and `rows` of them.
+    static ReadMarks none(std::int32_t columns, std::int32_t rows);
     [[nodiscard]] bool any() const;
     friend bool operator==(const ReadMarks&, const ReadMarks&) = default;
 };
@@ -37,9 +43,8 @@ struct ReadMarks {
 [[nodiscard]] std::string read_marks_key(const KeypadSize& size);
 
 /// The value kept under `read_marks_key`: the kept clues' encoding (`encode_kept_clues`) of the
-/// W column and H row texts, the clue read for a marked line and "-" for any other (which no
-/// label holds, so it reads back unmarked). A 3 x 2 grid whose column 2 was read with doubt as
-/// "2.1" keeps "%2D/2.1/%2D|%2D/%2D".
+/// W column and H row texts, the clue read for a marked line and "-" for any other. A 3 x 2 grid
+/// whose column 2 was read with doubt as "2.1" keeps "%2D/2.1/%2D|%2D/%2D".
 [[nodiscard]] std::string encode_read_marks(const ReadMarks& marks);
 /// The marks of a value `encode_read_marks` wrote for a grid of `width` x `height`; nothing for
 /// any other value, which is then ignored whole.
@@ -86,7 +91,7 @@ public:
     [[nodiscard]] bool marked(std::int32_t position) const;
 
 private:
-    [[nodiscard]] std::optional<std::string>& mark_at(std::int32_t position);
+    [[nodiscard]] std::string& mark_at(std::int32_t position);
     [[nodiscard]] std::string label_name(std::int32_t position) const;
 
     KeypadSize size_;

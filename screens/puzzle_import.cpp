@@ -72,12 +72,11 @@ std::string read_clue_text(const PuzzleClue& clue, std::int32_t length) {
 
 // The texts of the lines read, and the marks of those read with doubt.
 bool texts_of_lines(const std::vector<PuzzleClue>& clues, const std::vector<reading::LineReading>& lines,
-                    std::int32_t length, std::vector<std::string>& texts,
-                    std::vector<std::optional<std::string>>& marks) {
+                    std::int32_t length, std::vector<std::string>& texts, std::vector<std::string>& marks) {
     if (clues.size() != lines.size()) return false;
     for (std::size_t k = 0; k < clues.size(); ++k) {
         texts.push_back(read_clue_text(clues[k], length));
-        marks.push_back(lines[k].uncertain ? std::optional<std::string>(texts.back()) : std::nullopt);
+        marks.push_back(lines[k].uncertain ? texts.back() : std::string(unmarked_line));
     }
     return true;
 }

@@ -218,7 +218,9 @@ TEST(PictureFile, APictureHeldDecodedIsRefusedBeyondTheReadingsLargestAsTheReadi
 }
 
 TEST(ReadMarks, ReadBackAsWrittenAndOnlyForTheirGrid) {
-    ReadMarks marks{{std::nullopt, std::string("2.1"), std::nullopt}, {std::nullopt, std::nullopt}};
+    ReadMarks marks = ReadMarks::none(3, 2);
+    EXPECT_FALSE(marks.any());
+    marks.columns[1] = "2.1";
     EXPECT_EQ(encode_read_marks(marks), "%2D/2.1/%2D|%2D/%2D");
     EXPECT_EQ(decode_read_marks("%2D/2.1/%2D|%2D/%2D", 3, 2), marks);
     EXPECT_TRUE(marks.any());
@@ -228,7 +230,6 @@ TEST(ReadMarks, ReadBackAsWrittenAndOnlyForTheirGrid) {
     EXPECT_FALSE(decode_read_marks(encode_read_marks(marks), 2, 3).has_value());
     EXPECT_FALSE(decode_read_marks("%2D/2.1|%2D/%2D", 3, 2).has_value());
     EXPECT_FALSE(decode_read_marks("junk", 3, 2).has_value());
-    EXPECT_FALSE((ReadMarks{{std::nullopt}, {std::nullopt}}.any()));
 }
 
 TEST(ReadStrips, KeepOneGridsStripsAndAnswerOnlyForItsLines) {

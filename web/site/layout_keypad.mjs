@@ -54,8 +54,8 @@ export function keypadLayout(width, height) {
     },
     pictureChanged(changed) {
       if (changed !== stripElement) return;
-      if (strip) strip.fit();
-      else import('./read_strip.mjs').then(({ readStrip }) => { strip = strip || readStrip(root); strip.fit(); }, () => {});
+      if (strip) strip.draw();
+      else import('./read_strip.mjs').then(({ readStrip }) => { strip = strip || readStrip(root); strip.draw(); }, () => {});
     },
     textChanged(changed) {
       if (changed === why) why.setAttribute('aria-pressed', String(why.textContent !== whyOff));

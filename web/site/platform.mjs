@@ -95,20 +95,11 @@ const ui = {
       found.style.setProperty('--mark', cssColor([r, g, b, a]));
     }
   },
-  // A grey picture drawn into the canvas of that name, at its own size (the layout scales it).
+  // A grey picture for the canvas of that name: the layout draws it (read_strip.mjs).
   setPicture(name, pixels, width, height) {
     const found = names.get(name);
-    if (!found || typeof found.getContext !== 'function') return;
-    found.width = Math.max(1, width);
-    found.height = Math.max(1, height);
-    const context = found.getContext('2d');
-    if (!context || width <= 0 || height <= 0) return;
-    const colours = context.createImageData(width, height);
-    for (let i = 0, j = 0; i < pixels.length; ++i, j += 4) {
-      colours.data[j] = colours.data[j + 1] = colours.data[j + 2] = pixels[i];
-      colours.data[j + 3] = 255;
-    }
-    context.putImageData(colours, 0, 0);
+    if (!found) return;
+    found.picture = { pixels, width, height };
     shown.pictureChanged(found);
   },
   setInteractive(name, interactive) {

@@ -6,6 +6,21 @@
 
 const padding = 3; // the canvas's, and its border's pixel (app.css)
 
+// The grey picture the screens handed the canvas (platform.mjs), drawn at its own size.
+function draw(canvas) {
+  const { pixels, width, height } = canvas.picture || { pixels: [], width: 0, height: 0 };
+  canvas.width = Math.max(1, width);
+  canvas.height = Math.max(1, height);
+  const context = canvas.getContext('2d');
+  if (!context || width <= 0 || height <= 0) return;
+  const colours = context.createImageData(width, height);
+  for (let i = 0, j = 0; i < pixels.length; ++i, j += 4) {
+    colours.data[j] = colours.data[j + 1] = colours.data[j + 2] = pixels[i];
+    colours.data[j + 3] = 255;
+  }
+  context.putImageData(colours, 0, 0);
+}
+
 export function readStrip(root) {
   const strip = root.querySelector('[data-name="Read strip"]');
   const bar = root.querySelector('.focus-bar');
@@ -15,6 +30,11 @@ export function readStrip(root) {
 
   const placed = {
     element: strip,
+    /// The picture changed: drawn, then placed.
+    draw() {
+      draw(strip);
+      placed.fit();
+    },
     fit() {
       const width = Math.max(1, strip.width);
       const height = Math.max(1, strip.height);
