@@ -44,7 +44,8 @@ struct Task {
 using ReportWriter = std::function<void(const PuzzleReport&)>;
 
 // The items between the walk and the output: files waiting for a worker, and reports waiting for
-// their turn, at most `window` items in all. Item n's report lives in slot n % window.
+// their turn, at most `window` items in all. Item n's reports (one a puzzle of its file) live in
+// slot n % window.
 class Pipeline {
 public:
     explicit Pipeline(std::size_t window) : slots_(window) {}
@@ -56,7 +57,7 @@ public:
     void finish(const ReportWriter& write);
     // A worker's next file; nothing once the walk has ended and every file is taken, or on a stop.
     std::optional<Task> take(const std::stop_token& stop);
-    void done(std::uint64_t number, PuzzleReport report);
+    void done(std::uint64_t number, std::vector<PuzzleReport> reports);
     // A worker that cannot go on: the output waits for it no longer.
     void fail();
 
@@ -64,12 +65,14 @@ private:
     // Writes the reports whose turn has come, up to the first that is not ready; throws once a
     // worker has failed, since its report would never come.
     void write_ready(std::unique_lock<std::mutex>& lock, const ReportWriter& write);
-    [[nodiscard]] std::optional<PuzzleReport>& slot(std::uint64_t number) { return slots_[number % slots_.size()]; }
+    [[nodiscard]] std::optional<std::vector<PuzzleReport>>& slot(std::uint64_t number) {
+        return slots_[number % slots_.size()];
+    }
 
     std::mutex mutex_;
     std::condition_variable_any changed_;
     std::deque<Task> tasks_;
-    std::vector<std::optional<PuzzleReport>> slots_;
+    std::vector<std::optional<std::vector<PuzzleReport>>> slots_;
     std::uint64_t next_ = 0;     // the number of the walk's next item
     std::uint64_t written_ = 0;  // items written
     bool walk_ended_ = false;
@@ -78,11 +81,11 @@ private:
 
 void Pipeline::write_ready(std::unique_lock<std::mutex>& lock, const ReportWriter& write) {
     while (written_ < next_ && slot(written_)) {
-        const PuzzleReport report = std::move(*slot(written_));
+        const std::vector<PuzzleReport> reports = std::move(*slot(written_));
         slot(written_).reset();
         ++written_;
         lock.unlock();
-        write(report);
+        for (const PuzzleReport& report : reports) write(report);
         lock.lock();
     }
     if (failed_) throw std::runtime_error("a worker stopped");
@@ -97,11 +100,11 @@ void Pipeline::add(WalkItem item, const ReportWriter& write) {
     }
     const std::uint64_t number = next_++;
     if (item.error) {
-        slot(number) = error_report(std::move(item.path), std::move(*item.error));
+        slot(number) = std::vector<PuzzleReport>{error_report(std::move(item.path), std::move(*item.error))};
         return;
     }
     if (item.repeat_of) {
-        slot(number) = repeat_report(std::move(item.path), std::move(*item.repeat_of));
+        slot(number) = std::vector<PuzzleReport>{repeat_report(std::move(item.path), std::move(*item.repeat_of))};
         return;
     }
     tasks_.push_back(Task{number, std::move(item.path)});
@@ -128,9 +131,9 @@ std::optional<Task> Pipeline::take(const std::stop_token& stop) {
     return task;
 }
 
-void Pipeline::done(std::uint64_t number, PuzzleReport report) {
+void Pipeline::done(std::uint64_t number, std::vector<PuzzleReport> reports) {
     const std::lock_guard lock(mutex_);
-    slot(number) = std::move(report);
+    slot(number) = std::move(reports);
     changed_.notify_all();
 }
 
@@ -141,11 +144,11 @@ void Pipeline::fail() {
 }
 
 // The checks of one worker, until the files run out or it is stopped.
-void work(Pipeline& pipeline, const std::optional<double>& timeout_seconds, const std::stop_token& stop) {
+void work(Pipeline& pipeline, const Options& options, const std::stop_token& stop) {
     try {
         const complete::StopRequest stopped = [&stop] { return stop.stop_requested(); };
         while (std::optional<Task> task = pipeline.take(stop)) {
-            pipeline.done(task->number, check_puzzle(task->path, timeout_seconds, stopped));
+            pipeline.done(task->number, check_puzzle(task->path, options.timeout_seconds, stopped, options.format));
         }
     } catch (...) {
         pipeline.fail();
@@ -304,8 +307,7 @@ int run_batch(const Options& options, std::ostream& out, std::ostream& err, Term
         std::vector<std::jthread> threads;
         threads.reserve(static_cast<std::size_t>(jobs) + 1);
         for (std::int32_t k = 0; k < jobs; ++k) {
-            threads.emplace_back(
-                [&pipeline, &options](const std::stop_token& stop) { work(pipeline, options.timeout_seconds, stop); });
+            threads.emplace_back([&pipeline, &options](const std::stop_token& stop) { work(pipeline, options, stop); });
         }
         if (progress.shown()) {
             threads.emplace_back(

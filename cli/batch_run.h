@@ -12,6 +12,9 @@ namespace nonogram::cli {
 struct Terminals {
     bool out = false;
     bool err = false;
+    /// Standard output shows colours: it is a terminal, and NO_COLOR is not set. A colour
+    /// puzzle's grid is then drawn in its shades.
+    bool shades = false;
 };
 
 /// Checks every puzzle file of `options.inputs` (files, and folders walked for *.non files: see

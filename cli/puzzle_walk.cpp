@@ -31,8 +31,6 @@
 namespace nonogram::cli {
 namespace {
 
-constexpr std::string_view puzzle_suffix = ".non";
-
 std::string system_reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 std::string joined(const std::string& folder, const std::string& name) {
@@ -158,7 +156,7 @@ void Walker::folder(const std::string& path, const struct stat& info) {
 }
 
 void Walker::entry(const std::string& path, const Entry& entry) {
-    const bool puzzle_name = entry.name.ends_with(puzzle_suffix);
+    const bool puzzle_name = is_puzzle_name(entry.name);
     if (entry.type == DT_REG) {
         if (puzzle_name) puzzle(path);
         return;
@@ -192,6 +190,15 @@ void Walker::followed(const std::string& path, const struct stat& info, bool puz
 }
 
 }  // namespace
+
+bool is_puzzle_name(std::string_view name) {
+    // The extensions of the formats the batch reads (engine/puzzle_formats.h), as written.
+    constexpr std::string_view extensions[] = {".non", ".nonpack", ".xml", ".pbn", ".g", ".mk", ".nin", ".cwd", ".pbm"};
+    for (const std::string_view extension : extensions) {
+        if (name.size() > extension.size() && name.ends_with(extension)) return true;
+    }
+    return false;
+}
 
 void walk_puzzles(std::span<const std::string> roots, const WalkVisitor& visit, const WalkStop& stop) {
     Walker walker(visit, stop);

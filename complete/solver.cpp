@@ -64,6 +64,10 @@ std::vector<std::uint8_t> enforced_lines(const Puzzle& puzzle, const std::vector
 // search, whose memory grows with the grid and not with the clues, takes over.
 constexpr std::int64_t cadical_clause_budget = 2'000'000;
 
+// In a race, where a search has a processor of its own, CaDiCaL takes encodings of up to this
+// many clauses (about 600 MB), and the builtin search races alone beyond it.
+constexpr std::int64_t cadical_race_clause_budget = 3'000'000;
+
 // Up to this many open cells the builtin search is the faster (no thread, no encoding: the
 // slowest of 250 random 15 x 15 puzzles 9 ms, against 20 ms on CaDiCaL).
 constexpr std::int64_t builtin_open_cells = 1024;
@@ -173,10 +177,12 @@ void take_builtin_figures(const BuiltinSearch& search, SearchResult& result, std
 
 // The builtin search on what reasoning left in `result`, within `budget` conflicts (negative:
 // no bound); false, leaving `result` and `used` as they were, when it ran out of them first.
+// `plain` starts it without counted phases and without probing (BuiltinSearch::start_plain).
 bool run_builtin(const Puzzle& puzzle, const SearchOptions& options, const std::vector<std::uint8_t>& enforced,
-                 std::size_t limit, std::int64_t left, const TraceHook& trace, std::int64_t budget, SearchResult& result,
-                 std::vector<std::uint8_t>& used) {
+                 std::size_t limit, std::int64_t left, const TraceHook& trace, std::int64_t budget,
+                 SearchResult& result, std::vector<std::uint8_t>& used, bool plain = false) {
     BuiltinSearch search(puzzle, result.known, enforced, options.deadline, &options.stop);
+    if (plain) search.start_plain();
     search.set_conflict_budget(budget);
     SearchResult searched = result;
     run_search(search, limit, left, trace, searched);
@@ -211,9 +217,11 @@ struct Contender {
 // conflicts. Then the builtin search on the puzzle turned: its number of conflicts varies
 // several times over between the turns of one puzzle (Gettys from 18 000 to 73 000), and which
 // turn is the quick one cannot be told beforehand. Then the same turns again from the cells
-// probing settles: another start gives each search another way through (Frans, after probing,
-// takes 58 000 conflicts and 8 s mirrored top to bottom, and over 90 s on every other turn,
-// probed or not).
+// probing settles, each search started plain (every cell Empty first, no probing of its own):
+// another start gives each search another way through (Frans, so, takes 58 000 conflicts and
+// 3.5 to 8 s mirrored top to bottom, and over 90 s on every other turn of that start), and
+// the two starts keep the race's searches apart where the search's own probing would make the
+// probed ones much like the others.
 constexpr std::array<Contender, 17> contenders{{{Backend::Builtin, 0},
                                                 {Backend::Cadical, 0},
                                                 {Backend::Builtin, 3},
@@ -262,7 +270,7 @@ SearchResult contend(const Contender& contender, const Puzzle& puzzle, const Sea
         std::vector<std::uint8_t> turned_used = turned_lines(used, symmetry, puzzle.width(), puzzle.height());
         if (!contender.probed || probe_start(turned_puzzle, turned_enforced, own, result, turned_used)) {
             run_builtin(turned_puzzle, own, turned_enforced, limit, result.known.unknown_count(), {}, -1, result,
-                        turned_used);
+                        turned_used, contender.probed);
         }
         used = turned_back_lines(turned_used, symmetry, puzzle.width(), puzzle.height());
     } else {
@@ -300,13 +308,13 @@ bool settle_alone(BuiltinSearch& search, std::int64_t conflicts, std::size_t lim
 SearchResult race_contenders(const Puzzle& puzzle, const SearchOptions& options, const SearchResult& start,
                              const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left,
                              std::atomic<bool>& stop, BuiltinSearch& own_search, SearchResult own,
-                             std::vector<std::uint8_t>& used) {
+                             std::vector<std::uint8_t>& used, const std::vector<Contender>& racing) {
     struct Entry {
         SearchResult result;
         std::vector<std::uint8_t> used;
         std::exception_ptr failure;
     };
-    const std::size_t count = std::min(contenders.size(), static_cast<std::size_t>(options.searches_at_once));
+    const std::size_t count = std::min(racing.size(), static_cast<std::size_t>(options.searches_at_once));
     std::vector<Entry> entries(count);
     std::mutex mutex;
     std::optional<std::size_t> winner;
@@ -322,8 +330,8 @@ SearchResult race_contenders(const Puzzle& puzzle, const SearchOptions& options,
             threads.emplace_back([&, index] {
                 Entry& entry = entries[index];
                 try {
-                    entry.result = contend(contenders[index], puzzle, start, enforced, limit, left, options.deadline,
-                                           stop, entry.used);
+                    entry.result = contend(racing[index], puzzle, start, enforced, limit, left, options.deadline, stop,
+                                           entry.used);
                 } catch (...) {
                     entry.failure = std::current_exception();
                 }
@@ -356,9 +364,14 @@ SearchResult race_contenders(const Puzzle& puzzle, const SearchOptions& options,
 
 // The builtin search on this thread, alone for `options.race_after_conflicts`, then, when that
 // does not settle the puzzle, racing the contenders on threads of their own.
+// `with_cadical` false leaves CaDiCaL out: where its encoding would be too large.
 SearchResult race(const Puzzle& puzzle, const SearchOptions& options, const SearchResult& start,
                   const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left,
-                  std::vector<std::uint8_t>& used) {
+                  std::vector<std::uint8_t>& used, bool with_cadical) {
+    std::vector<Contender> racing;
+    for (const Contender& contender : contenders) {
+        if (with_cadical || contender.backend != Backend::Cadical) racing.push_back(contender);
+    }
     std::atomic<bool> stop{false};
     const StopRequest own_stop = [&stop, &options] {
         return stop.load(std::memory_order_relaxed) || (options.stop && options.stop());
@@ -366,7 +379,8 @@ SearchResult race(const Puzzle& puzzle, const SearchOptions& options, const Sear
     BuiltinSearch own_search(puzzle, start.known, enforced, options.deadline, &own_stop);
     SearchResult own = start;
     if (settle_alone(own_search, options.race_after_conflicts, limit, left, own, used)) return own;
-    return race_contenders(puzzle, options, start, enforced, limit, left, stop, own_search, std::move(own), used);
+    return race_contenders(puzzle, options, start, enforced, limit, left, stop, own_search, std::move(own), used,
+                           racing);
 }
 #endif
 
@@ -385,7 +399,7 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
 #if NONOGRAM_WITH_CADICAL
     if (result.stats.backend == Backend::Cadical) {
         if (options.backend == Backend::Automatic && options.searches_at_once > 1 && !options.trace) {
-            return race(puzzle, options, result, enforced, limit, left, used);
+            return race(puzzle, options, result, enforced, limit, left, used, true);
         }
         if (options.backend == Backend::Automatic) {
             // The builtin search first, within its budget; what it told the trace is told once
@@ -401,6 +415,15 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
         }
         run_cadical(puzzle, options.deadline, options.stop, enforced, limit, left, options.trace, result, used);
         return result;
+    }
+    // Past the size of encoding CaDiCaL takes alone, a race still starts where there are
+    // processors for it, with CaDiCaL up to a larger encoding: on random 200 x 200 grids of 60 %
+    // (2.6 million clauses, 420 to 610 MB) CaDiCaL takes 1.3 to 2 s on four of six where the
+    // builtin search takes 1 to 25 s, and the builtin search is the quicker on the other two.
+    if (options.backend == Backend::Automatic && options.searches_at_once > 1 && !options.trace &&
+        left > builtin_open_cells) {
+        const bool with_cadical = SatSearch::estimated_clauses(puzzle, result.known) <= cadical_race_clause_budget;
+        return race(puzzle, options, result, enforced, limit, left, used, with_cadical);
     }
 #endif
     run_builtin(puzzle, options, enforced, limit, left, options.trace, -1, result, used);

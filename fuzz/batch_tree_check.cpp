@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/puzzle_walk.h"
 #include "fuzz/check_support.h"
 #include "fuzz/flat_json.h"
 #include "support/temp_folder.h"
@@ -214,7 +215,7 @@ void ModelWalk::folder(int node, const std::string& path) {
 }
 
 void ModelWalk::entry(int node, const std::string& path, int within) {
-    const bool puzzle_name = at(node).name.ends_with(".non");
+    const bool puzzle_name = cli::is_puzzle_name(at(node).name);
     if (at(node).kind == Kind::File) {
         // Told a regular file by the listing: checked under a puzzle's name, and unreadable where
         // its folder cannot be searched.

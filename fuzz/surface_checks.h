@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/assets.h"
+#include "engine/puzzle_formats.h"
 
 namespace nonogram::fuzz {
 
@@ -123,5 +124,16 @@ class DamagedFolder;
 
 /// Clue text whose file `check_combination_file` replaces.
 inline constexpr std::string_view served_clue = "2.1";
+
+/// A text through the reader of `format`: every fault is one line naming a line of the text;
+/// every puzzle read keeps the readers' promises (check_puzzle), is written in its own format and
+/// as .non and read back with the same clues, colours and goal (where the format keeps one), the
+/// written text told as its format; on grids of up to 100 cells, line logic keeps every colour
+/// of a goal that fits the clues; and a colour puzzle of up to 5 x 5 gets the verdict of a
+/// listing of every arrangement from the colour solve on each search, with and without probing.
+[[nodiscard]] std::string check_puzzle_format(PuzzleFormat format, std::string_view input);
+
+/// Byte 0 picks .mk, .nin or .cwd (modulo 3); the rest goes through check_puzzle_format.
+[[nodiscard]] std::string check_clue_list(std::string_view input);
 
 }  // namespace nonogram::fuzz

@@ -7,6 +7,11 @@
 // between its clue and the grid, with a gap on either side of the mark. A figure of a grid is
 // described by { columns, rows, rowClueEms, columnClueLines, u }: the room its clue areas need,
 // row clues in ems of the clue font and column clues in lines (`rowClueEms`, `columnClueLines`).
+//
+// Zoomed past the whole figure, the board scrolls, and its clue areas stay at its edges over the
+// scrolling grid, as a sheet's header row and column do: the column clues at the top, the row
+// clues at the left, each drawn at `stuckOffset` of the scroll. So a line's clue and its cells are
+// read at once, whichever part of the grid is in view.
 
 /// The clue font never grows past this (times `u`).
 export const largestFont = 20;
@@ -16,6 +21,12 @@ export const lineFactor = 1.05;
 export const smallestPitch = 4;
 /// At the largest zoom a line is this many pixels across, a finger's width.
 export const fingerPitch = 48;
+/// On a grid whose cells are large enough to tap (this pitch and more), the clue font is at least
+/// this, zoomed in or not.
+export const tapPitch = 24;
+export const readableFont = 11;
+/// Zoomed in, each clue area takes at most this share of the board's side, the grid the rest.
+export const frozenShare = 1 / 3;
 /// The zoom buttons' step, and the wheel's (Ctrl and the wheel, a laptop's pinch).
 export const zoomStep = 1.5;
 export const wheelStep = 1.25;
@@ -61,30 +72,33 @@ export function markGapFor(p, u) {
   return Math.max(1, Math.min(0.15 * p, 4 * u));
 }
 
-export function rowClueWidthFor(p, figure) {
-  return Math.ceil((figure.rowClueEms + 0.4) * fontFor(p, figure.u));
+// The sizes below take the clue font as their last argument; the pitch's own (fontFor) when it is
+// not given.
+
+export function rowClueWidthFor(p, figure, font = fontFor(p, figure.u)) {
+  return Math.ceil((figure.rowClueEms + 0.4) * font);
 }
 
-export function columnClueHeightFor(p, figure) {
-  return Math.ceil((figure.columnClueLines * lineFactor + 0.2) * fontFor(p, figure.u));
+export function columnClueHeightFor(p, figure, font = fontFor(p, figure.u)) {
+  return Math.ceil((figure.columnClueLines * lineFactor + 0.2) * font);
 }
 
 /// Where the grid starts in the figure: past the row clues (or the column clues), a mark and the
 /// gaps on either side of it.
-export function cellsLeftFor(p, figure) {
-  return rowClueWidthFor(p, figure) + markFor(p, figure.u) + 2 * markGapFor(p, figure.u);
+export function cellsLeftFor(p, figure, font = fontFor(p, figure.u)) {
+  return rowClueWidthFor(p, figure, font) + markFor(p, figure.u) + 2 * markGapFor(p, figure.u);
 }
 
-export function cellsTopFor(p, figure) {
-  return columnClueHeightFor(p, figure) + markFor(p, figure.u) + 2 * markGapFor(p, figure.u);
+export function cellsTopFor(p, figure, font = fontFor(p, figure.u)) {
+  return columnClueHeightFor(p, figure, font) + markFor(p, figure.u) + 2 * markGapFor(p, figure.u);
 }
 
-export function figureWidthFor(p, figure) {
-  return cellsLeftFor(p, figure) + gridLength(figure.columns, p);
+export function figureWidthFor(p, figure, font = fontFor(p, figure.u)) {
+  return cellsLeftFor(p, figure, font) + gridLength(figure.columns, p);
 }
 
-export function figureHeightFor(p, figure) {
-  return cellsTopFor(p, figure) + gridLength(figure.rows, p);
+export function figureHeightFor(p, figure, font = fontFor(p, figure.u)) {
+  return cellsTopFor(p, figure, font) + gridLength(figure.rows, p);
 }
 
 /// The largest whole pitch at which the whole figure fits `width` x `height`: zoom 1.
@@ -112,4 +126,116 @@ export function pitchAt(fit, zoom) {
 /// The zoom after one step of the wheel, towards larger cells when `larger`.
 export function wheelZoom(zoom, larger) {
   return zoom * (larger ? wheelStep : 1 / wheelStep);
+}
+
+/// The clue font of a pitch on a board `width` x `height` (its room inside its padding): the
+/// pitch's own up to the fitted one, where the whole figure fits. Zoomed past that, the clue areas
+/// stay at the board's edges, and their font shrinks until each takes at most its share of the
+/// board, but never under the readable font (nor over the pitch's own). On 30 x 30 at 360 x 640
+/// (a board of 340 x 306, six lines of column clues), a pitch of 26 draws the clues at 13.6 px
+/// rather than 16, and the grid keeps two thirds of the board.
+export function boardFontFor(p, figure, width, height) {
+  const font = fontFor(p, figure.u);
+  if (p <= fitPitch(width, height, figure)) return font;
+  const marks = markFor(p, figure.u) + 2 * markGapFor(p, figure.u);
+  const byTop = (frozenShare * height - marks) / (figure.columnClueLines * lineFactor + 0.2);
+  const byLeft = (frozenShare * width - marks) / (figure.rowClueEms + 0.4);
+  return Math.max(Math.min(font, byTop, byLeft), Math.min(font, readableFont));
+}
+
+/// Everything a board draws at a pitch: the clue font, the marks and the gaps beside them, the clue
+/// areas, where the cells start, the figure's size, and how much of each clue area stays on the
+/// board as the grid scrolls under it (`stuckLeft`, `stuckTop`): all of it, but for clues so long
+/// that even the readable font takes more than their share, whose part next to the grid stays.
+export function boardLayout(p, figure, width, height) {
+  const font = boardFontFor(p, figure, width, height);
+  const cellsLeft = cellsLeftFor(p, figure, font);
+  const cellsTop = cellsTopFor(p, figure, font);
+  return {
+    pitch: p,
+    font,
+    mark: markFor(p, figure.u),
+    markGap: markGapFor(p, figure.u),
+    rowClueWidth: rowClueWidthFor(p, figure, font),
+    columnClueHeight: columnClueHeightFor(p, figure, font),
+    cellsLeft,
+    cellsTop,
+    width: cellsLeft + gridLength(figure.columns, p),
+    height: cellsTop + gridLength(figure.rows, p),
+    stuckLeft: Math.min(cellsLeft, Math.ceil(frozenShare * width) + 1),
+    stuckTop: Math.min(cellsTop, Math.ceil(frozenShare * height) + 1),
+  };
+}
+
+/// Where a clue area is drawn along one axis of the figure (left for the row clues, top for the
+/// column clues) when the board shows the figure from `scroll` on: in its place until the scroll
+/// reaches the part that stays (`stuck` of the `cellsStart` before the grid), then at the
+/// board's edge, over the grid.
+export function stuckOffset(scroll, cellsStart, stuck) {
+  return Math.max(0, scroll - (cellsStart - stuck));
+}
+
+/// The scroll along one axis, moved as little as it can, that brings the cells from `start` to
+/// `end` of the figure into the part of a view `view` long that the clue area stuck at its edge
+/// leaves uncovered. The caller keeps it within what the board can scroll.
+export function revealScroll(scroll, start, end, view, cellsStart, stuck) {
+  let next = scroll;
+  if (end > next + view) next = end - view;
+  if (start < next + Math.max(stuck, cellsStart - next)) next = start - stuck;
+  return next;
+}
+
+/// The cell of a line of `count` cells nearest to `v` (from the grid's outer edge, as
+/// `cellOffset`): a press on a grid line, or just beside the grid, takes the cell next to it, so
+/// that a finger on 15 px cells needs no aim at the inside of one.
+export function nearestCell(v, count, pitch) {
+  const distance = (k) => Math.abs(v - (cellOffset(k, pitch) + (pitch - 1) / 2));
+  let best = 0;
+  for (let k = 1; k < count; ++k) {
+    if (distance(k) < distance(best)) best = k;
+  }
+  return best;
+}
+
+/// What a board of `width` x `height` leaves unused below its fitted figure of the typical clues
+/// (a board shaped to its figure keeps the fitted pitch), and what of it the layouts give to the
+/// `keyRows` rows of keys below instead, each `keyHeight` high: up to `keypadGrowth` of their
+/// height again. The typical clues, so that the keys stay where they are while clues are typed;
+/// a pixel a row (and one more) is kept back, as a layout may round each row and gap up to a
+/// whole pixel. Only a grid fitted at `unzoomedPitch` or more, which is read and typed without
+/// zooming (a 15 x 15 on a tall phone), gives its room away: one drawn smaller is zoomed in to be
+/// used, and its board keeps the room for the zoomed grid (a 30 x 30).
+export const keypadGrowth = 0.5;
+export const unzoomedPitch = 16;
+export function spareHeight(width, height, figure) {
+  return Math.max(0, Math.floor(height - figureHeightFor(fitPitch(width, height, figure), figure)));
+}
+
+export function keypadExtra(width, height, figure, keyRows, keyHeight) {
+  if (fitPitch(width, height, figure) < unzoomedPitch) return 0;
+  const spare = spareHeight(width, height, figure) - keyRows - 1;
+  return Math.max(0, Math.min(spare, Math.floor(keyRows * keypadGrowth * keyHeight)));
+}
+
+/// The tutorial's guidance takes the height of its text, up to this share of the screen (and what
+/// the rest of the screen leaves it); a longer text scrolls there, and says so.
+export const guidanceShare = 0.4;
+
+/// The printed grid beside the keypad: the font of its digits in a panel of `width` x `height`,
+/// each digit `printedAdvance` ems wide and each line `printedLine` ems high, at most `most`.
+/// Under `readablePrint` px it would be a texture rather than text: the panel shows
+/// `printedSummary` instead.
+export const printedAdvance = 0.62;
+export const printedLine = 1.1;
+export const readablePrint = 8;
+export function printedFontFor(width, height, columns, rows, most) {
+  const fits = Math.min(width / (Math.max(1, columns) * printedAdvance), height / (Math.max(1, rows) * printedLine));
+  return Math.max(1, Math.min(most, Math.floor(fits * 10) / 10));
+}
+
+/// What a printed grid (lines of 1 filled, 0 empty, 5 unknown) tells, for a panel too small to
+/// print it readably.
+export function printedSummary(printed) {
+  const count = (digit) => printed.split(digit).length - 1;
+  return `Filled ${count('1')}\nEmpty ${count('0')}\nUnknown ${count('5')}`;
 }

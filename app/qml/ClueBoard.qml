@@ -1,7 +1,8 @@
 // The board of a keypad screen: column clues above the grid, row clues at its left, each line's
 // focus mark between its clue and the grid, laid out by geometry.mjs. At zoom 1 all of it fits the
-// board; zoomed (pinch, Ctrl and the wheel, or `zoomAroundCentre`), it scrolls as one, and the
-// focused line scrolls into view.
+// board; zoomed (pinch, Ctrl and the wheel, or `zoomAroundCentre`), the grid scrolls under its clue
+// areas, which stay at the board's top and left edges (as a sheet's header row and column), and
+// the focused line scrolls clear of them.
 pragma ComponentBehavior: Bound
 import QtQuick
 import Nonogram
@@ -53,17 +54,28 @@ Item {
 
     // The largest whole pitch at which everything fits the board.
     readonly property int fitPitch: Geometry.fitPitch(view.width, view.height, figureRoom)
+    // What a board `roomHeight` high would leave below its fitted figure of the typical clues, of
+    // which the screen gives the keys below up to half their height again (geometry.mjs). The
+    // typical clues, so that the keys stay where they are while clues are typed.
+    readonly property var typicalRoom: ({ columns: columns, rows: rows, rowClueEms: emsOf(Geometry.typicalClue(columns)),
+                                          columnClueLines: Geometry.columnClueLines(rows, 1), u: board.u })
+    function spareBelow(roomHeight: real, keyRows: int, keyHeight: real): real {
+        return Geometry.keypadExtra(view.width, roomHeight - 2 * inset, typicalRoom, keyRows, keyHeight)
+    }
 
     // 1: everything fits; at the largest zoom a line is a finger wide.
     property real zoom: 1
     readonly property real zoomStep: Geometry.zoomStep
     readonly property real zoomMax: Geometry.zoomMax(fitPitch)
     readonly property int pitch: Geometry.pitchAt(fitPitch, zoom)
-    readonly property real clueFont: Geometry.fontFor(pitch, board.u)
-    readonly property real mark: Geometry.markFor(pitch, board.u)
-    readonly property real markGap: Geometry.markGapFor(pitch, board.u)
-    readonly property real rowClueWidth: Geometry.rowClueWidthFor(pitch, figureRoom)
-    readonly property real columnClueHeight: Geometry.columnClueHeightFor(pitch, figureRoom)
+    // Everything drawn at this pitch: the clue font, the marks, the clue areas and what of them
+    // stays at the board's edges.
+    readonly property var drawn: Geometry.boardLayout(pitch, figureRoom, view.width, view.height)
+    readonly property real clueFont: drawn.font
+    readonly property real mark: drawn.mark
+    readonly property real markGap: drawn.markGap
+    readonly property real rowClueWidth: drawn.rowClueWidth
+    readonly property real columnClueHeight: drawn.columnClueHeight
 
     // While a pinch goes on, what is drawn is scaled by this rather than laid out anew at
     // every move (on 30 x 30 a layout takes a few frames); the pinch's end lays it out.
@@ -103,20 +115,27 @@ Item {
         zoomAround(z, view.width / 2, view.height / 2)
     }
 
-    // Scrolls so that a line's clue label and focus image are in view.
-    function reveal(label, focusImage) {
-        if (!label || !focusImage) return
-        const a = label.mapToItem(figure, 0, 0, label.width, label.height)
-        const b = focusImage.mapToItem(figure, 0, 0, focusImage.width, focusImage.height)
+    // Where the view shows the figure from, in the figure's units.
+    readonly property real scrollX: (view.contentX - figure.x) / liveScale
+    readonly property real scrollY: (view.contentY - figure.y) / liveScale
+
+    // Scrolls so that the cells of column (or row) k are in view, clear of the clue areas at the
+    // board's edges; its clue label is in the clue area beside them.
+    function reveal(isColumn: bool, k: int) {
         const s = liveScale
-        const left = figure.x + s * Math.min(a.x, b.x)
-        const top = figure.y + s * Math.min(a.y, b.y)
-        const right = figure.x + s * Math.max(a.x + a.width, b.x + b.width)
-        const bottom = figure.y + s * Math.max(a.y + a.height, b.y + b.height)
-        if (right > view.contentX + view.width) view.contentX = Math.min(left, right - view.width)
-        if (left < view.contentX) view.contentX = left
-        if (bottom > view.contentY + view.height) view.contentY = Math.min(top, bottom - view.height)
-        if (top < view.contentY) view.contentY = top
+        const start = (isColumn ? drawn.cellsLeft : drawn.cellsTop) + cells.offset(k)
+        const end = start + pitch - 1
+        if (isColumn) {
+            const next = Geometry.revealScroll(scrollX, start, end, view.width / s, drawn.cellsLeft, drawn.stuckLeft)
+            view.contentX = Math.max(0, Math.min(view.contentWidth - view.width, next * s + figure.x))
+        } else {
+            const next = Geometry.revealScroll(scrollY, start, end, view.height / s, drawn.cellsTop, drawn.stuckTop)
+            view.contentY = Math.max(0, Math.min(view.contentHeight - view.height, next * s + figure.y))
+        }
+    }
+    // Whether a point of the cells is under a clue area stuck over them.
+    function covered(at: point): bool {
+        return columnArea.contains(cells.mapToItem(columnArea, at)) || rowArea.contains(cells.mapToItem(rowArea, at))
     }
 
     FontMetrics {
@@ -145,8 +164,8 @@ Item {
             id: figure
             x: Math.max(0, (view.width - width * board.liveScale) / 2)
             y: Math.max(0, (view.height - height * board.liveScale) / 2)
-            width: cells.x + cells.width
-            height: cells.y + cells.height
+            width: board.drawn.width
+            height: board.drawn.height
             transform: Scale {
                 xScale: board.liveScale
                 yScale: board.liveScale
@@ -158,132 +177,188 @@ Item {
                 rows: board.rows
                 pitch: board.pitch
                 marks: true
-                onCellPressed: (index) => board.cellTapped("Image1 (" + index + ")")
-                x: Geometry.cellsLeftFor(board.pitch, board.figureRoom)
-                y: Geometry.cellsTopFor(board.pitch, board.figureRoom)
+                onCellPressed: (index, at) => { if (!board.covered(at)) board.cellTapped("Image1 (" + index + ")") }
+                x: board.drawn.cellsLeft
+                y: board.drawn.cellsTop
             }
 
-            // Column clue labels: each block on a line of its own, the lowest next to the grid.
-            Repeater {
-                id: columnLabels
-                model: board.columns
+            // The column clues and their focus marks, above the grid; scrolled down, they stay at the
+            // board's top edge over the grid.
+            Item {
+                id: columnArea
+                y: Geometry.stuckOffset(board.scrollY, board.drawn.cellsTop, board.drawn.stuckTop)
+                z: 2
+                width: figure.width
+                height: board.drawn.cellsTop
 
-                Item {
-                    required property int index
-                    property string text: "0"
-                    // The text one block a line, which the screens hand over with it.
-                    property string stacked: "0"
-                    readonly property int lines: stacked.split("\n").length
-                    objectName: "Column " + (index + 1)
-                    x: cells.x + cells.offset(index)
-                    width: board.pitch - 1
-                    height: board.columnClueHeight
-                    // The mark of a line read from a picture with doubt.
-                    property color outline: "transparent"
+                // Opaque, so that the grid scrolled under it does not show through; a line at its
+                // lower edge while the grid is under it.
+                Rectangle {
+                    anchors.fill: parent
+                    color: Theme.surface
 
-                    ReadMark { anchors.fill: parent; mark: parent.outline }
-
-                    Text {
-                        x: -2
-                        width: parent.width + 4
-                        height: parent.height
-                        text: parent.stacked
-                        color: Theme.ink
-                        font.pixelSize: Math.round(board.clueFont)
-                        lineHeight: board.clueFont * Geometry.lineFactor
-                        lineHeightMode: Text.FixedHeight
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignBottom
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 5
+                    Rectangle {
+                        visible: columnArea.y > 0
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        height: 1
+                        color: Theme.panelBorder
                     }
+                }
 
-                    TapHandler {
-                        onTapped: board.lineTapped(parent.objectName)
+                // Column clue labels: each block on a line of its own, the lowest next to the grid.
+                Repeater {
+                    id: columnLabels
+                    model: board.columns
+
+                    Item {
+                        required property int index
+                        property string text: "0"
+                        // The text one block a line, which the screens hand over with it.
+                        property string stacked: "0"
+                        readonly property int lines: stacked.split("\n").length
+                        objectName: "Column " + (index + 1)
+                        x: cells.x + cells.offset(index)
+                        width: board.pitch - 1
+                        height: board.columnClueHeight
+                        // The mark of a line read from a picture with doubt.
+                        property color outline: "transparent"
+
+                        ReadMark { anchors.fill: parent; mark: parent.outline }
+
+                        Text {
+                            x: -2
+                            width: parent.width + 4
+                            height: parent.height
+                            text: parent.stacked
+                            color: Theme.ink
+                            font.pixelSize: Math.round(board.clueFont)
+                            lineHeight: board.clueFont * Geometry.lineFactor
+                            lineHeightMode: Text.FixedHeight
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignBottom
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 5
+                        }
+
+                        TapHandler {
+                            onTapped: board.lineTapped(parent.objectName)
+                        }
+                    }
+                }
+
+                // Focus images 1 .. W, of the columns; the first column has the focus.
+                Repeater {
+                    id: columnMarks
+                    model: board.columns
+
+                    Rectangle {
+                        required property int index
+                        objectName: "Image2 (" + (index + 1) + ")"
+                        x: cells.x + cells.offset(index) + 1
+                        y: board.columnClueHeight + board.markGap
+                        width: board.pitch - 3
+                        height: board.mark
+                        radius: Math.min(width, height) / 2
+                        color: index === 0 ? board.focusedColor : board.unfocusedColor
+                        onColorChanged: if (Qt.colorEqual(color, board.focusedColor)) board.reveal(true, index)
+
+                        TapHandler {
+                            onTapped: board.lineTapped(parent.objectName)
+                        }
                     }
                 }
             }
 
-            // Focus images 1 .. W, of the columns; the first column has the focus.
-            Repeater {
-                id: columnMarks
-                model: board.columns
+            // The row clues and their focus marks, left of the grid; scrolled right, they stay at the
+            // board's left edge over the grid.
+            Item {
+                id: rowArea
+                x: Geometry.stuckOffset(board.scrollX, board.drawn.cellsLeft, board.drawn.stuckLeft)
+                z: 2
+                width: board.drawn.cellsLeft
+                height: figure.height
 
                 Rectangle {
-                    required property int index
-                    objectName: "Image2 (" + (index + 1) + ")"
-                    x: cells.x + cells.offset(index) + 1
-                    y: board.columnClueHeight + board.markGap
-                    width: board.pitch - 3
-                    height: board.mark
-                    radius: Math.min(width, height) / 2
-                    color: index === 0 ? board.focusedColor : board.unfocusedColor
-                    onColorChanged: if (Qt.colorEqual(color, board.focusedColor)) {
-                        board.reveal(columnLabels.itemAt(index), this)
-                    }
+                    anchors.fill: parent
+                    color: Theme.surface
 
-                    TapHandler {
-                        onTapped: board.lineTapped(parent.objectName)
+                    Rectangle {
+                        visible: rowArea.x > 0
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        anchors.right: parent.right
+                        width: 1
+                        color: Theme.panelBorder
+                    }
+                }
+
+                // Row clue labels: the clue as typed, ending next to the grid.
+                Repeater {
+                    id: rowLabels
+                    model: board.rows
+
+                    Item {
+                        required property int index
+                        property string text: "0"
+                        readonly property real ems: board.emsOf(text)
+                        objectName: "Row " + (index + 1)
+                        y: cells.y + cells.offset(index)
+                        width: board.rowClueWidth
+                        height: board.pitch - 1
+                        property color outline: "transparent"
+
+                        ReadMark { anchors.fill: parent; mark: parent.outline }
+
+                        Text {
+                            anchors.fill: parent
+                            anchors.rightMargin: 0.15 * board.clueFont
+                            text: parent.text
+                            color: Theme.ink
+                            font.pixelSize: Math.round(board.clueFont)
+                            horizontalAlignment: Text.AlignRight
+                            verticalAlignment: Text.AlignVCenter
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 5
+                        }
+
+                        TapHandler {
+                            onTapped: board.lineTapped(parent.objectName)
+                        }
+                    }
+                }
+
+                // Focus images W + 1 .. W + H, of the rows.
+                Repeater {
+                    model: board.rows
+
+                    Rectangle {
+                        required property int index
+                        objectName: "Image2 (" + (board.columns + index + 1) + ")"
+                        x: board.rowClueWidth + board.markGap
+                        y: cells.y + cells.offset(index) + 1
+                        width: board.mark
+                        height: board.pitch - 3
+                        radius: Math.min(width, height) / 2
+                        color: board.unfocusedColor
+                        onColorChanged: if (Qt.colorEqual(color, board.focusedColor)) board.reveal(false, index)
+
+                        TapHandler {
+                            onTapped: board.lineTapped(parent.objectName)
+                        }
                     }
                 }
             }
 
-            // Row clue labels: the clue as typed, ending next to the grid.
-            Repeater {
-                id: rowLabels
-                model: board.rows
-
-                Item {
-                    required property int index
-                    property string text: "0"
-                    readonly property real ems: board.emsOf(text)
-                    objectName: "Row " + (index + 1)
-                    y: cells.y + cells.offset(index)
-                    width: board.rowClueWidth
-                    height: board.pitch - 1
-                    property color outline: "transparent"
-
-                    ReadMark { anchors.fill: parent; mark: parent.outline }
-
-                    Text {
-                        anchors.fill: parent
-                        anchors.rightMargin: 0.15 * board.clueFont
-                        text: parent.text
-                        color: Theme.ink
-                        font.pixelSize: Math.round(board.clueFont)
-                        horizontalAlignment: Text.AlignRight
-                        verticalAlignment: Text.AlignVCenter
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 5
-                    }
-
-                    TapHandler {
-                        onTapped: board.lineTapped(parent.objectName)
-                    }
-                }
-            }
-
-            // Focus images W + 1 .. W + H, of the rows.
-            Repeater {
-                model: board.rows
-
-                Rectangle {
-                    required property int index
-                    objectName: "Image2 (" + (board.columns + index + 1) + ")"
-                    x: board.rowClueWidth + board.markGap
-                    y: cells.y + cells.offset(index) + 1
-                    width: board.mark
-                    height: board.pitch - 3
-                    radius: Math.min(width, height) / 2
-                    color: board.unfocusedColor
-                    onColorChanged: if (Qt.colorEqual(color, board.focusedColor)) {
-                        board.reveal(rowLabels.itemAt(index), this)
-                    }
-
-                    TapHandler {
-                        onTapped: board.lineTapped(parent.objectName)
-                    }
-                }
+            // Where the two clue areas meet: over both, so that neither's clues show through.
+            Rectangle {
+                x: rowArea.x
+                y: columnArea.y
+                z: 3
+                width: board.drawn.cellsLeft
+                height: board.drawn.cellsTop
+                color: Theme.surface
             }
         }
     }

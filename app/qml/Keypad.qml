@@ -12,8 +12,9 @@ GridLayout {
     enum Key { Go = 100 }
 
     required property real u
-    // The side of a key and the room between two.
+    // The width of a key, its height, and the room between two.
     required property real keySize
+    property real keyHeight: keySize
     required property real gap
     // A key or Go was pressed: its code, Clic_clavier's key code or Keypad.Go.
     signal pressed(int code)
@@ -48,7 +49,7 @@ GridLayout {
             Layout.row: modelData.row
             Layout.column: modelData.column
             Layout.preferredWidth: keypad.keySize
-            Layout.preferredHeight: keypad.keySize
+            Layout.preferredHeight: keypad.keyHeight
             radius: 8 * keypad.u
             fontSize: (modelData.code >= 11 ? 22 : 26) * keypad.u
             face: modelData.code >= 11 ? "#e3e9f2" : Theme.keyFace
@@ -65,7 +66,7 @@ GridLayout {
         Layout.column: 2
         Layout.columnSpan: 2
         Layout.fillWidth: true
-        Layout.preferredHeight: keypad.keySize
+        Layout.preferredHeight: keypad.keyHeight
         radius: 8 * keypad.u
         fontSize: 24 * keypad.u
         font.bold: true

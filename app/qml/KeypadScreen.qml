@@ -39,7 +39,14 @@ ScreenPage {
         anchors.margins: screen.margin
         spacing: 0
 
+        // The height the board and the keypad share: the column's, but for the bars and the
+        // warning line (whose heights do not change with what the board gives the keys).
+        readonly property real sharedHeight: height - topBar.height - focusBar.height - focusBar.Layout.topMargin -
+                                             board.Layout.topMargin - board.Layout.bottomMargin - warning.height -
+                                             warning.Layout.bottomMargin
+
         TopBar {
+            id: topBar
             Layout.fillWidth: true
             u: screen.u
             title: screen.gridWidth + " × " + screen.gridHeight
@@ -141,6 +148,7 @@ ScreenPage {
         }
 
         WarningLabel {
+            id: warning
             Layout.fillWidth: true
             Layout.bottomMargin: 4 * screen.u
             u: screen.u
@@ -155,10 +163,14 @@ ScreenPage {
 
             // 44 px on a 360 x 640 phone.
             readonly property real keySize: 56 * screen.u
+            // Where the board's figure leaves room below it (a 15 x 15 on a tall phone), the keys
+            // grow into it, up to half their height again.
+            readonly property real extra: board.spareBelow(column.sharedHeight - 4 * keySize - 3 * screen.gap, 4, keySize)
 
             Keypad {
                 u: screen.u
                 keySize: bottomPanel.keySize
+                keyHeight: bottomPanel.keySize + bottomPanel.extra / 4
                 gap: screen.gap
                 onPressed: (code) => screen.pressKey(code)
             }

@@ -16,10 +16,7 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -30,6 +27,7 @@
 #include "app_puzzles.h"
 #include "engine/puzzle_file.h"
 #include "screens/messages.h"
+#include "special_files.h"
 
 namespace nonogram::app::testing {
 namespace {
@@ -150,36 +148,16 @@ struct UnusualFileCase {
 
 void PrintTo(const UnusualFileCase& c, std::ostream* out) { *out << c.name; }
 
-QString fifo(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("puzzle.non"));
-    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0 ? path : QString();
-}
+QString fifo(const QTemporaryDir& folder) { return make_fifo(folder, QStringLiteral("puzzle.non")); }
 
 QString link_to_a_fifo(const QTemporaryDir& folder) {
-    const QString target = fifo(folder);
-    const QString path = folder.filePath(QStringLiteral("link.non"));
-    return !target.isEmpty() && QFile::link(target, path) ? path : QString();
+    return make_link(folder, QStringLiteral("link.non"), fifo(folder));
 }
 
 // A copy of /dev/zero: endless bytes, which a read bounded by the size alone would take 1 MiB of.
-QString device_node(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("zero.non"));
-    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0644, makedev(1, 5)) == 0 ? path : QString();
-}
+QString device_node(const QTemporaryDir& folder) { return make_device_node(folder, QStringLiteral("zero.non"), 1, 5); }
 
-QString unix_socket(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("socket.non"));
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return {};
-    std::copy(name.begin(), name.end(), address.sun_path);
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (socket < 0) return {};
-    const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(socket);  // the socket file stays
-    return bound ? path : QString();
-}
+QString unix_socket(const QTemporaryDir& folder) { return make_unix_socket(folder, QStringLiteral("socket.non")); }
 
 QString folder_named_like_a_puzzle(const QTemporaryDir& folder) {
     const QString path = folder.filePath(QStringLiteral("folder.non"));

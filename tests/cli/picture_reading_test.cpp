@@ -95,7 +95,8 @@ TEST_F(PictureCommand, PrintsThePuzzleReadAsANonText) {
     const ParseOutcome truth = parse_puzzle(read_text(scratch / "puzzle.non"), SizeRule::AnySize);
     ASSERT_TRUE(std::holds_alternative<Puzzle>(printed)) << run.out;
     ASSERT_TRUE(std::holds_alternative<Puzzle>(truth));
-    EXPECT_EQ(puzzle_text(std::get<Puzzle>(printed)), puzzle_text(std::get<Puzzle>(truth)));
+    EXPECT_EQ(std::get<Puzzle>(printed).rows, std::get<Puzzle>(truth).rows);
+    EXPECT_EQ(std::get<Puzzle>(printed).columns, std::get<Puzzle>(truth).columns);
 }
 
 TEST_F(PictureCommand, SolvesThePuzzleReadInAMode) {

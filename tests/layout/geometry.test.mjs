@@ -155,3 +155,143 @@ test('a few figures as the layouts draw them', () => {
     assert.deepEqual(got, [pitch, font, zoomed], `${columns} x ${rows} on ${width} x ${height}`);
   }
 });
+
+// The zoom steps of a figure on a board, each with its board layout.
+function zoomedLayouts(figure, board) {
+  const fit = Geometry.fitPitch(board.width, board.height, figure);
+  const layouts = [];
+  for (let zoom = 1; zoom <= Geometry.zoomMax(fit) * Geometry.zoomStep; zoom *= Geometry.zoomStep) {
+    const pitch = Geometry.pitchAt(fit, zoom);
+    layouts.push({ zoom, fit, layout: Geometry.boardLayout(pitch, figure, board.width, board.height) });
+  }
+  return layouts;
+}
+
+test('zoomed in, each clue area keeps to its share of the board at a readable font; the whole figure is drawn as fitted', () => {
+  const faults = faultsOver((figure, board) => {
+    const found = [];
+    const share = (side) => Math.ceil(Geometry.frozenShare * side) + 1;
+    for (const { zoom, fit, layout } of zoomedLayouts(figure, board)) {
+      const p = layout.pitch;
+      const at = `zoom ${zoom.toFixed(2)} (pitch ${p})`;
+      const own = Geometry.fontFor(p, figure.u);
+      if (layout.font > own) found.push(`${at}: a font of ${layout.font} over the pitch's ${own}`);
+      if (p >= Geometry.tapPitch && layout.font < Geometry.readableFont) found.push(`${at}: clues of ${layout.font} px`);
+      const fits = layout.width <= board.width && layout.height <= board.height;
+      if (p === fit && fit > Geometry.smallestPitch && (!fits || layout.font !== own)) {
+        found.push(`${at}: the fitted figure is drawn ${layout.width} x ${layout.height}, font ${layout.font}`);
+      }
+      if (layout.width !== Geometry.figureWidthFor(p, figure, layout.font) ||
+          layout.height !== Geometry.figureHeightFor(p, figure, layout.font)) found.push(`${at}: the figure's size`);
+      if (fits) continue;
+      // Scrolled: what stays of the clue areas is the whole of them, or no more than their share
+      // at the readable font.
+      if (layout.stuckTop > share(board.height) || layout.stuckLeft > share(board.width)) {
+        found.push(`${at}: clue areas of ${layout.stuckLeft} x ${layout.stuckTop} stay`);
+      }
+      const floor = Math.min(own, Geometry.readableFont);
+      if (layout.font > floor && (layout.stuckTop !== layout.cellsTop || layout.stuckLeft !== layout.cellsLeft)) {
+        found.push(`${at}: part of the clues scrolls away at ${layout.font} px`);
+      }
+    }
+    return found;
+  });
+  assert.deepEqual(faults, []);
+});
+
+test('scrolled anywhere, the clue areas start at the board\'s edge and end where the grid shows; a revealed line is clear of them', () => {
+  const faults = [];
+  const figures = [
+    { columns: 30, rows: 30, rowClueEms: 3.5, columnClueLines: 6, u: 0.8 },
+    { columns: 30, rows: 30, rowClueEms: 14, columnClueLines: 15, u: 0.8 },
+    { columns: 25, rows: 10, rowClueEms: 7, columnClueLines: 5, u: 1 },
+    { columns: 2, rows: 30, rowClueEms: 1, columnClueLines: 15, u: 0.7 },
+  ];
+  for (const figure of figures) {
+    for (const board of boards) {
+      const fit = Geometry.fitPitch(board.width, board.height, figure);
+      const layout = Geometry.boardLayout(Geometry.pitchAt(fit, Geometry.zoomMax(fit)), figure, board.width, board.height);
+      const axes = [
+        { name: 'across', view: board.width, cellsStart: layout.cellsLeft, stuck: layout.stuckLeft, size: layout.width, count: figure.columns },
+        { name: 'down', view: board.height, cellsStart: layout.cellsTop, stuck: layout.stuckTop, size: layout.height, count: figure.rows },
+      ];
+      for (const axis of axes) {
+        const most = Math.max(0, axis.size - axis.view);
+        const covered = (scroll) => Geometry.stuckOffset(scroll, axis.cellsStart, axis.stuck) + axis.cellsStart - scroll;
+        const name = `${figure.columns} x ${figure.rows} (${figure.rowClueEms} ems, ${figure.columnClueLines} lines), ${board.name}, ${axis.name}`;
+        for (let scroll = 0; scroll <= most; scroll += 7) {
+          const offset = Geometry.stuckOffset(scroll, axis.cellsStart, axis.stuck);
+          if (offset - scroll > 0 || Math.abs(covered(scroll) - Math.max(axis.stuck, axis.cellsStart - scroll)) > 1e-9 ||
+              offset + axis.cellsStart > axis.size) {
+            faults.push(`${name}: at scroll ${scroll} the clues are drawn from ${offset - scroll} to ${covered(scroll)}`);
+          }
+        }
+        for (let k = 0; k < axis.count; ++k) {
+          const start = axis.cellsStart + Geometry.cellOffset(k, layout.pitch);
+          const end = start + layout.pitch - 1;
+          for (const scroll of [0, Math.round(most / 2), most]) {
+            const next = Math.max(0, Math.min(most, Geometry.revealScroll(scroll, start, end, axis.view, axis.cellsStart, axis.stuck)));
+            const clear = (at) => start >= at + covered(at) - 1e-9 && end <= at + axis.view + 1e-9;
+            if (!clear(next)) faults.push(`${name}: line ${k + 1} from ${scroll} is not clear at ${next}`);
+            if (clear(scroll) && next !== scroll) faults.push(`${name}: line ${k + 1}, clear at ${scroll}, moved to ${next}`);
+          }
+        }
+      }
+    }
+  }
+  assert.deepEqual(faults, []);
+});
+
+test('a press takes the cell it is on, or beside a grid line the nearer cell', () => {
+  const faults = [];
+  for (const pitch of [4, 7, 15, 16, 48]) {
+    for (const count of [2, 5, 6, 15, 30]) {
+      for (let v = -3; v <= Geometry.gridLength(count, pitch) + 3; v += 0.5) {
+        const got = Geometry.nearestCell(v, count, pitch);
+        const inside = Array.from({ length: count }, (_, k) => k).find((k) => {
+          const start = Geometry.cellOffset(k, pitch);
+          return v >= start && v < start + pitch - 1;
+        });
+        const left = Math.max(0, Array.from({ length: count }, (_, k) => k).filter((k) => Geometry.cellOffset(k, pitch) <= v).pop() ?? 0);
+        const expected = inside !== undefined ? [inside] : v < 1 ? [0] : [left, Math.min(count - 1, left + 1)];
+        if (!expected.includes(got)) faults.push(`pitch ${pitch}, ${count} cells: ${v} takes ${got}, not ${expected}`);
+      }
+    }
+  }
+  assert.deepEqual(faults, []);
+});
+
+test('a board shaped to its fitted figure keeps the pitch; the keys get what it leaves, up to half their height again, from grids used unzoomed', () => {
+  const faults = faultsOver((figure, board) => {
+    const found = [];
+    const spare = Geometry.spareHeight(board.width, board.height, figure);
+    const fit = Geometry.fitPitch(board.width, board.height, figure);
+    if (!Number.isInteger(spare) || spare < 0) found.push(`spare ${spare}`);
+    if (Geometry.fitPitch(board.width, board.height - spare, figure) !== fit) found.push(`spare ${spare} changes the pitch`);
+    if (fit > Geometry.smallestPitch && Geometry.figureHeightFor(fit, figure) > board.height - spare) found.push(`spare ${spare} cuts the figure`);
+    const extra = Geometry.keypadExtra(board.width, board.height, figure, 4, 50);
+    // A grid fitted too small to use unzoomed keeps its room; another gives it, a few pixels short.
+    const given = fit < Geometry.unzoomedPitch ? 0 : Math.min(100, Math.max(0, spare - 5));
+    if (extra !== given) found.push(`pitch ${fit}: extra ${extra} of ${spare}`);
+    return found;
+  });
+  assert.deepEqual(faults, []);
+});
+
+test('the printed grid is drawn in the largest font its panel holds, and summed up where that is not readable', () => {
+  const faults = [];
+  for (const [width, height] of [[60, 80], [100, 120], [110, 220], [300, 300]]) {
+    for (const [columns, rows] of [[2, 2], [8, 8], [15, 15], [30, 30], [30, 2], [2, 30]]) {
+      const font = Geometry.printedFontFor(width, height, columns, rows, 13);
+      const size = (f) => [columns * Geometry.printedAdvance * f, rows * Geometry.printedLine * f];
+      const [w, h] = size(font);
+      const [wider, taller] = size(font + 0.1);
+      const name = `${columns} x ${rows} in ${width} x ${height}`;
+      if (font > 13 || (font > 1 && (w > width + 1e-9 || h > height + 1e-9))) faults.push(`${name}: ${font} px does not fit`);
+      if (font < 13 && wider <= width && taller <= height) faults.push(`${name}: ${font + 0.1} px fits too`);
+    }
+  }
+  assert.deepEqual(faults, []);
+  assert.equal(Geometry.printedSummary('10\n55\n01\n'), 'Filled 2\nEmpty 2\nUnknown 2');
+  assert.equal(Geometry.printedSummary(''), 'Filled 0\nEmpty 0\nUnknown 0');
+});

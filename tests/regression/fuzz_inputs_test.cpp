@@ -34,14 +34,22 @@ enum class Surface {
     PuzzleImport,
     SearchTexts,
     Picture,
-    PictureOutcome
+    PictureOutcome,
+    NonText,
+    WebpbnXml,
+    OlsakFile,
+    ClueLists,
+    PbmFile,
+    GameId
 };
 
 constexpr Surface every_surface[] = {Surface::PuzzleFile,      Surface::ClueText,      Surface::Keypad,
                                      Surface::KeypadAnySize,   Surface::SavedResult,   Surface::SavedResultWrites,
                                      Surface::CombinationFile, Surface::AnySizePuzzle, Surface::DamagedAssets,
                                      Surface::BatchTree,       Surface::PuzzleImport,  Surface::SearchTexts,
-                                     Surface::Picture,         Surface::PictureOutcome};
+                                     Surface::Picture,         Surface::PictureOutcome,
+                                     Surface::NonText,         Surface::WebpbnXml,     Surface::OlsakFile,
+                                     Surface::ClueLists,       Surface::PbmFile,       Surface::GameId};
 
 const char* folder_of(Surface surface) {
     switch (surface) {
@@ -59,6 +67,12 @@ const char* folder_of(Surface surface) {
         case Surface::SearchTexts: return "search_texts";
         case Surface::Picture: return "picture";
         case Surface::PictureOutcome: return "picture_outcome";
+        case Surface::NonText: return "non_text";
+        case Surface::WebpbnXml: return "webpbn_xml";
+        case Surface::OlsakFile: return "olsak_file";
+        case Surface::ClueLists: return "clue_lists";
+        case Surface::PbmFile: return "pbm_file";
+        case Surface::GameId: return "game_id";
     }
     return "";
 }
@@ -93,6 +107,12 @@ std::string check(Surface surface, const std::string& input) {
         case Surface::SearchTexts: return check_search_texts(input, cached());
         case Surface::Picture: return check_picture(input);
         case Surface::PictureOutcome: return check_picture_outcome(input, cached());
+        case Surface::NonText: return check_puzzle_format(PuzzleFormat::Non, input);
+        case Surface::WebpbnXml: return check_puzzle_format(PuzzleFormat::WebpbnXml, input);
+        case Surface::OlsakFile: return check_puzzle_format(PuzzleFormat::Olsak, input);
+        case Surface::ClueLists: return check_clue_list(input);
+        case Surface::PbmFile: return check_puzzle_format(PuzzleFormat::Pbm, input);
+        case Surface::GameId: return check_puzzle_format(PuzzleFormat::GameId, input);
     }
     return "unknown surface";
 }

@@ -1,13 +1,14 @@
 // A keypad screen's layout, built for its grid: the board of the W x H cells with the clue labels
-// and the focus marks around them, zoomed (the buttons, two fingers, Ctrl and the wheel) and
-// scrolled together as geometry.mjs lays them out; the keys, the assist buttons, the printed grid
-// and the erase question are the page's (index.html). Keys typed and pastes go to the screen.
+// and the focus marks around them, zoomed (the buttons, two fingers, Ctrl and the wheel) as
+// geometry.mjs lays them out; zoomed in, the grid scrolls under its clue areas, which stay at the
+// board's top and left edges. The keys, the assist buttons, the printed grid and the erase
+// question are the page's (index.html). Keys typed and pastes go to the screen.
 import * as Geometry from './geometry.mjs';
-import { addCells, cssColor, element, emsOf, fitTitle, fromTemplate, noLayout, placeCells } from './layout_parts.mjs';
+import {
+  addCells, cssColor, element, emsOf, fitPrinted, fitTitle, fromTemplate, noLayout, placeCells,
+} from './layout_parts.mjs';
 import { page, run } from './page.mjs';
 import { search } from './search.mjs';
-
-const cellOffset = Geometry.cellOffset;
 
 // The name of a key as the screens read it: the browser's, held modifiers first ("Shift+Tab",
 // "Ctrl+v").
@@ -35,6 +36,7 @@ export function keypadLayout(width, height) {
   // The erase question over the whole screen keeps keys, pastes and pinches from what is under it.
   const asking = () => !question.hidden;
   const board = clueBoard(root, width, height, asking);
+  const panel = results.parentElement;
   // The strip of the picture a line was read from: placed by a module of its own, loaded with the
   // first picture read, so that a first visit downloads none of it.
   const stripElement = root.querySelector('[data-name="Read strip"]');
@@ -48,7 +50,7 @@ export function keypadLayout(width, height) {
     fit() {
       board.fit();
       fitTitle(title);
-      fitResults(results, width, height);
+      fitPrinted(panel, width, height);
       fitExplanation(explanation);
       strip?.fit();
     },
@@ -59,12 +61,13 @@ export function keypadLayout(width, height) {
     },
     textChanged(changed) {
       if (changed === why) why.setAttribute('aria-pressed', String(why.textContent !== whyOff));
+      if (changed === results) fitPrinted(panel, width, height);
       if (changed === explanation) fitExplanation(explanation);
       if (changed.dataset.clue !== undefined) board.clueChanged(changed);
     },
     colorChanged(changed, rgba) {
-      if (!changed.line || rgba.some((channel, i) => channel !== page.lineColors.focused[i])) return;
-      board.reveal(changed.line, changed);
+      if (changed.lineIndex === undefined || rgba.some((channel, i) => channel !== page.lineColors.focused[i])) return;
+      board.reveal(changed.isColumn, changed.lineIndex);
     },
     // Keys typed on the page go to the screen by the names browsers give them, and the page takes
     // from the browser those the screen types with; a paste replaces the focused line's clue. While
@@ -75,6 +78,11 @@ export function keypadLayout(width, height) {
       if (page.module.ccall('nonogram_takes_key', 'number', ['string'], [name]) === 1) event.preventDefault();
       run('press_key', name);
     },
+    // On the grid lines between cells (no cell of its own, which a listener of the grid's would
+    // draw a tap near a focus mark to, as the browser adjusts a tap to what takes it).
+    pressed(event) {
+      if (!asking()) board.pressed(event);
+    },
     paste(event) {
       if (asking()) return;
       event.preventDefault();
@@ -83,44 +91,46 @@ export function keypadLayout(width, height) {
   };
 }
 
-// The clue labels and focus marks of every line: each moves the focus to its line when pressed.
-function lineObjects(figure, width, height) {
+// The clue labels and focus marks of every line, in the two clue areas: each moves the focus to
+// its line when pressed. The corner where the areas meet covers both.
+function lineObjects(columnArea, rowArea, width, height) {
   const lineObject = (className, name) =>
     element('div', className, { 'data-name': name, 'data-op': 'focus_line', 'data-arg': name });
   const lines = { columnClues: [], rowClues: [], columnMarks: [], rowMarks: [] };
-  for (let k = 1; k <= width; ++k) {
-    const clue = lineObject('clue column', `Column ${k}`);
+  const add = (k, isColumn, name, imageName, color) => {
+    const clue = lineObject(`clue ${isColumn ? 'column' : 'row'}`, name);
     clue.dataset.clue = '0';
-    lines.columnClues.push(clue);
-    const mark = lineObject('mark', `Image2 (${k})`);
+    const mark = lineObject('mark', imageName);
     mark.setAttribute('data-image', '');
-    mark.style.backgroundColor = cssColor(k === 1 ? page.lineColors.focused : page.lineColors.unfocused);
-    mark.line = clue;
-    lines.columnMarks.push(mark);
+    mark.style.backgroundColor = cssColor(color);
+    Object.assign(mark, { isColumn, lineIndex: k });
+    (isColumn ? lines.columnClues : lines.rowClues).push(clue);
+    (isColumn ? lines.columnMarks : lines.rowMarks).push(mark);
+  };
+  for (let k = 0; k < width; ++k) {
+    add(k, true, `Column ${k + 1}`, `Image2 (${k + 1})`, k === 0 ? page.lineColors.focused : page.lineColors.unfocused);
   }
-  for (let k = 1; k <= height; ++k) {
-    const clue = lineObject('clue row', `Row ${k}`);
-    clue.dataset.clue = '0';
-    lines.rowClues.push(clue);
-    const mark = lineObject('mark', `Image2 (${width + k})`);
-    mark.setAttribute('data-image', '');
-    mark.style.backgroundColor = cssColor(page.lineColors.unfocused);
-    mark.line = clue;
-    lines.rowMarks.push(mark);
-  }
-  figure.append(...lines.columnClues, ...lines.rowClues, ...lines.columnMarks, ...lines.rowMarks);
+  for (let k = 0; k < height; ++k) add(k, false, `Row ${k + 1}`, `Image2 (${width + k + 1})`, page.lineColors.unfocused);
+  columnArea.append(element('div', 'corner'), ...lines.columnClues, ...lines.columnMarks);
+  rowArea.append(...lines.rowClues, ...lines.rowMarks);
   return lines;
 }
 
 // The board: the figure of the cells and the lines' labels and marks, laid out for its zoom, the
-// zoom buttons and gestures, and the scroll that brings the focused line into view.
+// zoom buttons and gestures, and the scroll that brings the focused line into view. The clue
+// areas are sticky: they scroll with the grid along their lines, and stay at the board's edges
+// across them (the part next to the grid, of clues longer than their share of the board).
 function clueBoard(root, width, height, asking) {
   const board = root.querySelector('.board');
   const figure = root.querySelector('.figure');
+  const keys = root.querySelector('.keys');
   const zoomOut = root.querySelector('[data-name="Zoom out"]');
   const zoomIn = root.querySelector('[data-name="Zoom in"]');
+  const columnArea = element('div', 'clue-area columns');
+  const rowArea = element('div', 'clue-area rows');
+  figure.append(columnArea, rowArea);
   const cells = addCells(figure, width, height, 'press_cell');
-  const { columnClues, rowClues, columnMarks, rowMarks } = lineObjects(figure, width, height);
+  const { columnClues, rowClues, columnMarks, rowMarks } = lineObjects(columnArea, rowArea, width, height);
 
   // A label shows the form of its text the screens hand it: a column label's stacked, one block a
   // line, the lowest next to the grid. Its width in ems and its lines give the room the clue areas
@@ -148,55 +158,66 @@ function clueBoard(root, width, height, asking) {
     room = { columns: width, rows: height, rowClueEms, columnClueLines, u: 1 };
     return before[0] !== rowClueEms || before[1] !== columnClueLines;
   };
-  const rowClueWidthFor = (p) => Geometry.rowClueWidthFor(p, room);
 
   // Zoom 1: everything fits the board; at the largest zoom a line is a finger wide.
   const inset = 2; // the padding of the board's content
+  const viewWidth = () => board.offsetWidth - 2 - 2 * inset;
+  const viewHeight = () => board.offsetHeight - 2 - 2 * inset;
   let fitPitch = 4;
   let zoom = 1;
-  let pitch = 4;
-  let font = 12;
-  let cellsX = 0;
-  let cellsY = 0;
+  let drawn = null; // what geometry.mjs lays out at the zoom's pitch
   const clampZoom = (z) => Geometry.clampZoom(z, fitPitch);
 
   // The largest whole pitch at which everything fits the board (its size without scroll bars).
   const refit = () => {
-    fitPitch = Geometry.fitPitch(board.offsetWidth - 2 - 2 * inset, board.offsetHeight - 2 - 2 * inset, room);
+    fitPitch = Geometry.fitPitch(viewWidth(), viewHeight(), room);
     zoom = clampZoom(zoom);
+  };
+
+  // Where the board's figure leaves room below it (a 15 x 15 on a tall phone), the keys grow into
+  // it, up to half their height again: the typical clues' figure, so that they stay where they are
+  // while clues are typed. The room is the board's and what the keys take of it together.
+  let keyExtra = 0;
+  const giveSpareToKeys = () => {
+    const rowHeight = keys.firstElementChild.offsetHeight - keyExtra / 4;
+    const typical = { ...room, rowClueEms: typicalRowEms, columnClueLines: Geometry.columnClueLines(height, 1) };
+    const extra = Geometry.keypadExtra(viewWidth(), viewHeight() + keyExtra, typical, 4, rowHeight);
+    if (extra === keyExtra) return;
+    keyExtra = extra;
+    root.style.setProperty('--key-extra', `${extra / 4}px`);
   };
 
   // A label's font: the clue font, smaller only where its text is wider than its room.
   const fitLabel = (clue) => {
-    const labelRoom = clue.classList.contains('column') ? pitch + 3 : rowClueWidthFor(pitch) - 0.15 * font - 1;
+    const labelRoom = clue.classList.contains('column') ? drawn.pitch + 3 : drawn.rowClueWidth - 0.15 * drawn.font - 1;
     const ems = clue.ems || 0;
-    clue.style.fontSize = ems * font > labelRoom ? `${Math.max(5, Math.floor((labelRoom / ems) * 10) / 10)}px` : '';
+    clue.style.fontSize = ems * drawn.font > labelRoom ? `${Math.max(5, Math.floor((labelRoom / ems) * 10) / 10)}px` : '';
   };
 
   const place = () => {
-    pitch = Geometry.pitchAt(fitPitch, zoom);
-    font = Geometry.fontFor(pitch, 1);
-    const mark = Geometry.markFor(pitch, 1);
-    const gap = Geometry.markGapFor(pitch, 1);
-    const rowClueWidth = rowClueWidthFor(pitch);
-    const columnClueHeight = Geometry.columnClueHeightFor(pitch, room);
-    cellsX = Geometry.cellsLeftFor(pitch, room);
-    cellsY = Geometry.cellsTopFor(pitch, room);
-    const size = placeCells(cells, width, height, pitch, cellsX, cellsY);
-    Object.assign(figure.style, { width: `${cellsX + size.width}px`, height: `${cellsY + size.height}px`,
-                                  fontSize: `${font}px` });
+    const pitch = Geometry.pitchAt(fitPitch, zoom);
+    drawn = Geometry.boardLayout(pitch, room, viewWidth(), viewHeight());
+    const { font, mark, markGap: gap, rowClueWidth, columnClueHeight, cellsLeft, cellsTop } = drawn;
+    placeCells(cells, width, height, pitch, cellsLeft, cellsTop);
+    Object.assign(figure.style, { width: `${drawn.width}px`, height: `${drawn.height}px`, fontSize: `${font}px` });
+    Object.assign(columnArea.style, { height: `${cellsTop}px`, top: `${drawn.stuckTop - cellsTop}px` });
+    Object.assign(rowArea.style, { width: `${cellsLeft}px`, height: `${drawn.height - cellsTop}px`,
+                                   left: `${drawn.stuckLeft - cellsLeft}px` });
+    Object.assign(columnArea.firstElementChild.style, { width: `${cellsLeft}px`, height: `${cellsTop}px`,
+                                                        left: `${drawn.stuckLeft - cellsLeft}px` });
     for (let k = 0; k < width; ++k) {
-      const offset = cellOffset(k, pitch);
-      Object.assign(columnClues[k].style, { left: `${cellsX + offset - 2}px`, top: '0px', width: `${pitch + 3}px`,
+      const offset = Geometry.cellOffset(k, pitch);
+      Object.assign(columnClues[k].style, { left: `${cellsLeft + offset}px`, top: '0px', width: `${pitch - 1}px`,
                                             height: `${columnClueHeight}px` });
-      Object.assign(columnMarks[k].style, { left: `${cellsX + offset + 1}px`, top: `${columnClueHeight + gap}px`,
+      Object.assign(columnMarks[k].style, { left: `${cellsLeft + offset + 1}px`, top: `${columnClueHeight + gap}px`,
                                             width: `${pitch - 3}px`, height: `${mark}px` });
     }
+    // The row area starts where the cells do.
     for (let k = 0; k < height; ++k) {
-      const offset = cellOffset(k, pitch);
-      Object.assign(rowClues[k].style, { left: '0px', top: `${cellsY + offset}px`, width: `${rowClueWidth}px`,
+      const offset = Geometry.cellOffset(k, pitch);
+      Object.assign(rowClues[k].style, { left: '0px', top: `${offset}px`, width: `${rowClueWidth}px`,
                                          height: `${pitch - 1}px`, paddingRight: `${0.15 * font}px` });
-      Object.assign(rowMarks[k].style, { left: `${rowClueWidth + gap}px`, top: `${cellsY + offset + 1}px`,
+      Object.assign(rowMarks[k].style, { left: `${rowClueWidth + gap}px`, top: `${offset + 1}px`,
                                          width: `${mark}px`, height: `${pitch - 3}px` });
     }
     for (const clue of [...columnClues, ...rowClues]) fitLabel(clue);
@@ -206,12 +227,12 @@ function clueBoard(root, width, height, asking) {
 
   // Points of the board's view (its client area) and of the grid (in cells from its corner).
   const gridPointAt = (ax, ay) => ({
-    x: (board.scrollLeft + ax - figure.offsetLeft - cellsX) / pitch,
-    y: (board.scrollTop + ay - figure.offsetTop - cellsY) / pitch,
+    x: (board.scrollLeft + ax - figure.offsetLeft - drawn.cellsLeft) / drawn.pitch,
+    y: (board.scrollTop + ay - figure.offsetTop - drawn.cellsTop) / drawn.pitch,
   });
   const putGridPointAt = (g, ax, ay) => {
-    board.scrollLeft = g.x * pitch + figure.offsetLeft + cellsX - ax;
-    board.scrollTop = g.y * pitch + figure.offsetTop + cellsY - ay;
+    board.scrollLeft = g.x * drawn.pitch + figure.offsetLeft + drawn.cellsLeft - ax;
+    board.scrollTop = g.y * drawn.pitch + figure.offsetTop + drawn.cellsTop - ay;
   };
   // Zooms to `z`, keeping the grid point at (ax, ay) of the view where it is, or bringing the
   // grid point `g` there (as far as the grid can scroll: a grid smaller than the view stays in
@@ -234,12 +255,26 @@ function clueBoard(root, width, height, asking) {
     gridPointAt,
     zoomAround,
     // Where a grid point is drawn in the figure.
-    figurePoint: (g) => ({ x: cellsX + g.x * pitch, y: cellsY + g.y * pitch }),
+    figurePoint: (g) => ({ x: drawn.cellsLeft + g.x * drawn.pitch, y: drawn.cellsTop + g.y * drawn.pitch }),
   });
+
+  // A line at each clue area's inner edge while the grid is scrolled under it.
+  board.addEventListener('scroll', () => {
+    board.classList.toggle('scrolled-down', board.scrollTop > figure.offsetTop + drawn.cellsTop - drawn.stuckTop);
+    board.classList.toggle('scrolled-across', board.scrollLeft > figure.offsetLeft + drawn.cellsLeft - drawn.stuckLeft);
+  }, { passive: true });
 
   let fitted = false;
   return {
     element: board,
+    // A press on a grid line between cells takes the nearest cell, as a press on a cell does.
+    pressed(event) {
+      if (!fitted || !cells.contains(event.target)) return;
+      const box = cells.getBoundingClientRect();
+      const column = Geometry.nearestCell(event.clientX - box.left, width, drawn.pitch);
+      const row = Geometry.nearestCell(event.clientY - box.top, height, drawn.pitch);
+      run('press_cell', `Image1 (${row * width + column})`);
+    },
     fit() {
       if (!family) {
         family = getComputedStyle(figure).fontFamily;
@@ -247,6 +282,8 @@ function clueBoard(root, width, height, asking) {
         for (const clue of [...columnClues, ...rowClues]) render(clue);
       }
       measureRoom();
+      // What the keys take changes the board's size, which the sizes read below lay out anew.
+      giveSpareToKeys();
       refit();
       place();
       fitted = true;
@@ -262,17 +299,21 @@ function clueBoard(root, width, height, asking) {
         fitLabel(clue);
       }
     },
-    // Scrolls so that a line's clue label and focus mark are in view.
-    reveal(label, mark) {
+    // Scrolls so that the cells of column (or row) k are in view, clear of the clue areas at the
+    // board's edges; its clue label is in the clue area beside them.
+    reveal(isColumn, k) {
       if (!fitted) return;
-      const left = figure.offsetLeft + Math.min(label.offsetLeft, mark.offsetLeft);
-      const top = figure.offsetTop + Math.min(label.offsetTop, mark.offsetTop);
-      const right = figure.offsetLeft + Math.max(label.offsetLeft + label.offsetWidth, mark.offsetLeft + mark.offsetWidth);
-      const bottom = figure.offsetTop + Math.max(label.offsetTop + label.offsetHeight, mark.offsetTop + mark.offsetHeight);
-      if (right > board.scrollLeft + board.clientWidth) board.scrollLeft = Math.min(left, right - board.clientWidth);
-      if (left < board.scrollLeft) board.scrollLeft = left;
-      if (bottom > board.scrollTop + board.clientHeight) board.scrollTop = Math.min(top, bottom - board.clientHeight);
-      if (top < board.scrollTop) board.scrollTop = top;
+      const start = (isColumn ? drawn.cellsLeft : drawn.cellsTop) + Geometry.cellOffset(k, drawn.pitch);
+      const end = start + drawn.pitch - 1;
+      if (isColumn) {
+        const scroll = board.scrollLeft - figure.offsetLeft;
+        board.scrollLeft = figure.offsetLeft +
+          Geometry.revealScroll(scroll, start, end, board.clientWidth, drawn.cellsLeft, drawn.stuckLeft);
+      } else {
+        const scroll = board.scrollTop - figure.offsetTop;
+        board.scrollTop = figure.offsetTop +
+          Geometry.revealScroll(scroll, start, end, board.clientHeight, drawn.cellsTop, drawn.stuckTop);
+      }
     },
   };
 }
@@ -331,23 +372,6 @@ function zoomGestures(board, figure, zoomer) {
     const at = viewPoint(event.clientX, event.clientY);
     zoomer.zoomAround(Geometry.wheelZoom(zoomer.zoom(), event.deltaY < 0), at.x, at.y);
   }, { passive: false });
-}
-
-// The printed grid in the largest font, up to 13 px, that its panel holds inside its padding
-// (the picture button's room); a large grid in a small panel shrinks to a texture. The hint
-// shown before a result shrinks the same way, from 12 px.
-function fitResults(results, width, height) {
-  const panel = results.parentElement;
-  const style = getComputedStyle(panel);
-  const roomWidth = panel.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 2;
-  const roomHeight = panel.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - 2;
-  const fits = Math.min(roomWidth / (width * 0.62), roomHeight / (height * 1.1));
-  results.style.fontSize = `${Math.max(1, Math.min(13, Math.floor(fits * 10) / 10))}px`;
-  const hint = panel.querySelector('.hint');
-  hint.style.fontSize = '';
-  for (let size = 11.5; size >= 7 && hint.scrollHeight > hint.clientHeight; size -= 0.5) {
-    hint.style.fontSize = `${size}px`;
-  }
 }
 
 // The sentence over the printed grid in the largest font, from 13 px down to 8 px, that its

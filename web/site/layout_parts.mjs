@@ -1,6 +1,6 @@
 // What the page's layouts are built of: elements from the page's templates, the cells of a grid,
 // colours and text widths, and the layout every layout starts from.
-import { cellOffset } from './geometry.mjs';
+import { cellOffset, printedFontFor, printedSummary, readablePrint } from './geometry.mjs';
 
 // What every layout does for the page; each layout overrides what concerns it.
 export const noLayout = {
@@ -11,6 +11,7 @@ export const noLayout = {
   input() {}, // the user changed a field
   keydown() {}, // a key went down on the page
   paste() {}, // text was pasted on the page
+  pressed() {}, // a press on the layout reached none of its controls
 };
 
 export function element(tag, className, attributes) {
@@ -73,5 +74,31 @@ export function fitTitle(title) {
   while (title.scrollWidth > title.clientWidth && size > 12) {
     size -= 1;
     title.style.fontSize = `${size}px`;
+  }
+}
+
+// The printed grid of a panel in the largest font, up to 13 px, that the panel holds inside its
+// padding (the picture button's room on a keypad screen); where that would be too small to read
+// (geometry.mjs), what the cells count stands in its place, from 13 px down to what its lines
+// need. The hint shown before a result shrinks to fit, from 12 px.
+export function fitPrinted(panel, columns, rows) {
+  const results = panel.querySelector('.results');
+  const style = getComputedStyle(panel);
+  const roomWidth = panel.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) - 2;
+  const roomHeight = panel.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom) - 2;
+  const font = printedFontFor(roomWidth, roomHeight, columns, rows, 13);
+  results.style.fontSize = `${font}px`;
+  const readable = font >= readablePrint;
+  panel.classList.toggle('unreadable', !readable);
+  const summary = panel.querySelector('.summary');
+  summary.textContent = readable ? '' : printedSummary(results.textContent);
+  summary.style.fontSize = '';
+  for (let size = 12.5; size >= 9 && summary.scrollWidth > summary.clientWidth; size -= 0.5) {
+    summary.style.fontSize = `${size}px`;
+  }
+  const hint = panel.querySelector('.hint');
+  hint.style.fontSize = '';
+  for (let size = 11.5; size >= 7 && hint.scrollHeight > hint.clientHeight; size -= 0.5) {
+    hint.style.fontSize = `${size}px`;
   }
 }

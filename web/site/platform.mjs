@@ -225,6 +225,7 @@ document.addEventListener('paste', (event) => {
 
 screenArea.addEventListener('click', (event) => {
   const control = event.target.closest('[data-op]');
+  if (!control && page.module) shown.pressed(event);
   if (!control || control.disabled || !screenArea.contains(control)) return;
   run(control.dataset.op, control.dataset.arg || '');
 });

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   cellColors, launchBrowser, nativeSolve, openApp, phonePage, readPuzzle, root, siteDir, startServer, tap, textOf,
-  typeOnKeypad, waitForScreen,
+  typeOnKeypad, waitForOfflineCopy, waitForScreen,
 } from './support.mjs';
 import { lazyReadingFiles } from './ocr_support.mjs';
 
@@ -28,12 +28,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// Waits until the service worker of this version controls the page and holds every file.
-async function waitForOfflineCopy(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
-}
 
 async function solveOnKeypad(page, file, button, screen) {
   const puzzle = readPuzzle(data(file));
@@ -86,11 +80,10 @@ test('a first visit downloads each file once: the offline copy takes what the pa
     assert.deepEqual([...downloads].filter(([, count]) => count > 1), []);
     // The module the page runs was revalidated, not downloaded again, by the worker.
     assert.ok(server.sent.some((answer) => answer.path === '/nonogram.wasm' && answer.status === 304));
-    // All of it, gzipped as the server sends it, within the first visit's budget (210 KB since the
-    // size choice reads pictures: the page's side of a read is 6 KB of the module).
-    const budget = 210 * 1024;
+    // All of it, gzipped as the server sends it, within the first visit's budget.
+    const budget = 200 * 1024;
     const total = server.sent.reduce((sum, answer) => sum + answer.bytes, 0);
-    assert.ok(total <= budget, `a first visit downloads ${(total / 1024).toFixed(1)} KB, over its 210 KB`);
+    assert.ok(total <= budget, `a first visit downloads ${(total / 1024).toFixed(1)} KB, over its 200 KB`);
   } finally {
     await page.closeContext();
     await server.close();

@@ -9,7 +9,7 @@ import { createServer, request as httpRequest } from 'node:http';
 import { cpSync, mkdtempSync, readFileSync, rmSync, statSync, truncateSync, unlinkSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { launchBrowser, openApp, phonePage, siteDir, startServer } from './support.mjs';
+import { launchBrowser, openApp, phonePage, siteDir, startServer, waitForOfflineCopy } from './support.mjs';
 import { inkBoxes, lazyReadingFiles, pictureFolder, recognizeInPage, textCrop } from './ocr_support.mjs';
 import { recognizerMessages } from '../site/reading/recognizer.mjs';
 
@@ -125,13 +125,7 @@ test('the worker reads real crops in every mode: the text, the symbols and their
   }
 });
 
-// Waits until the service worker of this version controls the page.
-async function waitForOfflineCopy(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
-}
-
-test('a first visit fetches nothing of the recognizer and stays within its 210 KB', slow, async () => {
+test('a first visit fetches nothing of the recognizer and stays within its 200 KB', slow, async () => {
   const server = await startServer({ root: siteDir });
   const page = await phonePage(browser);
   try {
@@ -152,8 +146,8 @@ test('a first visit fetches nothing of the recognizer and stays within its 210 K
       }
       return all;
     });
-    // The page's modules of the picture reader are there, so that a read offline is a sentence.
-    assert.ok(kept.includes('/reading/recognizer.mjs') && kept.includes('/pictures.mjs'));
+    // None of the picture reader is kept before a picture is read: its modules come with the first read.
+    assert.ok(lazy.includes('/reading/recognizer.mjs') && lazy.includes('/picture_read.mjs'));
     assert.deepEqual(kept.filter((path) => lazy.includes(path) || path.startsWith('/ocr/')), []);
   } finally {
     await page.closeContext();
@@ -313,7 +307,14 @@ async function startStallingServer(root) {
 
 test('a load that cannot finish is one sentence for every batch waiting, and the next read tries again', slow, async () => {
   const cases = [
-    { name: 'offline before the first read', reason: 'offline', arrange: async ({ server }) => server.offline(), recover: ({ server }) => server.online() },
+    // The page's module of the recognizer comes with the first read: here it was loaded before
+    // the network went, as the page does when a read starts.
+    { name: 'offline before the first read', reason: 'offline',
+      arrange: async ({ server, page }) => {
+        await page.evaluate(() => import('/reading/recognizer.mjs'));
+        server.offline();
+      },
+      recover: ({ server }) => server.online() },
     { name: 'the model missing', reason: 'missing', change: (copy) => unlinkSync(join(copy, 'ocr/eng.traineddata.gz')) },
     { name: 'the model cut short', reason: 'damaged', change: (copy) => truncateSync(join(copy, 'ocr/eng.traineddata.gz'), 100000) },
     { name: 'the download stopping', reason: 'stalled', stalls: true, options: { stallSeconds: 1 } },
@@ -327,7 +328,7 @@ test('a load that cannot finish is one sentence for every batch waiting, and the
     try {
       await openApp(page, server.url);
       await waitForOfflineCopy(page);
-      await each.arrange?.({ server });
+      await each.arrange?.({ server, page });
       // Two batches waiting on the one load, as objects and as bytes: both are told.
       const [one, two] = await Promise.all([recognizeInPage(page, batch().slice(0, 1), each.options),
                                             recognizeInPage(page, batch().slice(1, 2), each.options, { asBytes: true })]);

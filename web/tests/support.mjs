@@ -90,6 +90,12 @@ export async function openApp(page, url) {
 }
 
 /// Waits until the module has started and the shown layout is `screen` (any, when not given).
+// Waits until the service worker of this version controls the page, its files installed.
+export async function waitForOfflineCopy(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+}
+
 export async function waitForScreen(page, screen) {
   await page.waitForFunction(
     (expected) => document.documentElement.dataset.started !== undefined &&

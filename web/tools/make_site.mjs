@@ -9,6 +9,8 @@
 import { createHash } from 'node:crypto';
 import { copyFileSync, cpSync, mkdirSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { basename, join } from 'node:path';
+import CleanCSS from 'clean-css';
+import { minify } from 'terser';
 import { copyOcrFiles } from './ocr_files.mjs';
 import { encodePng } from './png.mjs';
 
@@ -97,20 +99,51 @@ try {
 const recognizerEngine = join(out, 'reading', 'tesseract_engine.js');
 writeFileSync(recognizerEngine, readFileSync(recognizerEngine, 'utf8').replace('@OCR_FILES@', JSON.stringify(ocr.list)));
 
+// The page's scripts and style sheet as a phone downloads them: without comments and with short
+// local names, which keeps a first visit within its budget. Modules keep their exports' names,
+// scripts their top-level ones (the workers and the page call each other by them).
+async function minifyFiles(folder) {
+  for (const name of readdirSync(join(out, folder))) {
+    const path = folder ? `${folder}/${name}` : name;
+    const file = join(out, path);
+    if (statSync(file).isDirectory()) {
+      if (path !== 'ocr') await minifyFiles(path);
+      continue;
+    }
+    if (path === 'sw.js') continue;  // written below, from its source
+    if (/\.(m?js)$/.test(name)) {
+      const result = await minify(readFileSync(file, 'utf8'), {
+        module: name.endsWith('.mjs'), compress: true, mangle: true, format: { comments: false },
+      });
+      writeFileSync(file, result.code);
+    } else if (name.endsWith('.css')) {
+      const result = new CleanCSS({ level: 1 }).minify(readFileSync(file, 'utf8'));
+      if (result.errors.length > 0) throw new Error(`${path}: ${result.errors.join('; ')}`);
+      writeFileSync(file, result.styles);
+    }
+  }
+}
+try {
+  await minifyFiles('');
+} catch (error) {
+  console.error(`make_site: ${error.message}`);
+  process.exit(1);
+}
+
 // Every file the app needs, the page first. The worker keeps the page once, as "./", the address
 // a first visit and the home screen open: as "index.html" too it would be downloaded twice.
 const walk = (folder) => readdirSync(join(out, folder)).flatMap((name) => {
   const path = folder ? `${folder}/${name}` : name;
   return statSync(join(out, path)).isDirectory() ? walk(path) : [path];
 });
-// The recognizer worker's scripts, and the reading with its worker, its module, the decoder it
-// imports and the placement of its strips, are this version's too, but kept when first fetched;
-// the page's modules of the picture reader (pictures.mjs, reading/recognizer.mjs) are installed,
-// so that a read offline before any other is a sentence the page shows rather than a module that
-// fails to load.
-const readingFiles = ['reading/recognizer_worker.js', 'reading/tesseract_engine.js', 'reading/recognition_codec.js',
-  'picture_read.mjs', 'read_strip.mjs', 'reading/reading_worker.js', 'reading/nonogram_reading.mjs',
-  'reading/nonogram_reading.wasm', 'reading/picture_decoder.mjs'];
+// The picture reader's scripts (the page's modules of the reading, its workers, its module, the
+// decoder, the placement of its strips) are this version's too, but kept when first fetched: a
+// first visit stays within its budget, and before any read the recognizer's files are not there
+// offline anyway, so the page says that a first read needs the network whichever file it misses
+// (pictures.mjs).
+const readingFiles = ['reading/picture_decoder.mjs', 'reading/recognizer.mjs', 'reading/recognizer_worker.js',
+  'reading/tesseract_engine.js', 'reading/recognition_codec.js', 'picture_read.mjs', 'read_strip.mjs',
+  'reading/reading_worker.js', 'reading/nonogram_reading.mjs', 'reading/nonogram_reading.wasm'];
 const all = walk('').filter((name) => name !== 'sw.js' && !name.startsWith('ocr/'))
   .sort((a, b) => (a === 'index.html' ? -1 : b === 'index.html' ? 1 : a.localeCompare(b)));
 const files = all.filter((name) => !readingFiles.includes(name));
