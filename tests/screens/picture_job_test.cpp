@@ -34,11 +34,11 @@ Puzzle small_puzzle() {
     puzzle.height = 5;
     for (const std::vector<std::int32_t>& blocks :
          std::vector<std::vector<std::int32_t>>{{1, 2}, {4}, {}, {2, 2}, {1}}) {
-        puzzle.rows.push_back(PuzzleClue{blocks, 0});
+        puzzle.rows.push_back(PuzzleClue{blocks, 0, {}});
     }
     for (const std::vector<std::int32_t>& blocks :
          std::vector<std::vector<std::int32_t>>{{2}, {1}, {1, 2}, {1}, {3}, {2}}) {
-        puzzle.columns.push_back(PuzzleClue{blocks, 0});
+        puzzle.columns.push_back(PuzzleClue{blocks, 0, {}});
     }
     return puzzle;
 }

@@ -15,7 +15,7 @@ import { recognizerMessages } from '../site/reading/recognizer.mjs';
 
 const slow = { timeout: 180000 };
 const digits = '0123456789';
-const budgetBytes = 210 * 1024; // what a first visit may download
+const budgetBytes = 200 * 1024; // what a first visit may download
 
 let browser;
 let pictures;
