@@ -209,8 +209,8 @@ screens::PictureReadResult sample_reading() {
     reading::PuzzleReading read;
     read.puzzle.width = 3;
     read.puzzle.height = 2;
-    read.puzzle.columns = {{{1, 1}, 0}, {{}, 0}, {{2}, 0}};
-    read.puzzle.rows = {{{3}, 0}, {{1, 0, 40}, 0}};
+    read.puzzle.columns = {{{1, 1}, 0, {}}, {{}, 0, {}}, {{2}, 0, {}}};
+    read.puzzle.rows = {{{3}, 0, {}}, {{1, 0, 40}, 0, {}}};
     read.columns = {{false, "", {0, 0, 10, 30}},
                     {true, "a digit read with low confidence", {10, 0, 10, 30}},
                     {false, "", {20, 0, 10, 30}}};
