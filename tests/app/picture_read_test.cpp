@@ -17,12 +17,9 @@
 #include <string>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "app_harness.h"
 #include "engine/clue_text.h"
+#include "qt_leaks.h"
 #include "reading/native/native_decoder.h"
 #include "reading/native/tesseract_recognizer.h"
 #include "reading/reading.h"
@@ -37,20 +34,6 @@ using nonogram::testing::make_test_picture;
 using nonogram::testing::PictureFlaw;
 using nonogram::testing::PictureSpec;
 using nonogram::testing::TestPicture;
-
-#if defined(__SANITIZE_ADDRESS__)
-// Qt 6.4's own file dialog never frees the helper it makes when first opened: not the app's leak.
-struct LeaksOfQtIgnored {
-    LeaksOfQtIgnored() { __lsan_disable(); }
-    ~LeaksOfQtIgnored() { __lsan_enable(); }
-    LeaksOfQtIgnored(const LeaksOfQtIgnored&) = delete;
-    LeaksOfQtIgnored& operator=(const LeaksOfQtIgnored&) = delete;
-};
-#else
-struct LeaksOfQtIgnored {
-    LeaksOfQtIgnored() {}  // NOLINT(modernize-use-equals-default): a const guard needs a constructor
-};
-#endif
 
 // A reading takes Tesseract's start (about 0.1 s) and a tenth of a second a 10 x 10; the deadline
 // only keeps a broken read from hanging the suite.
