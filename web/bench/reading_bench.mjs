@@ -79,7 +79,14 @@ function installPageThreadWorkers() {
         (all, before, quote, relative) => before + quote + new URL(relative, href).href);
       const blob = new Blob([`const self = globalThis.benchWorkerScopes.get(${JSON.stringify(id)});\n${absolute}`],
         { type: 'text/javascript' });
-      await import(URL.createObjectURL(blob));
+      const address = URL.createObjectURL(blob);
+      try {
+        await import(address);
+      } finally {
+        // The module holds its scope from here on; the map would keep every read's alive.
+        scopes.delete(id);
+        URL.revokeObjectURL(address);
+      }
     } else {
       const imported = (source.match(/importScripts\(([^)]*)\)/) || [])[1] || '';
       for (const [, name] of imported.matchAll(/["']([^"']+)["']/g)) await pageScript(new URL(name, href).href);
@@ -218,15 +225,16 @@ function printVisit(title, visit) {
   const { first } = visit;
   console.log(`  first read (15 x 15), the reading's module and the recognizer downloaded ` +
               `(${fixed(first.downloaded / 1024)} KB gzipped): ${first.ok ? `${fixed(first.ms)} ms` : first.said}`);
-  console.log('  size      reads  exact   median ms   min ms   max ms');
+  console.log('  size      reads  exact   median ms   min ms   max ms   (the slowest)');
   for (const side of sizes) {
     const runs = visit.bySize[side];
     const done = runs.filter((run) => run.ok);
     const ms = done.map((run) => run.ms);
     const cells = done.length > 0 ? [median(ms), Math.min(...ms), Math.max(...ms)].map((value) => fixed(value).padStart(8))
       : ['-', '-', '-'].map((value) => value.padStart(8));
+    const slowest = done.length > 0 ? `   (${done[ms.indexOf(Math.max(...ms))].name})` : '';
     console.log(`  ${`${side} x ${side}`.padEnd(8)}  ${String(done.length).padStart(5)}  ` +
-                `${String(done.filter((run) => run.exact).length).padStart(5)}    ${cells.join(' ')}`);
+                `${String(done.filter((run) => run.exact).length).padStart(5)}    ${cells.join(' ')}${slowest}`);
     for (const run of runs.filter((each) => !each.ok)) console.log(`    ${run.name}: ${run.said}`);
   }
   if (visit.workers) {
