@@ -202,6 +202,14 @@ async function measureVisit(site, pictures, { workersOnPage }) {
       await page.reload();
       await waitForScreen(page, 'Menu_principal');
     }
+    // Asked again of every real worker, so that the day chromium takes it the output says so.
+    const workerThrottle = [];
+    page.on('workercreated', (worker) => {
+      const path = new URL(worker.url()).pathname;
+      worker.client.send('Emulation.setCPUThrottlingRate', { rate: throttle })
+        .then(() => workerThrottle.push({ path, answer: 'accepted' }),
+              (error) => workerThrottle.push({ path, answer: `refused (${error.message})` }));
+    });
     await page.emulateCPUThrottling(throttle);
     const sentBefore = site.server.sent.length;
     const first = await readOnce(page, pictures[15][0], 15);
@@ -214,7 +222,7 @@ async function measureVisit(site, pictures, { workersOnPage }) {
       for (const picture of pictures[side]) bySize[side].push({ name: picture.name, ...await readOnce(page, picture, side) });
     }
     const workers = await page.evaluate(() => globalThis.benchWorkersStarted || null);
-    return { first, bySize, workers, errors: page.errors };
+    return { first, bySize, workers, workerThrottle, errors: page.errors };
   } finally {
     await page.closeContext();
   }
@@ -241,6 +249,9 @@ function printVisit(title, visit) {
     const list = (started) => Object.entries(started).map(([path, count]) => `${path} ${count}`).join(', ') || 'none';
     console.log(`  workers on the page's thread: ${list(visit.workers.onPage)}; real workers: ${list(visit.workers.real)}`);
   }
+  const answers = new Map();
+  for (const { path, answer } of visit.workerThrottle) answers.set(answer, new Set([...answers.get(answer) || [], path]));
+  for (const [answer, paths] of answers) console.log(`  a CPU throttle on the worker's own session ${answer}: ${[...paths].join(', ')}`);
   if (visit.errors.length > 0) console.log(`  page errors: ${visit.errors.join(' | ')}`);
 }
 
