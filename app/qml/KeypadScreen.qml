@@ -7,6 +7,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Nonogram
+import "geometry.mjs" as Geometry
 
 ScreenPage {
     id: screen
@@ -237,32 +238,22 @@ ScreenPage {
         }
     }
 
-    // The strip of the picture the focused line was read from, where it hides no clue and shows
-    // largest: in the focus bar beside the clue (a long row's), or over the board's top left
-    // corner, above the row clues and left of the column clues (a column's, standing upright, and
-    // a short row's), reaching down over the first row clues if it must.
+    // The strip of the picture the focused line was read from, where geometry.mjs's
+    // stripPlacement puts it: in the focus bar beside the clue, or over the board's top left corner.
     ReadStrip {
         id: readStrip
         objectName: "Read strip"
         z: 5
         u: screen.u
-        readonly property real pictureWidth: Math.max(1, implicitWidth)
-        readonly property real pictureHeight: Math.max(1, implicitHeight)
-        readonly property real barWidth: focusBar.width * 0.55
-        readonly property real barHeight: focusBar.height - 4 * screen.u
-        readonly property real cornerWidth: Math.max(board.rowClueWidth, 72 * screen.u)
-        // An upright strip reaches down over the first row clues, which the focused column is not.
-        readonly property real cornerHeight: pictureHeight > pictureWidth ? board.height * 0.45
-                                             : Math.max(board.columnClueHeight, 72 * screen.u)
-        readonly property real room: 2 * margin
-        readonly property bool inCorner: Math.min((cornerWidth - room) / pictureWidth, (cornerHeight - room) / pictureHeight)
-                                         > Math.min((barWidth - room) / pictureWidth, (barHeight - room) / pictureHeight)
-        readonly property real shownScale: inCorner ? Math.min((cornerWidth - room) / pictureWidth, (cornerHeight - room) / pictureHeight, 4)
-                                               : Math.min((barWidth - room) / pictureWidth, (barHeight - room) / pictureHeight, 4)
+        readonly property var placed: Geometry.stripPlacement(
+            { width: implicitWidth, height: implicitHeight },
+            { rowClueWidth: board.rowClueWidth, columnClueHeight: board.columnClueHeight, height: board.height },
+            { width: focusBar.width, height: focusBar.height }, 2 * margin, screen.u)
+        readonly property bool inCorner: placed.inCorner
         x: column.x + (inCorner ? board.x + board.inset : focusBar.x + focusBar.width - width - 2 * screen.u)
         y: column.y + (inCorner ? board.y + board.inset : focusBar.y + 2 * screen.u)
-        width: pictureWidth * shownScale + room
-        height: inCorner ? pictureHeight * shownScale + room : barHeight
+        width: placed.width
+        height: placed.height
     }
 
     // The erase question over the whole screen, which the screen shows on Erase.

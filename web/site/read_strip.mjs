@@ -1,8 +1,8 @@
 // The keypad screen's "Read strip": the strip of the picture the focused line was read from,
-// which the screens draw into its canvas while the line has one. It goes where it hides no clue
-// and shows largest: in the focus bar beside the clue (a long row's), or over the board's top
-// left corner, above the row clues and left of the column clues (a column's, standing upright,
-// reaching down over the first row clues if it must, and a short row's).
+// which the screens draw into its canvas while the line has one, placed as geometry.mjs's
+// stripPlacement says.
+
+import * as Geometry from './geometry.mjs';
 
 const padding = 3; // the canvas's, and its border's pixel (app.css)
 
@@ -36,23 +36,19 @@ export function readStrip(root) {
       placed.fit();
     },
     fit() {
-      const width = Math.max(1, strip.width);
-      const height = Math.max(1, strip.height);
       const screen = root.getBoundingClientRect();
       const barBox = bar.getBoundingClientRect();
       const boardBox = board.getBoundingClientRect();
-      // The corner: as wide as the row clues and as tall as the column clues, a finger at least.
       const rowClue = root.querySelector('.clue.row');
       const columnClue = root.querySelector('.clue.column');
-      const cornerWidth = Math.max(rowClue ? rowClue.offsetWidth : 0, 72);
-      const cornerHeight = height > width ? boardBox.height * 0.45 : Math.max(columnClue ? columnClue.offsetHeight : 0, 72);
-      const barWidth = barBox.width * 0.55;
-      const barHeight = barBox.height - 4;
-      const fit = (w, h) => Math.min((w - room) / width, (h - room) / height, 4);
-      const inCorner = fit(cornerWidth, cornerHeight) > fit(barWidth, barHeight);
-      const scale = inCorner ? fit(cornerWidth, cornerHeight) : fit(barWidth, barHeight);
-      const shownWidth = width * scale + room;
-      const shownHeight = inCorner ? height * scale + room : barHeight;
+      const shown = Geometry.stripPlacement(
+        { width: strip.width, height: strip.height },
+        { rowClueWidth: rowClue ? rowClue.offsetWidth : 0, columnClueHeight: columnClue ? columnClue.offsetHeight : 0,
+          height: boardBox.height },
+        { width: barBox.width, height: barBox.height }, room, 1);
+      const inCorner = shown.inCorner;
+      const shownWidth = shown.width;
+      const shownHeight = shown.height;
       const left = inCorner ? boardBox.left + 3 : barBox.right - shownWidth - 2;
       const top = inCorner ? boardBox.top + 3 : barBox.top + 2;
       Object.assign(strip.style, {
