@@ -38,6 +38,7 @@ struct Settings {
     std::optional<testing::PictureKind> kind;
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     bool list = false;
+    std::optional<std::string> tessdata;  // the recognizer's model folder; Tesseract's own when none
 };
 
 // What the reading of one picture gave.
@@ -82,8 +83,8 @@ struct Tally {
     }
 };
 
-std::unique_ptr<reading::TesseractRecognizer> open_recognizer() {
-    auto opened = reading::TesseractRecognizer::open();
+std::unique_ptr<reading::TesseractRecognizer> open_recognizer(const Settings& settings) {
+    auto opened = reading::TesseractRecognizer::open(settings.tessdata);
     if (auto* made = std::get_if<std::unique_ptr<reading::TesseractRecognizer>>(&opened)) return std::move(*made);
     std::fprintf(stderr, "reading_bench: %s\n", std::get<std::string>(opened).c_str());
     std::exit(2);
@@ -143,7 +144,7 @@ Tally measure(testing::PictureKind kind, const Settings& settings) {
     std::vector<std::thread> workers;
     for (unsigned j = 0; j < settings.jobs; ++j) {
         workers.emplace_back([&] {
-            const std::unique_ptr<reading::TesseractRecognizer> recognizer = open_recognizer();
+            const std::unique_ptr<reading::TesseractRecognizer> recognizer = open_recognizer(settings);
             for (std::size_t i = next++; i < specs.size(); i = next++) {
                 const testing::TestPicture picture = testing::make_test_picture(specs[i]);
                 names[i] = picture.name;
@@ -197,6 +198,8 @@ Settings parse(int argc, char** argv) {
                 std::fprintf(stderr, "reading_bench: --kind takes screenshot, printed or photo\n");
                 std::exit(2);
             }
+        } else if (argument == "--tessdata") {
+            settings.tessdata = value();
         } else if (argument == "--list") {
             settings.list = true;
         } else {
@@ -224,7 +227,7 @@ int main(int argc, char** argv) {
                     share(t.right_flagged, t.lines - t.wrong), static_cast<double>(t.calls) / t.pictures,
                     static_cast<double>(t.batches) / t.pictures, t.ms / t.pictures);
     }
-    const std::unique_ptr<reading::TesseractRecognizer> recognizer = open_recognizer();
+    const std::unique_ptr<reading::TesseractRecognizer> recognizer = open_recognizer(settings);
     std::printf("screenshot read, median of 9, one at a time: 15 x 15 %.0f ms, 30 x 30 %.0f ms\n",
                 median_ms(15, 9, *recognizer), median_ms(30, 9, *recognizer));
     return 0;
