@@ -112,21 +112,32 @@ Result read_one(const testing::TestPicture& picture, reading::Recognizer& recogn
         return result;
     }
     result.read = true;
+    std::string shown;  // the first wrong lines, as truth and reading
+    const auto text_of = [](const std::vector<std::int32_t>& blocks) {
+        std::string text;
+        for (const std::int32_t block : blocks) text += (text.empty() ? "" : " ") + std::to_string(block);
+        return "[" + text + "]";
+    };
     const auto compare = [&](const std::vector<PuzzleClue>& clues, const std::vector<std::vector<std::int32_t>>& truth,
-                             const std::vector<reading::LineReading>& lines) {
+                             const std::vector<reading::LineReading>& lines, char axis) {
         for (std::size_t i = 0; i < clues.size(); ++i) {
             ++result.lines;
             const bool right = clues[i].blocks == truth[i];
+            if (!right && result.wrong < 3) {
+                shown += std::string(" ") + axis + std::to_string(i + 1) + " " + text_of(truth[i]) + " as " +
+                         text_of(clues[i].blocks) + (lines[i].uncertain ? "?" : "");
+            }
             result.wrong += right ? 0 : 1;
             result.wrong_caught += !right && lines[i].uncertain ? 1 : 0;
             result.right_flagged += right && lines[i].uncertain ? 1 : 0;
         }
     };
-    compare(read.puzzle.rows, picture.rows, read.rows);
-    compare(read.puzzle.columns, picture.columns, read.columns);
+    compare(read.puzzle.rows, picture.rows, read.rows, 'r');
+    compare(read.puzzle.columns, picture.columns, read.columns, 'c');
     result.exact = result.wrong == 0;
     if (!result.exact) {
-        result.note = std::to_string(result.wrong) + " wrong lines, " + std::to_string(result.wrong_caught) + " caught";
+        result.note =
+            std::to_string(result.wrong) + " wrong lines, " + std::to_string(result.wrong_caught) + " caught;" + shown;
     }
     return result;
 }

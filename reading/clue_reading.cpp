@@ -13,6 +13,7 @@ constexpr const char* digit_whitelist = "0123456789";
 // glyph_shapes.h for the distance). Different digits of a font measured 0.05 apart at the least,
 // at 8 pixels a digit.
 constexpr double same_shape = 0.035;
+constexpr double crisp_same_shape = 0.02;
 // Votes each group gets, and glyphs a strip holds at most.
 constexpr std::size_t votes_per_group = 3;
 constexpr std::size_t glyphs_per_strip = 12;
@@ -85,9 +86,22 @@ ClueReader::ClueReader(const FoundGrid& grid, const ClueLayout& layout) : grid_(
         shapes_.push_back(shape_of(crop, {crop_margin, crop_margin, crop.width - 2 * crop_margin,
                                           crop.height - 2 * crop_margin}));
     }
-    group_of_ = shape_groups(shapes_, same_shape);
+    std::vector<double> from_leader = group_shapes(same_shape);
+    if (!from_leader.empty()) {
+        const auto middle = from_leader.begin() + static_cast<std::ptrdiff_t>(from_leader.size() / 2);
+        std::nth_element(from_leader.begin(), middle, from_leader.end());
+        crisp_ = *middle < copy_shape;
+    }
+    // Copies of one digit in a screenshot are nearly alike, while two digits of a small narrow
+    // face (a 3 and an 8, a 5 and a 6) may lie within a group's reach: there a group holds copies
+    // alone, and two groups read as one digit are a misreading the checks may mend.
+    if (crisp_) group_shapes(crisp_same_shape);
+}
+
+std::vector<double> ClueReader::group_shapes(double threshold) {
+    group_of_ = shape_groups(shapes_, threshold);
     const std::int32_t groups = group_of_.empty() ? 0 : *std::max_element(group_of_.begin(), group_of_.end()) + 1;
-    votes_.resize(static_cast<std::size_t>(groups));
+    votes_.assign(static_cast<std::size_t>(groups), {});
     leaders_.assign(static_cast<std::size_t>(groups), -1);
     std::vector<double> from_leader;
     for (std::size_t g = 0; g < group_of_.size(); ++g) {
@@ -98,11 +112,7 @@ ClueReader::ClueReader(const FoundGrid& grid, const ClueLayout& layout) : grid_(
         }
         from_leader.push_back(shape_distance(shapes_[g], shapes_[static_cast<std::size_t>(leader)]));
     }
-    if (!from_leader.empty()) {
-        const auto middle = from_leader.begin() + static_cast<std::ptrdiff_t>(from_leader.size() / 2);
-        std::nth_element(from_leader.begin(), middle, from_leader.end());
-        crisp_ = *middle < copy_shape;
-    }
+    return from_leader;
 }
 
 double ClueReader::conflict_factor(const NumberGlyphs& number) const {
@@ -334,7 +344,7 @@ bool ClueReader::conflicted(std::int32_t group) const {
             group_options(static_cast<std::int32_t>(other)).front().text != label) {
             continue;
         }
-        if (shape_distance(shape, shapes_[static_cast<std::size_t>(leaders_[other])]) > other_shape) return true;
+        if (shape_distance(shape, shapes_[static_cast<std::size_t>(leaders_[other])]) > crisp_same_shape) return true;
     }
     return false;
 }

@@ -93,6 +93,9 @@ private:
     // A group read as the digit of a group of another shape, in a picture whose glyphs of one
     // group are copies.
     [[nodiscard]] bool conflicted(std::int32_t group) const;
+    // Groups the shapes within `threshold` of their group's first; the distances of the others
+    // from their group's first.
+    std::vector<double> group_shapes(double threshold);
     // A group's readings tried for all its glyphs at once, its likeliest first.
     [[nodiscard]] std::vector<Option> group_readings(std::int32_t group) const;
     // The rows' (or columns') numbers holding `group`, read with `digit` for its glyphs.

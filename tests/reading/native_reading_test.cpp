@@ -113,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                            ScreenFrame::Phone)},
         PictureCase{"Screenshot_30x30_WebPage", played(with_layout(spec(PictureKind::Screenshot, 30, 30, 15),
                                                                    ClueLayout::Beside, PictureFont::LiberationSansBold),
-                                                       ScreenFrame::WebPage)}),
+                                                       ScreenFrame::WebPage)},
+        // Small narrow digits: the 3s and the 8s are near enough in shape to pass for one digit.
+        PictureCase{"Screenshot_18x29_NarrowFace",
+                    with_layout(spec(PictureKind::Screenshot, 18, 29, 50099), ClueLayout::InCells,
+                                PictureFont::LiberationSansNarrow)}),
     [](const ::testing::TestParamInfo<PictureCase>& case_info) { return case_info.param.name; });
 
 struct FlawCase {
