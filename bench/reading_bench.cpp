@@ -66,6 +66,7 @@ struct Tally {
     long calls = 0;
     long batches = 0;
     double ms = 0;
+    double slowest_ms = 0;
     int exact_or_caught = 0;  // exact, or every wrong line marked uncertain
 
     void add(const Result& r) {
@@ -79,6 +80,7 @@ struct Tally {
         calls += r.calls;
         batches += r.batches;
         ms += r.ms;
+        slowest_ms = std::max(slowest_ms, r.ms);
         exact_or_caught += r.read && r.wrong == r.wrong_caught ? 1 : 0;
     }
 };
@@ -225,18 +227,18 @@ Settings parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const Settings settings = parse(argc, argv);
-    std::printf("%-10s %8s %7s %8s %19s %13s %12s %7s %8s %6s\n", "kind", "pictures", "exact", "grid ok",
-                "wrong lines caught", "exact|caught", "right doubted", "calls", "batches", "ms");
+    std::printf("%-10s %8s %7s %8s %19s %13s %12s %7s %8s %6s %8s\n", "kind", "pictures", "exact", "grid ok",
+                "wrong lines caught", "exact|caught", "right doubted", "calls", "batches", "ms", "slowest");
     for (const testing::PictureKind kind :
          {testing::PictureKind::Screenshot, testing::PictureKind::PrintedPage, testing::PictureKind::Photo}) {
         if (settings.kind && *settings.kind != kind) continue;
         const Tally t = measure(kind, settings);
         const std::string caught = std::to_string(t.wrong_caught) + "/" + std::to_string(t.wrong);
-        std::printf("%-10s %8d %6.1f%% %7.1f%% %11s %6.1f%% %12.1f%% %12.1f%% %7.1f %8.2f %6.0f\n",
+        std::printf("%-10s %8d %6.1f%% %7.1f%% %11s %6.1f%% %12.1f%% %12.1f%% %7.1f %8.2f %6.0f %8.0f\n",
                     testing::kind_name(kind).c_str(), t.pictures, share(t.exact, t.pictures), share(t.read, t.pictures),
                     caught.c_str(), share(t.wrong_caught, t.wrong), share(t.exact_or_caught, t.pictures),
                     share(t.right_flagged, t.lines - t.wrong), static_cast<double>(t.calls) / t.pictures,
-                    static_cast<double>(t.batches) / t.pictures, t.ms / t.pictures);
+                    static_cast<double>(t.batches) / t.pictures, t.ms / t.pictures, t.slowest_ms);
     }
     const std::unique_ptr<reading::TesseractRecognizer> recognizer = open_recognizer(settings);
     std::printf("screenshot read, median of 9, one at a time: 15 x 15 %.0f ms, 30 x 30 %.0f ms\n",

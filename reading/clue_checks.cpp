@@ -368,6 +368,9 @@ constexpr std::size_t most_solved = 40;
 // solved too: one of them that also makes a puzzle makes the lines they differ on doubtful.
 constexpr double near_cost = 0.69;
 constexpr const char* two_mends = "two readings of it make a puzzle with a solution";
+constexpr const char* by_totals = "a number worked out from the totals";
+// What a number worked out from the totals costs, beside the recognizer's own readings.
+constexpr double derived_cost = 5.0;
 constexpr const char* no_solution = "the clues of this line and others admit no solution";
 
 std::int64_t sum_of(const std::string& text) {
@@ -608,14 +611,20 @@ void add_linked_changes(PuzzleSearch& search, const std::vector<ClueLine>& lines
 struct Solved {
     std::optional<Texts> best;
     std::vector<Texts> near;
+    bool all_tried = true;  // no mend as likely as the best was left unsolved
 };
 
-Solved solved_mends(PuzzleSearch& search, const std::vector<ClueLine>& lines, std::int64_t& budget) {
+Solved solved_mends(PuzzleSearch& search, const std::vector<ClueLine>& lines, std::int64_t& budget,
+                    std::size_t most = most_solved) {
     const std::vector<Mend> mends = search.mends();
     Solved solved;
     double best_cost = 0;
-    for (std::size_t k = 0; k < mends.size() && k < most_solved && budget > 0; ++k) {
-        if (solved.best && mends[k].cost > best_cost + near_cost) break;
+    std::size_t k = 0;
+    for (; k < mends.size() && k < most && budget > 0; ++k) {
+        if (solved.best && mends[k].cost > best_cost + near_cost) {
+            k = mends.size();
+            break;
+        }
         Texts texts = search.applied(mends[k].changes);
         if (solvability_of(lines, texts, budget) == Solvability::None) continue;
         if (!solved.best) {
@@ -625,6 +634,7 @@ Solved solved_mends(PuzzleSearch& search, const std::vector<ClueLine>& lines, st
             solved.near.push_back(std::move(texts));
         }
     }
+    solved.all_tried = k >= mends.size();
     return solved;
 }
 
@@ -657,6 +667,27 @@ CluesRead mended_clues(const std::vector<ClueLine>& lines, const Texts& base, co
 
 }  // namespace
 
+// Totals that differ when no reading mends them: each number, of the lines that do not fit (of
+// every line when all fit), as the one value that makes the totals agree. A guess by sums, each
+// costing as much: only the puzzle's solution tells one of them from the others.
+void add_derived_changes(PuzzleSearch& search, const std::vector<ClueLine>& lines, const Texts& base) {
+    const std::int64_t difference = search.difference();
+    if (difference == 0) return;
+    std::vector<bool> unfit(lines.size());
+    for (std::size_t l = 0; l < lines.size(); ++l) unfit[l] = !sound(text_state(base[l], lines[l].length));
+    const bool any_unfit = std::find(unfit.begin(), unfit.end(), true) != unfit.end();
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        if (any_unfit && !unfit[l]) continue;
+        for (std::size_t n = 0; n < base[l].size(); ++n) {
+            const std::vector<std::int32_t> values = values_of({base[l][n], 0});
+            if (values.size() != 1) continue;
+            const std::int64_t value = values.front() - (lines[l].row ? difference : -difference);
+            if (value < 1 || value > lines[l].length) continue;
+            search.add({derived_cost, {{l, n, std::to_string(value)}}, 0});
+        }
+    }
+}
+
 CluesRead checked_clues(const std::vector<LineCandidates>& rows, const std::vector<LineCandidates>& columns,
                         std::int32_t width, std::int32_t height, const PuzzleCheck& check) {
     const std::vector<ClueLine> lines = lines_of(rows, columns, width, height);
@@ -676,6 +707,21 @@ CluesRead checked_clues(const std::vector<LineCandidates>& rows, const std::vect
     add_linked_changes(search, lines, rows.size(), check.linked);
     const Solved solved = solved_mends(search, lines, budget);
     if (solved.best) return mended_clues(lines, base, solved, read);
+    if (!consistent) {
+        PuzzleSearch by_sums(lines, base);
+        add_derived_changes(by_sums, lines, base);
+        // Each is as likely as the others: one is taken only when all were solved.
+        const Solved guessed = solved_mends(by_sums, lines, budget, std::numeric_limits<std::size_t>::max());
+        if (guessed.best && guessed.all_tried) {
+            CluesRead mended = mended_clues(lines, base, guessed, read);
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                LineRead& line = l < rows.size() ? mended.rows[l] : mended.columns[l - rows.size()];
+                const bool guessed_here = (*guessed.best)[l] != base[l];
+                if (guessed_here && (line.doubt.empty() || line.doubt == two_mends)) line.doubt = by_totals;
+            }
+            return mended;
+        }
+    }
     // Lines that fit and totals that agree, yet no solution: the lines that cannot hold
     // together hold the misreading.
     if (consistent) doubt_clashing(lines, base, budget, read);

@@ -179,6 +179,12 @@ Reading unsolvable_but_adding_up() {
     return reading;
 }
 
+Reading with_first_column(LineCandidates first) {
+    Reading reading;
+    reading.columns[0] = std::move(first);
+    return reading;
+}
+
 Reading unsolvable_surely() {
     Reading reading;
     reading.columns = {line({"1"}), line({"3"}), line({"2"})};
@@ -195,6 +201,7 @@ Reading one_shape_misread_alike() {
 LinkedChange shape_read_as_two() { return {0.7, {{{false, 0, 0}, "2"}, {{false, 1, 0}, "2"}, {{false, 2, 0}, "2"}}}; }
 
 const std::string two_mends = "two readings of it make a puzzle with a solution";
+const std::string by_totals = "a number worked out from the totals";
 const std::string no_solution = "the clues of this line and others admit no solution";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,6 +249,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {{2}, {2}, {2}},
                    {none, none, none},
                    {two_mends, low, none}},
+        // A first column read surely as 3, nothing else to try: each number that the totals'
+        // difference would set right is a guess, and three of them solve. The one taken and
+        // the others stay in doubt.
+        PuzzleCase{"TotalsMendedOnlyBySumsStayInDoubt",
+                   with_first_column(line({"3"})),
+                   {},
+                   20'000,
+                   {{3}, {2}, {2}},
+                   {none, none, by_totals},
+                   {two_mends, two_mends, none}},
         // No reading of the lines mends it: a set of lines that cannot hold together is in doubt
         // (here the first two rows fill two cells of the first column, which holds a 1).
         PuzzleCase{"UnsolvableWithoutOtherReadingsDoubtsTheClashingLines",
