@@ -179,6 +179,7 @@ private:
     void heap_up(std::size_t position);
     void heap_down(std::size_t position);
     std::int32_t pick_branch_cell();
+    std::int32_t look_ahead(std::optional<Outcome>& ended);
     void keep_best_phase();
     void count_phases();
 
@@ -275,6 +276,8 @@ private:
     bool probe_paused_ = false;     // the round under way waits for a restart
     std::int64_t probe_next_ = -1;  // the next of `open_cells_` to probe in the present round; -1: none under way
     std::vector<std::int64_t> probe_mark_;
+    bool looking_ahead_ = false;  // a large search: it decides on the best of a few cells tried both ways
+    std::vector<std::int32_t> look_cells_;
     std::vector<Literal> agreed_;  // 2 * round + 1 if filled: what the round's first value fixed
     std::int64_t restart_index_ = 0;
     std::int64_t conflicts_until_restart_ = 0;
