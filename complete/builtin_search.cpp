@@ -40,6 +40,11 @@ constexpr std::size_t probe_part_share = 64;
 // each propagated, fix the most cells together: a cell that settles much either way divides the
 // search in two balanced halves, where the most active cell alone may settle little.
 constexpr std::size_t look_ahead_cells = 8;
+// It does so once it has met this many conflicts: each decision then costs sixteen propagations,
+// which a search that ends sooner does not win back (Gettys, 12 000 conflicts, 0.8 s: 1.8 s
+// looking ahead from the start, 0.86 s from here; Sierp 0.04 s against 0.29 s), while the long
+// ones gain most (random 200 x 200 of 60 %, seed 6: 19 s to 3.3 s).
+constexpr std::int64_t look_ahead_after = 5000;
 // What look_ahead gives when it learnt from a conflict instead of choosing a cell.
 constexpr std::int32_t propagate_again = -2;
 
@@ -1124,7 +1129,8 @@ BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
             if (ended) return *ended;
             continue;
         }
-        const std::int32_t cell = looking_ahead_ ? look_ahead(ended) : pick_branch_cell();
+        const std::int32_t cell =
+            looking_ahead_ && conflicts_ >= look_ahead_after ? look_ahead(ended) : pick_branch_cell();
         if (ended) return *ended;
         if (cell == propagate_again) continue;
         if (cell < 0) break;

@@ -385,12 +385,13 @@ TEST(BuiltinSearch, ProbingKeepsToItsShare) {
 
 // A budget raised after it stopped the search lets it go on as if it had never stopped: the
 // same solutions after the same number of conflicts, and one call counted per solution asked.
-// Past 1024 open cells the search also probes and tries a few cells both ways before each
-// decision, and the budget can stop it in either.
+// Past 1024 open cells the search also probes, and after 5000 conflicts it tries a few cells
+// both ways before each decision: the budget can stop it in either.
 struct BudgetCase {
     std::int32_t side;
     double density;
     std::uint64_t seed;
+    std::int64_t step;  // conflicts added to the budget each time it stops the search
 };
 
 std::string budget_name(const BudgetCase& c) {
@@ -415,11 +416,11 @@ TEST_P(RaisedBudget, GoesOnWhereTheSearchStopped) {
 
     BuiltinSearch resumed(puzzle, open, {}, soon(), nullptr);
     Grid solution;
-    std::int64_t budget = 3;
+    std::int64_t budget = c.step;
     resumed.set_conflict_budget(budget);
     BuiltinSearch::Outcome outcome = resumed.next(solution);
     while (outcome == BuiltinSearch::Outcome::TimedOut && resumed.over_budget()) {
-        budget += 3;
+        budget += c.step;
         resumed.set_conflict_budget(budget);
         outcome = resumed.next(solution);
     }
@@ -435,7 +436,8 @@ TEST_P(RaisedBudget, GoesOnWhereTheSearchStopped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltinSearch, RaisedBudget,
-                         ::testing::Values(BudgetCase{15, 0.4, 9}, BudgetCase{36, 0.5, 3}, BudgetCase{33, 0.5, 2}),
+                         ::testing::Values(BudgetCase{15, 0.4, 9, 3}, BudgetCase{36, 0.5, 3, 3},
+                                           BudgetCase{33, 0.5, 2, 3}, BudgetCase{38, 0.4, 2, 50}),
                          [](const ::testing::TestParamInfo<BudgetCase>& tested) { return budget_name(tested.param); });
 
 // Above 1024 open cells the automatic choice still tries the builtin search first: where it
