@@ -29,10 +29,9 @@ namespace nonogram::complete {
 /// it), and the search restarts now and then (Luby's sequence), keeping what it learnt. On a
 /// large grid, after its first 5000 conflicts, each decision looks ahead instead: of the eight
 /// most active cells it takes the one whose two values, each propagated, fix the most cells in
-/// all. At the start and after
-/// restarts, within a small share of its work, it probes every open cell both ways with the
-/// clauses learnt so far. The learnt clauses are thinned out from time to time, so
-/// memory stays within a bound.
+/// all. At the start and after restarts, within a small share of its work, it probes every
+/// open cell both ways with the clauses learnt so far. The learnt clauses are thinned out from
+/// time to time, so memory stays within a bound.
 ///
 /// Explanations are what make the learning work: each is shrunk to the known cells the clue
 /// needs (see explain_line), which cuts the conflicts of the hard public puzzles by 5 to 20
@@ -60,9 +59,9 @@ public:
     /// the next call go on from where the search stopped, as one call with that budget would.
     void set_conflict_budget(std::int64_t conflicts);
 
-    /// Before the first call: every open cell first tried Empty and no probing, as the search
-    /// started before it counted arrangements and probed, so that several searches at once
-    /// (the race) take different ways through.
+    /// Before the first call: every open cell first tried Empty, no probing and no looking
+    /// ahead, as the search started before it counted arrangements, probed and looked ahead, so
+    /// that several searches at once (the race) take different ways through.
     void start_plain();
     [[nodiscard]] bool over_budget() const { return over_budget_; }
 
