@@ -78,17 +78,13 @@ bool AppSession::start() {
         return false;
     }
 
-    if (!options_.store_page.isEmpty()) {
-        store_page_ = options_.store_page;
-    } else if (std::optional<std::string> page = settings_.get_text("store_page_address")) {
-        store_page_ = QString::fromStdString(*page);
-    }
-    screens::ScreenConfig config{store_page_.toStdString()};
+    screens::ScreenConfig config = screens::screen_config(options_.store_page.toStdString(), settings_);
+    store_page_ = QString::fromStdString(config.store_page_address);
 
     input_ = std::make_unique<KeyInput>(window_.get());
     layouts_ = std::make_unique<QmlLayouts>(*engine_, *screen_area, ui_, bridges_);
     host_ = std::make_unique<screens::ScreenHost>(*layouts_, ui_, settings_, *input_, system_, assets_,
-                                                  screens::screen_factory(config), search_);
+                                                  screens::screen_factory(config), search_, pictures_);
     // A layout calling what its screen lacks, or an operation that throws, is a fault of the app.
     operations_ = std::make_unique<screens::ScreenOperations>(
         *host_, [](const std::string& line) { qCWarning(app_log, "%s", line.c_str()); });

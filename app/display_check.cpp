@@ -51,29 +51,39 @@ QByteArray x_display(int argc, char** argv) {
     return qgetenv("DISPLAY");
 }
 
-// Whether an X server accepts a connection at `display`. Asked through libxcb, the library the
-// X11 plugin connects with, so that authorisation counts as it will for Qt; loaded here rather
-// than linked, as only this check needs it. Without libxcb the plugin cannot load either.
-bool x_server_answers(const QByteArray& display) {
-    void* xcb = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (xcb == nullptr) return false;
-    using Connect = void* (*)(const char* display, int* screen);
-    using HasError = int (*)(void* connection);
-    using Disconnect = void (*)(void* connection);
-    const auto connect = reinterpret_cast<Connect>(::dlsym(xcb, "xcb_connect"));
-    const auto has_error = reinterpret_cast<HasError>(::dlsym(xcb, "xcb_connection_has_error"));
-    const auto disconnect = reinterpret_cast<Disconnect>(::dlsym(xcb, "xcb_disconnect"));
-    bool answers = false;
-    if (connect != nullptr && has_error != nullptr && disconnect != nullptr) {
+using XcbConnect = void* (*)(const char* display, int* screen);
+using XcbHasError = int (*)(void* connection);
+using XcbDisconnect = void (*)(void* connection);
+
+// Whether `display` names a server of this machine whose socket is there (":1", ":1.0",
+// "unix:1"): one that may be resetting, worth asking again.
+bool local_socket_exists(const QByteArray& display) {
+    QByteArray number = display.startsWith("unix:") ? display.mid(5) : display.startsWith(':') ? display.mid(1) : "";
+    if (const qsizetype dot = number.indexOf('.'); dot >= 0) number.truncate(dot);
+    if (number.isEmpty()) return false;
+    for (const char c : number) {
+        if (c < '0' || c > '9') return false;
+    }
+    return ::access(("/tmp/.X11-unix/X" + number).constData(), F_OK) == 0;
+}
+
+// A connection to the X server at `display`, or none. Asked through libxcb, the library the X11
+// plugin connects with, so that authorisation counts as it will for Qt; loaded here rather than
+// linked, as only this check needs it. Without libxcb the plugin cannot load either.
+void* x_server_connection(void* xcb, const QByteArray& display) {
+    const auto connect = reinterpret_cast<XcbConnect>(::dlsym(xcb, "xcb_connect"));
+    const auto has_error = reinterpret_cast<XcbHasError>(::dlsym(xcb, "xcb_connection_has_error"));
+    const auto disconnect = reinterpret_cast<XcbDisconnect>(::dlsym(xcb, "xcb_disconnect"));
+    if (connect == nullptr || has_error == nullptr || disconnect == nullptr) return nullptr;
+    const bool may_be_resetting = local_socket_exists(display);
+    for (int attempt = 0;; ++attempt) {
         // xcb_connect returns an object even when it fails, to be asked and freed.
         void* connection = connect(display.constData(), nullptr);
-        if (connection != nullptr) {
-            answers = has_error(connection) == 0;
-            disconnect(connection);
-        }
+        if (connection != nullptr && has_error(connection) == 0) return connection;
+        if (connection != nullptr) disconnect(connection);
+        if (!may_be_resetting || attempt == 4) return nullptr;
+        ::usleep(static_cast<useconds_t>(50000 << attempt));  // 50 ms, then 100, 200, 400
     }
-    ::dlclose(xcb);
-    return answers;
 }
 
 // Whether a Wayland compositor listens on the socket WAYLAND_DISPLAY names: an absolute path, or
@@ -113,7 +123,7 @@ void prefer_offscreen_if(bool wanted, int argc, char** argv) {
     if (wanted && !platform_chosen(argc, argv)) qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
 }
 
-QString display_problem(int argc, char** argv) {
+DisplayCheck::DisplayCheck(int argc, char** argv) {
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
     QStringList platforms = chosen_platforms(argc, argv);
     // Unchosen, Qt takes X11 or Wayland by what the session offers; either may do.
@@ -123,24 +133,41 @@ QString display_problem(int argc, char** argv) {
         if (platform == QLatin1String("xcb")) {
             const QByteArray display = x_display(argc, argv);
             if (display.isEmpty()) continue;
-            if (x_server_answers(display)) return {};
+            library_ = ::dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL);
+            if (library_ != nullptr) connection_ = x_server_connection(library_, display);
+            if (connection_ != nullptr) return;
+            release();
             silent.append(QStringLiteral("no X server answers at ") + quoted(QString::fromLocal8Bit(display)));
         } else if (platform.startsWith(QLatin1String("wayland"))) {
             const QByteArray name = qgetenv("WAYLAND_DISPLAY");
             if (name.isEmpty()) continue;
-            if (wayland_compositor_answers(name)) return {};
+            if (wayland_compositor_answers(name)) return;
             silent.append(QStringLiteral("no Wayland compositor answers at ") + quoted(QString::fromLocal8Bit(name)));
         } else {
-            return {};  // offscreen, vnc, eglfs ...: nothing to ask before Qt does
+            return;  // offscreen, vnc, eglfs ...: nothing to ask before Qt does
         }
     }
-    QString problem = QStringLiteral("no display to show the window on");
-    if (!silent.isEmpty()) problem += QStringLiteral(" (") + silent.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return problem + QStringLiteral(": set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen");
+    problem_ = QStringLiteral("no display to show the window on");
+    if (!silent.isEmpty()) problem_ += QStringLiteral(" (") + silent.join(QStringLiteral(", ")) + QLatin1Char(')');
+    problem_ += QStringLiteral(": set DISPLAY or WAYLAND_DISPLAY, or QT_QPA_PLATFORM=offscreen");
 #else
     (void)argc;
     (void)argv;
-    return {};
+#endif
+}
+
+DisplayCheck::~DisplayCheck() { release(); }
+
+void DisplayCheck::release() {
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    if (connection_ != nullptr) {
+        if (const auto disconnect = reinterpret_cast<XcbDisconnect>(::dlsym(library_, "xcb_disconnect"))) {
+            disconnect(connection_);
+        }
+        connection_ = nullptr;
+    }
+    if (library_ != nullptr) ::dlclose(library_);
+    library_ = nullptr;
 #endif
 }
 

@@ -37,15 +37,17 @@ QString free_set_aside_name(const QString& path) {
 // QLockFile holds an flock on its lock file for as long as it owns it and removes a stale lock
 // only after taking that flock, which fails while the owner lives; the age bound covers the
 // microseconds between a writer creating the file and taking the flock. A younger lock is
-// looked at once it is that old: a run started just after a writer was killed would otherwise
-// find the empty lock too young to take and wait QLockFile's 30 s.
+// looked at once it is that old, and some more, since QLockFile reads the age again in its own
+// way: a run started just after a writer was killed would otherwise find the empty lock too
+// young to take and wait QLockFile's 30 s.
 void clear_if_abandoned(const QString& lock_path) {
     constexpr std::chrono::milliseconds young_lock{50};
+    constexpr std::chrono::milliseconds looked_at{young_lock + std::chrono::milliseconds(10)};
     const QFileInfo lock(lock_path);
     if (!lock.exists()) return;
     const qint64 age_ms = lock.lastModified().msecsTo(QDateTime::currentDateTime());
-    if (age_ms >= 0 && age_ms < young_lock.count()) {
-        std::this_thread::sleep_for(young_lock - std::chrono::milliseconds(age_ms) + std::chrono::milliseconds(1));
+    if (age_ms >= 0 && age_ms < looked_at.count()) {
+        std::this_thread::sleep_for(looked_at - std::chrono::milliseconds(age_ms));
     }
     QLockFile probe(lock_path);
     probe.setStaleLockTime(young_lock);

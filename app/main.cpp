@@ -8,19 +8,26 @@
 
 #include "app/app_session.h"
 #include "app/display_check.h"
+#if NONOGRAM_TEST_EXPORTS
 #include "app/unattended_run.h"
+#endif
 
 int main(int argc, char** argv) {
+#if NONOGRAM_TEST_EXPORTS
+    // The runs the tests and the benchmarks start with nobody at the app (--screenshot,
+    // --measure-start), offscreen unless a platform is chosen.
     QElapsedTimer since_start;
     since_start.start();
-
     nonogram::app::prefer_offscreen_if(nonogram::app::UnattendedRun::requested(argc, argv), argc, argv);
-    if (const QString problem = nonogram::app::display_problem(argc, argv); !problem.isEmpty()) {
-        std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(problem));
+#endif
+    nonogram::app::DisplayCheck display(argc, argv);
+    if (!display.problem().isEmpty()) {
+        std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(display.problem()));
         return 2;
     }
 
     QGuiApplication application(argc, argv);
+    display.release();  // the platform plugin has its own connection now
     QCoreApplication::setOrganizationName(QStringLiteral("nonogram"));
     QCoreApplication::setApplicationName(QStringLiteral("nonogram-app"));
 
@@ -39,7 +46,9 @@ int main(int argc, char** argv) {
     const QCommandLineOption store_option(QStringLiteral("store-page"),
                                           QStringLiteral("Address the rate button opens."), QStringLiteral("url"));
     parser.addOptions({screen_option, settings_option, assets_option, store_option});
+#if NONOGRAM_TEST_EXPORTS
     const nonogram::app::UnattendedRun unattended(parser);
+#endif
     parser.process(application);
 
     nonogram::app::AppOptions options;
@@ -58,6 +67,8 @@ int main(int argc, char** argv) {
         for (const QString& error : session.errors()) std::fprintf(stderr, "nonogram-app: %s\n", qPrintable(error));
         return 1;
     }
+#if NONOGRAM_TEST_EXPORTS
     unattended.arm(*session.window(), since_start);
+#endif
     return QGuiApplication::exec();
 }

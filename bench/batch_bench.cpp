@@ -14,6 +14,7 @@
 
 #include "cli/solve_command.h"
 #include "complete/families.h"
+#include "complete/processors.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -82,7 +83,7 @@ void batch(benchmark::State& state) {
 }
 
 void register_all() {
-    const auto processors = static_cast<std::int64_t>(std::thread::hardware_concurrency());
+    const auto processors = static_cast<std::int64_t>(nonogram::complete::usable_processors());
     std::vector<std::int64_t> jobs{1};
     if (processors > 1) jobs.push_back(processors);
     for (const std::int64_t count : jobs) {

@@ -23,6 +23,7 @@
 #include "cli/puzzle_check.h"
 #include "cli/puzzle_walk.h"
 #include "cli/solve_status.h"
+#include "complete/processors.h"
 
 namespace nonogram::cli {
 namespace {
@@ -43,7 +44,8 @@ struct Task {
 using ReportWriter = std::function<void(const PuzzleReport&)>;
 
 // The items between the walk and the output: files waiting for a worker, and reports waiting for
-// their turn, at most `window` items in all. Item n's report lives in slot n % window.
+// their turn, at most `window` items in all. Item n's reports (one a puzzle of its file) live in
+// slot n % window.
 class Pipeline {
 public:
     explicit Pipeline(std::size_t window) : slots_(window) {}
@@ -55,7 +57,7 @@ public:
     void finish(const ReportWriter& write);
     // A worker's next file; nothing once the walk has ended and every file is taken, or on a stop.
     std::optional<Task> take(const std::stop_token& stop);
-    void done(std::uint64_t number, PuzzleReport report);
+    void done(std::uint64_t number, std::vector<PuzzleReport> reports);
     // A worker that cannot go on: the output waits for it no longer.
     void fail();
 
@@ -63,12 +65,14 @@ private:
     // Writes the reports whose turn has come, up to the first that is not ready; throws once a
     // worker has failed, since its report would never come.
     void write_ready(std::unique_lock<std::mutex>& lock, const ReportWriter& write);
-    [[nodiscard]] std::optional<PuzzleReport>& slot(std::uint64_t number) { return slots_[number % slots_.size()]; }
+    [[nodiscard]] std::optional<std::vector<PuzzleReport>>& slot(std::uint64_t number) {
+        return slots_[number % slots_.size()];
+    }
 
     std::mutex mutex_;
     std::condition_variable_any changed_;
     std::deque<Task> tasks_;
-    std::vector<std::optional<PuzzleReport>> slots_;
+    std::vector<std::optional<std::vector<PuzzleReport>>> slots_;
     std::uint64_t next_ = 0;     // the number of the walk's next item
     std::uint64_t written_ = 0;  // items written
     bool walk_ended_ = false;
@@ -77,11 +81,11 @@ private:
 
 void Pipeline::write_ready(std::unique_lock<std::mutex>& lock, const ReportWriter& write) {
     while (written_ < next_ && slot(written_)) {
-        const PuzzleReport report = std::move(*slot(written_));
+        const std::vector<PuzzleReport> reports = std::move(*slot(written_));
         slot(written_).reset();
         ++written_;
         lock.unlock();
-        write(report);
+        for (const PuzzleReport& report : reports) write(report);
         lock.lock();
     }
     if (failed_) throw std::runtime_error("a worker stopped");
@@ -96,7 +100,11 @@ void Pipeline::add(WalkItem item, const ReportWriter& write) {
     }
     const std::uint64_t number = next_++;
     if (item.error) {
-        slot(number) = error_report(std::move(item.path), std::move(*item.error));
+        slot(number) = std::vector<PuzzleReport>{error_report(std::move(item.path), std::move(*item.error))};
+        return;
+    }
+    if (item.repeat_of) {
+        slot(number) = std::vector<PuzzleReport>{repeat_report(std::move(item.path), std::move(*item.repeat_of))};
         return;
     }
     tasks_.push_back(Task{number, std::move(item.path)});
@@ -123,9 +131,9 @@ std::optional<Task> Pipeline::take(const std::stop_token& stop) {
     return task;
 }
 
-void Pipeline::done(std::uint64_t number, PuzzleReport report) {
+void Pipeline::done(std::uint64_t number, std::vector<PuzzleReport> reports) {
     const std::lock_guard lock(mutex_);
-    slot(number) = std::move(report);
+    slot(number) = std::move(reports);
     changed_.notify_all();
 }
 
@@ -136,11 +144,11 @@ void Pipeline::fail() {
 }
 
 // The checks of one worker, until the files run out or it is stopped.
-void work(Pipeline& pipeline, const std::optional<double>& timeout_seconds, const std::stop_token& stop) {
+void work(Pipeline& pipeline, const Options& options, const std::stop_token& stop) {
     try {
         const complete::StopRequest stopped = [&stop] { return stop.stop_requested(); };
         while (std::optional<Task> task = pipeline.take(stop)) {
-            pipeline.done(task->number, check_puzzle(task->path, timeout_seconds, stopped));
+            pipeline.done(task->number, check_puzzle(task->path, options.timeout_seconds, stopped, options.format));
         }
     } catch (...) {
         pipeline.fail();
@@ -156,10 +164,15 @@ struct Tally {
     std::int64_t timed_out = 0;
     std::int64_t line_solved = 0;
     std::int64_t errors = 0;
+    std::int64_t repeats = 0;
 
     void add(const PuzzleReport& report) {
         if (report.error) {
             ++errors;
+            return;
+        }
+        if (report.repeat_of) {
+            ++repeats;
             return;
         }
         ++checked;
@@ -171,7 +184,7 @@ struct Tally {
             case PuzzleReport::Verdict::TimedOut: ++timed_out; break;
         }
     }
-    [[nodiscard]] std::int64_t lines() const { return checked + errors; }
+    [[nodiscard]] std::int64_t lines() const { return checked + errors + repeats; }
 };
 
 std::string plural(std::int64_t count, const std::string& word) {
@@ -183,13 +196,15 @@ std::string seconds_text(Clock::duration elapsed) {
 }
 
 // "nonogram-solve: 48 puzzles checked in 1.25 s with 8 jobs: 45 unique, 1 multiple, 1 none, 1
-// timeout; 30 solved by line logic alone; 2 errors"
+// timeout; 30 solved by line logic alone; 2 errors", and "; 3 repeated folders" after it when
+// there were any.
 std::string summary(const Tally& tally, Clock::duration elapsed, std::int32_t jobs) {
     std::string text = std::string(program_name) + ": " + plural(tally.checked, "puzzle") + " checked in " +
                        seconds_text(elapsed) + " with " + plural(jobs, "job") + ": ";
     text += std::to_string(tally.unique) + " unique, " + std::to_string(tally.multiple) + " multiple, " +
             std::to_string(tally.none) + " none, " + std::to_string(tally.timed_out) + " timeout; ";
     text += std::to_string(tally.line_solved) + " solved by line logic alone; " + plural(tally.errors, "error");
+    if (tally.repeats > 0) text += "; " + plural(tally.repeats, "repeated folder");
     return text;
 }
 
@@ -271,10 +286,7 @@ void count_files(const std::vector<std::string>& roots, Progress& progress, cons
     }
 }
 
-std::int32_t default_jobs() {
-    const unsigned processors = std::thread::hardware_concurrency();
-    return processors == 0 ? 1 : static_cast<std::int32_t>(std::min<unsigned>(processors, most_jobs));
-}
+std::int32_t default_jobs() { return std::min(complete::usable_processors(), most_jobs); }
 
 }  // namespace
 
@@ -295,8 +307,7 @@ int run_batch(const Options& options, std::ostream& out, std::ostream& err, Term
         std::vector<std::jthread> threads;
         threads.reserve(static_cast<std::size_t>(jobs) + 1);
         for (std::int32_t k = 0; k < jobs; ++k) {
-            threads.emplace_back(
-                [&pipeline, &options](const std::stop_token& stop) { work(pipeline, options.timeout_seconds, stop); });
+            threads.emplace_back([&pipeline, &options](const std::stop_token& stop) { work(pipeline, options, stop); });
         }
         if (progress.shown()) {
             threads.emplace_back(

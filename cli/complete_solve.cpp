@@ -12,7 +12,9 @@
 
 #include "cli/picture.h"
 #include "cli/solve_status.h"
+#include "complete/processors.h"
 #include "complete/solver.h"
+#include "complete/trace_text.h"
 #include "engine/grid.h"
 #include "engine/solver.h"
 
@@ -107,8 +109,8 @@ int run_search(const complete::Puzzle& puzzle, const Options& options, const Rep
     search.trace = report.trace(puzzle);
     // Probing explains, one reported step at a time, much of what the search would settle silently.
     search.probe = options.trace;
-    // A hard puzzle is raced on every processor (a batch runs one search per puzzle instead).
-    search.searches_at_once = static_cast<std::int32_t>(std::max(1U, std::thread::hardware_concurrency()));
+    // A hard puzzle is raced on every processor it may use (a batch runs one search per puzzle instead).
+    search.searches_at_once = complete::usable_processors();
     const complete::SearchResult result = complete::solve_complete(puzzle, search);
     using Verdict = complete::SearchResult::Verdict;
     if (result.verdict == Verdict::TimedOut) {

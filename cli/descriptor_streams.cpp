@@ -2,9 +2,11 @@
 #include "cli/descriptor_streams.h"
 
 #include <cerrno>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nonogram::cli {
@@ -28,7 +30,23 @@ DescriptorInput::int_type DescriptorInput::underflow() {
 
 DescriptorOutput::DescriptorOutput(int descriptor) : descriptor_(descriptor) {
     if (::fcntl(descriptor, F_GETFD) == -1) closed_error_ = errno;
+    struct stat info {};
+    regular_ = closed_error_ == 0 && ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
     setp(buffer_.data(), buffer_.data() + buffer_.size());
+}
+
+// The descriptor's offset is the end of what it last wrote, appending or not. The cut is made only
+// when that is the file's end too: a line another writer appended after it is never cut.
+void DescriptorOutput::cut_partial_line() {
+    if (!regular_ || partial_ == 0) return;
+    const off_t end = ::lseek(descriptor_, 0, SEEK_CUR);
+    struct stat info {};
+    if (end < 0 || static_cast<std::size_t>(end) < partial_ || ::fstat(descriptor_, &info) != 0 ||
+        info.st_size != end) {
+        return;
+    }
+    const off_t whole = end - static_cast<off_t>(partial_);
+    if (::ftruncate(descriptor_, whole) == 0 && ::lseek(descriptor_, whole, SEEK_SET) == whole) partial_ = 0;
 }
 
 void DescriptorOutput::drain() {
@@ -41,7 +59,14 @@ void DescriptorOutput::drain() {
     while (next < end) {
         const ssize_t written = ::write(descriptor_, next, static_cast<std::size_t>(end - next));
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) throw WriteFailure(written < 0 ? errno : EIO, std::generic_category(), "write");
+        if (written <= 0) {
+            const int reason = written < 0 ? errno : EIO;
+            cut_partial_line();
+            throw WriteFailure(reason, std::generic_category(), "write");
+        }
+        const std::string_view done(next, static_cast<std::size_t>(written));
+        const std::size_t line_feed = done.rfind('\n');
+        partial_ = line_feed == std::string_view::npos ? partial_ + done.size() : done.size() - line_feed - 1;
         next += written;
     }
 }

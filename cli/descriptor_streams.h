@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <ios>
 #include <streambuf>
 #include <system_error>
@@ -59,9 +60,13 @@ public:
 };
 
 /// A stream buffer writing a file descriptor with write(2), flushed when full and on sync. A
-/// failed write (a full disk, /dev/full, a closed descriptor) throws a WriteFailure, which an
-/// ostream whose exceptions() include badbit hands on to its writer (any other ostream is only
-/// set bad). What is still buffered when the buffer is destroyed is dropped: flush first.
+/// failed write (a full disk, /dev/full, a file size limit, a closed descriptor) throws a
+/// WriteFailure, which an ostream whose exceptions() include badbit hands on to its writer (any
+/// other ostream is only set bad). On a regular file it first cuts off what it wrote after its
+/// last line feed, so that the file ends at its last whole line (unless something else was
+/// written to the file after it); on a pipe or a device nothing can be taken back, and a last
+/// line may stay cut short. What is still buffered when the buffer is destroyed is dropped:
+/// flush first.
 class DescriptorOutput final : public std::streambuf {
 public:
     explicit DescriptorOutput(int descriptor);
@@ -70,9 +75,12 @@ private:
     int_type overflow(int_type c) override;
     int sync() override;
     void drain();
+    void cut_partial_line();
 
     int descriptor_;
     int closed_error_ = 0;  // errno of the check that the descriptor is open, 0 when it is
+    bool regular_ = false;  // a regular file, which a failed write cuts back to its last whole line
+    std::size_t partial_ = 0;  // bytes written since the last line feed written
     // Left unset, as DescriptorInput's: only the part written to is ever touched.
     std::array<char, 65536> buffer_;
 };

@@ -1,102 +1,19 @@
-// JSON string escaping over a UTF-8 decoder that refuses every ill-formed sequence.
+// JSON strings by the engine's escape codec, and the numbers and bytes of the batch's lines.
 #include "cli/json_text.h"
 
 #include <charconv>
-#include <cstddef>
-#include <cstdint>
 #include <system_error>
+
+#include "engine/text_escape.h"
 
 namespace nonogram::cli {
 namespace {
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
-// The code point of the well-formed UTF-8 sequence at `at` and its length, or a length of 0.
-struct Decoded {
-    std::uint32_t code_point = 0;
-    std::size_t length = 0;
-};
-
-std::size_t sequence_length(unsigned char lead) {
-    if (lead < 0x80U) return 1;
-    if (lead >= 0xC2U && lead <= 0xDFU) return 2;
-    if (lead >= 0xE0U && lead <= 0xEFU) return 3;
-    if (lead >= 0xF0U && lead <= 0xF4U) return 4;
-    return 0;
-}
-
-Decoded decode(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = sequence_length(lead);
-    if (length == 0 || at + length > text.size()) return {};
-    if (length == 1) return {lead, 1};
-    std::uint32_t value = lead & (0x7FU >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[at + i]);
-        if ((byte & 0xC0U) != 0x80U) return {};
-        value = (value << 6U) | (byte & 0x3FU);
-    }
-    const bool overlong = (length == 3 && value < 0x800U) || (length == 4 && value < 0x10000U);
-    const bool surrogate = value >= 0xD800U && value <= 0xDFFFU;
-    if (overlong || surrogate || value > 0x10FFFFU) return {};
-    return {value, length};
-}
-
-// True for the characters written as \uXXXX although JSON would take them as they are.
-bool is_escaped(std::uint32_t c) {
-    if (c < 0x20U || (c >= 0x7FU && c <= 0x9FU)) return true;                 // C0, DEL, C1
-    if (c == 0x2028U || c == 0x2029U) return true;                            // line and paragraph separators
-    if (c == 0x061CU || c == 0x200EU || c == 0x200FU) return true;            // bidirectional marks
-    return (c >= 0x202AU && c <= 0x202EU) || (c >= 0x2066U && c <= 0x2069U);  // embeddings, overrides, isolates
-}
-
-void append_code_point_escape(std::string& json, std::uint32_t c) {
-    switch (c) {
-        case '\n': json += "\\n"; return;
-        case '\r': json += "\\r"; return;
-        case '\t': json += "\\t"; return;
-        case '\b': json += "\\b"; return;
-        case '\f': json += "\\f"; return;
-        default: break;
-    }
-    json += "\\u";
-    for (int shift = 12; shift >= 0; shift -= 4) json += hex_digits[(c >> static_cast<unsigned>(shift)) & 0xFU];
-}
-
 }  // namespace
 
-std::string json_string(std::string_view text) {
-    std::string json = "\"";
-    json.reserve(text.size() + 2);
-    for (std::size_t at = 0; at < text.size();) {
-        const Decoded character = decode(text, at);
-        if (character.length == 0) {
-            json += "\\ufffd";
-            ++at;
-            continue;
-        }
-        if (character.code_point == '"' || character.code_point == '\\') {
-            json += '\\';
-            json += text[at];
-        } else if (is_escaped(character.code_point)) {
-            append_code_point_escape(json, character.code_point);
-        } else {
-            json += text.substr(at, character.length);
-        }
-        at += character.length;
-    }
-    json += '"';
-    return json;
-}
-
-bool is_utf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const Decoded character = decode(text, at);
-        if (character.length == 0) return false;
-        at += character.length;
-    }
-    return true;
-}
+std::string json_string(std::string_view text) { return '"' + escaped_text(text, json_safe_style) + '"'; }
 
 std::string fixed_decimals(double value, int decimals) {
     char digits[64];

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "complete/colour_puzzle.h"
 #include "complete/puzzle.h"
-#include "complete/solver.h"
+#include "complete/solve_types.h"
 
 namespace nonogram::cli {
 
@@ -30,5 +31,16 @@ struct LinePasses {
 /// passes as solving every line each time. The deadline is looked at before each line.
 [[nodiscard]] LinePasses solve_in_passes(const complete::Puzzle& puzzle,
                                          std::optional<complete::Deadline> deadline = std::nullopt);
+
+/// What line logic in passes reached on a colour puzzle: as LinePasses, the cells' colours.
+struct ColourLinePasses {
+    LinePasses::Status status = LinePasses::Status::Fixpoint;
+    complete::ColourGrid grid;
+    std::int32_t passes = 0;
+};
+
+/// Line logic in passes on a colour puzzle, to the fixpoint of complete::solve_colour_by_lines.
+[[nodiscard]] ColourLinePasses solve_colour_in_passes(const complete::ColourPuzzle& puzzle,
+                                                      std::optional<complete::Deadline> deadline = std::nullopt);
 
 }  // namespace nonogram::cli

@@ -7,6 +7,7 @@
 // milliseconds to load: more than a whole solve).
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <istream>
@@ -77,7 +78,11 @@ int main(int argc, char** argv) {
         if (nonogram::cli::reads_picture(arguments)) return hand_to_reader(argv, argc > 0 ? argv[0] : nullptr);
 #endif
         const std::string assets = nonogram::cli::assets_beside_executable(argc > 0 ? argv[0] : nullptr);
-        const nonogram::cli::Terminals terminals{::isatty(STDOUT_FILENO) == 1, ::isatty(STDERR_FILENO) == 1};
+        // NO_COLOR (no-color.org): set to anything but the empty text, it keeps colours off.
+        const char* no_colour = std::getenv("NO_COLOR");
+        const bool out_terminal = ::isatty(STDOUT_FILENO) == 1;
+        const nonogram::cli::Terminals terminals{out_terminal, ::isatty(STDERR_FILENO) == 1,
+                                                 out_terminal && (no_colour == nullptr || *no_colour == '\0')};
         return nonogram::cli::run_cli(arguments, in, out, std::cerr, assets, terminals, picture_services());
     } catch (...) {
         // Only the copies of the arguments can fail here, for want of memory.

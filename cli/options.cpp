@@ -90,6 +90,16 @@ Complaint take_picture(const std::optional<std::string>& path, Options& options)
     if (!path || path->empty()) return "--from-picture needs a picture file (PNG or JPEG)";
     if (options.from_picture) return "--from-picture given twice";
     options.from_picture = *path;
+    return {};
+}
+
+Complaint take_format(const std::optional<std::string>& value, std::string_view option,
+                      std::optional<PuzzleFormat>& target) {
+    if (!value) return std::string(option) + " needs a format: " + format_names();
+    const std::optional<PuzzleFormat> format = format_named(*value);
+    if (!format) return std::string(option) + " takes one of " + format_names() + ", not " + quoted_name(*value);
+    if (target) return std::string(option) + " given twice";
+    target = format;
     return std::nullopt;
 }
 
@@ -104,13 +114,20 @@ Complaint take_option(std::span<const std::string> arguments, std::size_t& i, Op
     if (is_option_with_value(argument, "--from-picture")) {
         return take_picture(option_value(arguments, i, "--from-picture"), options);
     }
+    if (is_option_with_value(argument, "--format")) {
+        return take_format(option_value(arguments, i, "--format"), "--format", options.format);
+    }
+    if (is_option_with_value(argument, "--convert")) {
+        return take_format(option_value(arguments, i, "--convert"), "--convert", options.convert);
+    }
     return "unknown option " + quoted_name(argument) + " (see --help)";
 }
 
 // What --batch cannot take, once all options are read.
 Complaint batch_fault(const Options& options) {
-    if (options.mode != Mode::App || options.picture || options.stats || options.trace || options.assets) {
-        return "--batch checks every puzzle in one way: it takes --jobs and --timeout only";
+    if (options.mode != Mode::App || options.picture || options.stats || options.trace || options.assets ||
+        options.convert) {
+        return "--batch checks every puzzle in one way: it takes --jobs, --timeout and --format only";
     }
     if (!options.help && options.inputs.empty()) return "no puzzles given: name .non files or folders of them (see --help)";
     for (const std::string& input : options.inputs) {
@@ -133,6 +150,7 @@ Complaint picture_fault(const Options& options) {
     if (options.assets)
         return "--assets does not go with --from-picture: the puzzle read is solved by --line, --full or --unique";
     if (options.jobs) return "--jobs goes with --batch";
+    if (options.format || options.convert) return "--format and --convert read puzzle files, not pictures";
     return std::nullopt;
 }
 
@@ -141,6 +159,10 @@ Complaint combination_fault(const Options& options) {
     if (options.from_picture && !options.help) return picture_fault(options);
     if (options.batch) return batch_fault(options);
     if (options.jobs) return "--jobs goes with --batch";
+    if (options.convert && (options.mode != Mode::App || options.picture || options.stats || options.trace ||
+                            options.timeout_seconds || options.assets)) {
+        return "--convert writes the puzzle in another format and solves nothing: it takes --format only";
+    }
     if (!options.help && options.inputs.empty()) {
         return "no puzzle given: name a .non file, or - for standard input (see --help)";
     }
@@ -191,7 +213,8 @@ std::string usage_text() {
            "       nonogram-solve (--line | --full | --unique) [--timeout SECONDS] [--trace] [--picture]\n"
            "                      [--stats] PUZZLE.non\n"
            "       nonogram-solve [options] -          (the puzzle on standard input)\n"
-           "       nonogram-solve --batch [--jobs N] [--timeout SECONDS] FILE|DIR ...\n"
+           "       nonogram-solve --batch [--jobs N] [--timeout SECONDS] [--format NAME] FILE|DIR ...\n"
+           "       nonogram-solve --convert FORMAT [--format NAME] PUZZLE\n"
            "       nonogram-solve --from-picture IMAGE [(--line | --full | --unique) [options]]\n"
            "\n"
            "Solves a square nonogram of 8, 10, 12 or 15 cells a side, given in the .non text format\n"
@@ -204,9 +227,18 @@ std::string usage_text() {
            "  --stats       also write the final total of combinations and the passes to stderr\n"
            "  --assets DIR  read the combination files from DIR (default: ../assets beside the\n"
            "                folder of this program); the modes below read none and refuse it\n"
+           "  --format NAME read the puzzle in this format, whatever its content looks like: non\n"
+           "                (.non, .nonpack bundles), xml (webpbn's export), g, mk, nin, cwd, pbm\n"
+           "                (a picture whose black cells are the solution), gameid (Pattern's\n"
+           "                '15x15:2/1.1/...'); without it the content tells, else the file's\n"
+           "                name (x.g, x.xml, ...), else .non\n"
+           "  --convert F   write the puzzle in format F on stdout instead of solving it\n"
            "  --help        this text\n"
            "\n"
-           "Puzzles of any width and height up to 200 x 200, printed as H lines of W digits:\n"
+           "Puzzles of any width and height up to 200 x 200, printed as H lines of W digits; a colour\n"
+           "puzzle (blocks of two colours or more: '3b,1d') as H lines of W characters, 0 for the\n"
+           "background, a letter per colour, ? undetermined, in colour on a terminal unless NO_COLOR\n"
+           "is set:\n"
            "  --line        line logic alone, as above, by the complete solver\n"
            "  --full        the whole solution, by line logic, counting and search; none: a message\n"
            "  --unique      'unique' and the solution, 'multiple' and two solutions, or 'none'\n"
@@ -219,9 +251,11 @@ std::string usage_text() {
            "line on stderr); 4 the time limit ran out.\n"
            "\n"
            "Many puzzles of any size, each solved and checked for a second solution:\n"
-           "  --batch       check every FILE, and every *.non file in each DIR and its subfolders\n"
+           "  --batch       check every FILE, and every puzzle file in each DIR and its subfolders\n"
+           "                (*.non, *.nonpack, *.xml, *.pbn, *.g, *.mk, *.nin, *.cwd, *.pbm;\n"
+           "                each puzzle of a file of several is its own line, FILE#1, FILE#2, ...)\n"
            "                (links followed, each folder in the byte order of its names); one line\n"
-           "                of JSON per file on stdout, in that order, a summary on stderr:\n"
+           "                of JSON per puzzle on stdout, in that order, a summary on stderr:\n"
            "                  {\"file\":\"a.non\",\"width\":15,\"height\":15,\"verdict\":\"unique\",\n"
            "                   \"line_solved\":true,\"difficulty\":\"line\",\"line_passes\":4,\n"
            "                   \"open_after_lines\":0,\"search_cells\":0,\"ms\":0.412}\n"
@@ -231,6 +265,8 @@ std::string usage_text() {
            "                line_passes: passes over the rows, then the columns, ... that line\n"
            "                logic fixes cells in; open_after_lines: cells it leaves open;\n"
            "                search_cells: cells left to a search; null: not reached in time;\n"
+           "                and where they apply: format (not non), colours (two or more), goal\n"
+           "                (the file's solution: unique, another, fits or wrong, with goal_error);\n"
            "                a file that cannot be read or parsed: {\"file\":\"b.non\",\"error\":\"...\"}\n"
            "  --jobs N      check N puzzles at a time (default: one per processor)\n"
            "  --timeout S   give up on each puzzle after S seconds: verdict timeout\n"

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/puzzle_formats.h"
+
 namespace nonogram::cli {
 
 /// Which solver runs: the app's (squares of the combination files' sizes), or the complete
@@ -29,6 +31,10 @@ struct Options {
     std::optional<std::int32_t> jobs;  ///< --batch: puzzles checked at a time
     /// --from-picture: the picture (PNG or JPEG) the puzzle is read from, instead of a .non file.
     std::optional<std::string> from_picture;
+    /// --format NAME: the format the input is read in, whatever the content tells.
+    std::optional<PuzzleFormat> format;
+    /// --convert FORMAT: the puzzle is written in this format instead of solved.
+    std::optional<PuzzleFormat> convert;
 };
 
 /// --timeout beyond this many seconds is refused: it keeps the conversion to clock ticks in range.

@@ -63,9 +63,12 @@ std::variant<PictureInput, std::string> read_picture_input(const std::string& pa
     if (const auto* error = std::get_if<reading::ReadingError>(&outcome))
         return shown_name(path) + ": " + error->message;
     const auto& reading = std::get<reading::PuzzleReading>(outcome);
+    // A black-and-white puzzle always has a .non text.
+    WriteOutcome text = write_non(reading.puzzle);
+    if (const auto* fault = std::get_if<WriteFault>(&text)) return shown_name(path) + ": " + fault->what;
     PictureInput input;
     input.puzzle = reading.puzzle;
-    input.input = {shown_name(path), puzzle_text(reading.puzzle)};
+    input.input = {shown_name(path), std::move(std::get<std::string>(text))};
     input.uncertain = uncertain_lines(reading);
     return input;
 }

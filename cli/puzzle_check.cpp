@@ -14,10 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/colour_solve.h"
 #include "cli/complete_solve.h"
 #include "cli/json_text.h"
 #include "cli/line_passes.h"
 #include "cli/puzzle_input.h"
+#include "complete/colour_solver.h"
+#include "complete/solver.h"
 #include "engine/puzzle_file.h"
 
 namespace nonogram::cli {
@@ -75,19 +78,12 @@ PuzzleReport::Verdict verdict_of(complete::SearchResult::Verdict verdict) {
     return PuzzleReport::Verdict::TimedOut;
 }
 
-// The complete solver from the cells line logic fixed, for the verdict and the counting.
-void search(const complete::Puzzle& puzzle, const complete::Grid& known, std::optional<complete::Deadline> deadline,
-            const complete::StopRequest& stop, PuzzleReport& report) {
-    complete::SearchOptions options;
-    options.solution_limit = 2;
-    options.deadline = deadline;
-    options.stop = stop;
-    options.given = known;
-    const complete::SearchResult result = complete::solve_complete(puzzle, options);
-    report.verdict = verdict_of(result.verdict);
-    // The cells left to the search are known once it starts, even when it then runs out of time.
-    if (result.stats.searched_cells > 0) {
-        report.search_cells = result.stats.searched_cells;
+// The complete solver's verdict and the cells it left to the search, as the report keeps them:
+// the cells left to the search are known once it starts, even when it then runs out of time.
+void take_search(complete::SearchResult::Verdict verdict, std::int64_t searched_cells, PuzzleReport& report) {
+    report.verdict = verdict_of(verdict);
+    if (searched_cells > 0) {
+        report.search_cells = searched_cells;
         report.difficulty = Difficulty::Search;
     } else if (report.verdict != PuzzleReport::Verdict::TimedOut) {
         report.search_cells = 0;
@@ -95,9 +91,9 @@ void search(const complete::Puzzle& puzzle, const complete::Grid& known, std::op
     }
 }
 
-void solve(const complete::Puzzle& puzzle, std::optional<complete::Deadline> deadline,
-           const complete::StopRequest& stop, PuzzleReport& report) {
-    const LinePasses lines = solve_in_passes(puzzle, deadline);
+// Line logic in passes, then, for what it leaves open, `search` from the cells it fixed.
+template <typename Passes, typename Search>
+void solve_after_lines(const Passes& lines, const Search& search, PuzzleReport& report) {
     if (lines.status == LinePasses::Status::TimedOut) {
         report.verdict = PuzzleReport::Verdict::TimedOut;
         return;
@@ -116,35 +112,95 @@ void solve(const complete::Puzzle& puzzle, std::optional<complete::Deadline> dea
         return;
     }
     report.difficulty.reset();
-    search(puzzle, lines.grid, deadline, stop, report);
+    search(lines.grid);
 }
 
-void check(const std::string& path, std::optional<double> timeout_seconds, const complete::StopRequest& stop,
-           PuzzleReport& report) {
-    std::string text;
-    if (std::optional<std::string> fault = read_puzzle_text(path, text)) {
-        report.error = std::move(*fault);
+void solve(const complete::Puzzle& puzzle, std::optional<complete::Deadline> deadline,
+           const complete::StopRequest& stop, PuzzleReport& report) {
+    solve_after_lines(
+        solve_in_passes(puzzle, deadline),
+        [&](const complete::Grid& known) {
+            complete::SearchOptions options;
+            options.solution_limit = 2;
+            options.deadline = deadline;
+            options.stop = stop;
+            options.given = known;
+            const complete::SearchResult result = complete::solve_complete(puzzle, options);
+            take_search(result.verdict, result.stats.searched_cells, report);
+        },
+        report);
+}
+
+void solve(const complete::ColourPuzzle& puzzle, std::optional<complete::Deadline> deadline,
+           const complete::StopRequest& stop, PuzzleReport& report) {
+    solve_after_lines(
+        solve_colour_in_passes(puzzle, deadline),
+        [&](const complete::ColourGrid& known) {
+            complete::ColourSearchOptions options;
+            options.solution_limit = 2;
+            options.deadline = deadline;
+            options.stop = stop;
+            options.given = known;
+            const complete::ColourSearchResult result = complete::solve_colour(puzzle, options);
+            take_search(result.verdict, result.stats.searched_cells, report);
+        },
+        report);
+}
+
+// The goal against the clues, then against the verdict: a goal that fits is the only solution
+// of a unique puzzle, one of several of a multiple one.
+void check_goal(const Puzzle& puzzle, PuzzleReport& report) {
+    if (!puzzle.goal) return;
+    if (std::optional<std::string> mismatch = goal_mismatch(puzzle)) {
+        report.goal = PuzzleReport::Goal::Wrong;
+        report.goal_error = std::move(*mismatch);
         return;
     }
-    const ParseOutcome parsed = parse_puzzle(text, SizeRule::AnySize);
-    if (const ParseError* fault = std::get_if<ParseError>(&parsed)) {
-        report.error = fault->message();
-        return;
+    report.goal = report.verdict == PuzzleReport::Verdict::Unique     ? PuzzleReport::Goal::Unique
+                  : report.verdict == PuzzleReport::Verdict::Multiple ? PuzzleReport::Goal::Another
+                                                                      : PuzzleReport::Goal::Fits;
+}
+
+std::optional<complete::Deadline> deadline_after(std::optional<double> timeout_seconds) {
+    if (!timeout_seconds) return std::nullopt;
+    return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*timeout_seconds));
+}
+
+// One puzzle of the file, read, into `report`.
+void check_one(const Puzzle& read, std::optional<double> timeout_seconds, const complete::StopRequest& stop,
+               PuzzleReport& report) {
+    report.width = read.width;
+    report.height = read.height;
+    report.colours = block_colour_count(read);
+    if (is_multicolour(read)) {
+        std::variant<complete::ColourPuzzle, std::string> made = colour_puzzle(read);
+        if (std::string* fault = std::get_if<std::string>(&made)) {
+            report.error = std::move(*fault);
+            return;
+        }
+        solve(std::get<complete::ColourPuzzle>(made), deadline_after(timeout_seconds), stop, report);
+    } else {
+        std::variant<complete::Puzzle, std::string> made = complete_puzzle(read);
+        if (std::string* fault = std::get_if<std::string>(&made)) {
+            report.error = std::move(*fault);
+            return;
+        }
+        solve(std::get<complete::Puzzle>(made), deadline_after(timeout_seconds), stop, report);
     }
-    std::variant<complete::Puzzle, std::string> made = complete_puzzle(std::get<Puzzle>(parsed));
-    if (std::string* fault = std::get_if<std::string>(&made)) {
-        report.error = std::move(*fault);
-        return;
+    check_goal(read, report);
+}
+
+// Runs `check` on `report`, a failure as its error, and times it from `start`.
+template <typename Check>
+void guarded(PuzzleReport& report, Clock::time_point start, const Check& check) {
+    try {
+        check();
+    } catch (const std::bad_alloc&) {
+        report.error = "out of memory";
+    } catch (const std::exception& failure) {
+        report.error = failure.what();
     }
-    const complete::Puzzle& puzzle = std::get<complete::Puzzle>(made);
-    report.width = puzzle.width();
-    report.height = puzzle.height();
-    std::optional<complete::Deadline> deadline;
-    if (timeout_seconds) {
-        deadline =
-            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*timeout_seconds));
-    }
-    solve(puzzle, deadline, stop, report);
+    report.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
 std::string_view verdict_name(PuzzleReport::Verdict verdict) {
@@ -167,6 +223,23 @@ std::string_view difficulty_name(const std::optional<Difficulty>& difficulty) {
     return "\"search\"";
 }
 
+std::string_view goal_name(PuzzleReport::Goal goal) {
+    switch (goal) {
+        case PuzzleReport::Goal::Unique: return "unique";
+        case PuzzleReport::Goal::Another: return "another";
+        case PuzzleReport::Goal::Fits: return "fits";
+        case PuzzleReport::Goal::Wrong: break;
+    }
+    return "wrong";
+}
+
+// "key":"path", and "key_hex":"..." after it when the path is not UTF-8.
+std::string json_path_fields(const std::string& key, const std::string& path) {
+    std::string fields = '"' + key + "\":" + json_string(path);
+    if (!is_utf8(path)) fields += ",\"" + key + "_hex\":\"" + hex_bytes(path) + '"';
+    return fields;
+}
+
 template <typename Number>
 std::string json_number(const std::optional<Number>& number) {
     return number ? std::to_string(*number) : std::string("null");
@@ -174,20 +247,42 @@ std::string json_number(const std::optional<Number>& number) {
 
 }  // namespace
 
-PuzzleReport check_puzzle(const std::string& path, std::optional<double> timeout_seconds,
-                          const complete::StopRequest& stop) {
-    const Clock::time_point start = Clock::now();
-    PuzzleReport report;
-    try {
-        report.file = path;
-        check(path, timeout_seconds, stop, report);
-    } catch (const std::bad_alloc&) {
-        report.error = "out of memory";
-    } catch (const std::exception& failure) {
-        report.error = failure.what();
+std::vector<PuzzleReport> check_puzzle(const std::string& path, std::optional<double> timeout_seconds,
+                                       const complete::StopRequest& stop, std::optional<PuzzleFormat> format) {
+    Clock::time_point start = Clock::now();
+    std::vector<PuzzleReport> reports(1);
+    reports.front().file = path;
+    std::optional<ReadPuzzles> read;
+    guarded(reports.front(), start, [&] {
+        std::string text;
+        if (std::optional<std::string> fault = read_puzzle_text(path, text)) {
+            reports.front().error = std::move(*fault);
+            return;
+        }
+        std::variant<ReadPuzzles, ParseError> parsed =
+            read_puzzles(text, SizeRule::AnySize, format, format_of_name(path));
+        if (const ParseError* fault = std::get_if<ParseError>(&parsed)) {
+            reports.front().error = fault->message();
+            return;
+        }
+        read = std::move(std::get<ReadPuzzles>(parsed));
+    });
+    if (!read) return reports;
+    reports.clear();
+    for (std::size_t i = 0; i < read->puzzles.size(); ++i) {
+        PuzzleReport& report = reports.emplace_back();
+        report.file = read->puzzles.size() > 1 ? path + "#" + std::to_string(i + 1) : path;
+        if (read->format != PuzzleFormat::Non) report.format = read->format;
+        guarded(report, start, [&] {
+            if (const ParseError* fault = std::get_if<ParseError>(&read->puzzles[i].outcome)) {
+                report.error = fault->message();
+                return;
+            }
+            check_one(std::get<Puzzle>(read->puzzles[i].outcome), timeout_seconds, stop, report);
+        });
+        start = Clock::now();
     }
-    report.milliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    return report;
+    return reports;
 }
 
 PuzzleReport error_report(std::string path, std::string error) {
@@ -197,10 +292,17 @@ PuzzleReport error_report(std::string path, std::string error) {
     return report;
 }
 
+PuzzleReport repeat_report(std::string path, std::string first) {
+    PuzzleReport report;
+    report.file = std::move(path);
+    report.repeat_of = std::move(first);
+    return report;
+}
+
 std::string json_line(const PuzzleReport& report) {
-    std::string line = "{\"file\":" + json_string(report.file);
-    if (!is_utf8(report.file)) line += ",\"file_hex\":\"" + hex_bytes(report.file) + '"';
+    std::string line = "{" + json_path_fields("file", report.file);
     if (report.error) return line + ",\"error\":" + json_string(*report.error) + '}';
+    if (report.repeat_of) return line + ',' + json_path_fields("repeat_of", *report.repeat_of) + '}';
     line += ",\"width\":" + std::to_string(report.width);
     line += ",\"height\":" + std::to_string(report.height);
     line += ",\"verdict\":\"";
@@ -212,6 +314,18 @@ std::string json_line(const PuzzleReport& report) {
     line += ",\"line_passes\":" + json_number(report.line_passes);
     line += ",\"open_after_lines\":" + json_number(report.open_after_lines);
     line += ",\"search_cells\":" + json_number(report.search_cells);
+    if (report.format) {
+        line += ",\"format\":\"";
+        line += format_name(*report.format);
+        line += '"';
+    }
+    if (report.colours > 1) line += ",\"colours\":" + std::to_string(report.colours);
+    if (report.goal) {
+        line += ",\"goal\":\"";
+        line += goal_name(*report.goal);
+        line += '"';
+        if (report.goal_error) line += ",\"goal_error\":" + json_string(*report.goal_error);
+    }
     line += ",\"ms\":" + fixed_decimals(report.milliseconds, 3) + '}';
     return line;
 }

@@ -10,10 +10,12 @@
 
 #include "cli/app_solve.h"
 #include "cli/batch_run.h"
+#include "cli/colour_solve.h"
 #include "cli/complete_solve.h"
 #include "cli/descriptor_streams.h"
 #include "cli/puzzle_input.h"
 #include "engine/puzzle_file.h"
+#include "engine/puzzle_formats.h"
 
 namespace nonogram::cli {
 namespace {
@@ -39,6 +41,20 @@ int run_from_picture(const Options& options, const PictureServices* pictures, st
     return run_complete_solver(options, picture.input, picture.puzzle, out, err);
 }
 
+// --convert: every puzzle of the input in `format` on `out`.
+int run_convert(PuzzleFormat format, const Input& input, const ReadPuzzles& read, std::ostream& out,
+                std::ostream& err) {
+    std::vector<Puzzle> puzzles;
+    for (const BundledPuzzle& each : read.puzzles) puzzles.push_back(std::get<Puzzle>(each.outcome));
+    const WriteOutcome written = write_puzzles(puzzles, format);
+    if (const WriteFault* fault = std::get_if<WriteFault>(&written)) {
+        err << located(input, 0) << ": cannot be written as " << format_name(format) << ": " << fault->what << '\n';
+        return exit_input_error;
+    }
+    out << std::get<std::string>(written);
+    return exit_solved;
+}
+
 // The command's steps in order; a failed write to `out` throws out of it.
 int run(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
         const std::string& default_assets, Terminals terminals, const PictureServices* pictures) {
@@ -62,12 +78,37 @@ int run(std::span<const std::string> arguments, std::istream& in, std::ostream& 
     }
     const Input& input = std::get<Input>(read);
 
-    ParseOutcome outcome = parse_puzzle(input.text, options.mode == Mode::App ? SizeRule::AppSizes : SizeRule::AnySize);
-    if (const ParseError* fault = std::get_if<ParseError>(&outcome)) {
+    // The default mode takes the app's sizes; --convert and the complete solver any size.
+    const SizeRule rule = options.mode == Mode::App && !options.convert ? SizeRule::AppSizes : SizeRule::AnySize;
+    const std::optional<PuzzleFormat> named =
+        options.inputs.front() == "-" ? std::nullopt : format_of_name(options.inputs.front());
+    std::variant<ReadPuzzles, ParseError> read_text = read_puzzles(input.text, rule, options.format, named);
+    if (const ParseError* fault = std::get_if<ParseError>(&read_text)) {
         err << located(input, fault->file_line) << ": " << fault->what << '\n';
         return exit_input_error;
     }
-    const Puzzle& puzzle = std::get<Puzzle>(outcome);
+    const ReadPuzzles& puzzles = std::get<ReadPuzzles>(read_text);
+    for (const BundledPuzzle& each : puzzles.puzzles) {
+        if (const ParseError* fault = std::get_if<ParseError>(&each.outcome)) {
+            err << located(input, fault->file_line) << ": " << fault->what << '\n';
+            return exit_input_error;
+        }
+    }
+    if (options.convert) return run_convert(*options.convert, input, puzzles, out, err);
+    if (puzzles.puzzles.size() > 1) {
+        err << located(input, 0) << ": " << puzzles.puzzles.size()
+            << " puzzles in one file: one is solved at a time (--batch checks each)\n";
+        return exit_input_error;
+    }
+    const Puzzle& puzzle = std::get<Puzzle>(puzzles.puzzles.front().outcome);
+    if (is_multicolour(puzzle)) {
+        if (options.mode == Mode::App) {
+            err << located(input, 0) << ": a puzzle of " << block_colour_count(puzzle)
+                << " colours: the app's solver takes black and white; --line, --full and --unique solve colours\n";
+            return exit_input_error;
+        }
+        return run_colour_solver(options, input, puzzle, out, err, terminals.shades);
+    }
     if (options.mode != Mode::App) return run_complete_solver(options, input, puzzle, out, err);
     return run_app_solver(options, input, puzzle, options.assets.value_or(default_assets), out, err);
 }

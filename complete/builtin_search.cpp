@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <utility>
+
+#include "complete/line_counts.h"
 
 namespace nonogram::complete {
 namespace {
@@ -25,6 +28,14 @@ constexpr std::size_t kept_size = 2;
 constexpr std::int32_t kept_glue = 2;
 // Candidates of an explanation tried together before one by one (see explain_line).
 constexpr std::size_t explain_chunk = 4;
+// Probing at the root after a restart may take up to this share of the line solves so far. A
+// round costs a few propagations per open cell (Frans Faase, 95 x 80: about 47 000 line solves,
+// 10 ms) and fixes what single values refute; past the first rounds it rarely finds more, so
+// it is kept to a small share of the search.
+constexpr double probe_share = 0.1;
+// Line solves for each open cell that one part of a round of probing may take (see
+// probe_part_within).
+constexpr std::size_t probe_part_share = 64;
 
 // Luby's sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ..., the x-th term from 0.
 std::int64_t luby(std::int64_t x) {
@@ -40,6 +51,26 @@ std::int64_t luby(std::int64_t x) {
         x %= size;
     }
     return std::int64_t{1} << power;
+}
+
+// The open cells from which each starts with the value its lines' arrangements favour and the
+// search probes at its root. Below, both cost more than the search they save on the app's sizes
+// (random 15 x 15 grids of 50 %: 0.086 ms a solve before, 0.121 ms with both), and on random
+// 20 x 20 to 30 x 30 grids of 40 % they moved single puzzles both ways with no gain overall.
+constexpr std::size_t large_search_cells = 1024;
+
+// The line solves before the search keeps a table of them: most searches of the app's sizes end
+// sooner, and the table would cost them more than it saves.
+constexpr std::int64_t cache_after = 20000;
+
+// A table of about 256 places a line (Gettys, 158 lines: 2^16), within 8 MB.
+LineCache cache_for(const Puzzle& puzzle) {
+    constexpr std::size_t places_a_line = 256;
+    constexpr std::size_t most_bytes = std::size_t{8} << 20;
+    const std::size_t words = std::max(LineSolver::word_count(puzzle.width()), LineSolver::word_count(puzzle.height()));
+    const std::size_t lines = static_cast<std::size_t>(puzzle.width()) + static_cast<std::size_t>(puzzle.height());
+    const std::size_t most = std::bit_floor(most_bytes / (4 * std::max<std::size_t>(words, 1) * sizeof(LineWord)));
+    return LineCache(words, std::min(std::bit_ceil(places_a_line * lines), most));
 }
 
 }  // namespace
@@ -59,6 +90,7 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
     used_.assign(static_cast<std::size_t>(line_count_), 0);
     if (known_.width() != width_ || known_.height() != height_) known_ = Grid(width_, height_);
     values_.assign(cells, Cell::Unknown);
+    literal_truth_.assign(2 * cells, 0);
     levels_.assign(cells, 0);
     reasons_.assign(cells, Reason{});
     trail_position_.assign(cells, 0);
@@ -88,8 +120,44 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
         }
     }
     for (std::int32_t line = 0; line < line_count_; ++line) enqueue(line);
+    if (open_cells_.size() >= large_search_cells) {
+        count_phases();
+        probing_ = true;
+        probe_due_ = true;
+    }
     conflicts_until_restart_ = restart_unit;
     next_reduce_ = first_reduce;
+}
+
+// Each open cell starts with the value that more of its two lines' arrangements give it: the
+// share that fills it in its row and in its column, taken as independent. Over the eight turns
+// of the hard public puzzles this cut the conflicts (Gettys: 2.2 s to 1.5 s as a geometric
+// mean) where the old start, every cell Empty, depended on which corner the search began in.
+void BuiltinSearch::count_phases() {
+    LineCounter counter;
+    std::vector<double> row_share(values_.size(), 0.5);
+    std::vector<Cell> cells;
+    std::vector<double> shares;
+    for (std::int32_t line = 0; line < line_count_; ++line) {
+        const auto n = static_cast<std::size_t>(line_length(line));
+        cells.resize(n);
+        shares.resize(n);
+        for (std::size_t p = 0; p < n; ++p) {
+            cells[p] = values_[static_cast<std::size_t>(cell_of(line, static_cast<std::int32_t>(p)))];
+        }
+        if (!counter.fill_shares(clue_of(line), cells, shares)) continue;
+        for (std::size_t p = 0; p < n; ++p) {
+            const auto at = static_cast<std::size_t>(cell_of(line, static_cast<std::int32_t>(p)));
+            if (values_[at] != Cell::Unknown) continue;
+            if (line < height_) {
+                row_share[at] = shares[p];
+                continue;
+            }
+            const double filled = row_share[at] * shares[p];
+            const double empty = (1 - row_share[at]) * (1 - shares[p]);
+            phase_[at] = filled > empty ? Cell::Filled : Cell::Empty;
+        }
+    }
 }
 
 void BuiltinSearch::init_line_sets() {
@@ -145,11 +213,7 @@ const Clue& BuiltinSearch::clue_of(std::int32_t line) const {
                           : puzzle_.columns()[static_cast<std::size_t>(line - height_)];
 }
 
-int BuiltinSearch::truth(Literal literal) const {
-    const Cell value = values_[static_cast<std::size_t>(cell_of(literal))];
-    if (value == Cell::Unknown) return 0;
-    return value == value_of(literal) ? 1 : -1;
-}
+int BuiltinSearch::truth(Literal literal) const { return literal_truth_[static_cast<std::size_t>(literal)]; }
 
 bool BuiltinSearch::out_of_time() {
     if ((deadline_ && std::chrono::steady_clock::now() >= *deadline_) || (stop_ != nullptr && (*stop_)())) {
@@ -163,6 +227,9 @@ bool BuiltinSearch::out_of_time() {
 void BuiltinSearch::assign(std::int32_t cell, Cell value, Reason reason, std::int32_t solved_line) {
     const auto at = static_cast<std::size_t>(cell);
     values_[at] = value;
+    const Literal now_true = literal(cell, value);
+    literal_truth_[static_cast<std::size_t>(now_true)] = 1;
+    literal_truth_[static_cast<std::size_t>(now_true ^ 1)] = -1;
     set_in_lines(cell, value, Cell::Unknown);
     levels_[at] = level();
     reasons_[at] = reason;
@@ -254,7 +321,16 @@ bool BuiltinSearch::solve_line(std::int32_t line) {
     const std::span<const LineWord> can_fill(line_sets_.data() + first + words, words);
     const std::span<LineWord> narrowed_empty(scratch_sets_.data(), words);
     const std::span<LineWord> narrowed_fill(scratch_sets_.data() + words, words);
-    if (!line_solver_.solve_words(clue_of(line), line_length(line), can_empty, can_fill, narrowed_empty, narrowed_fill)) {
+    const std::span<const LineWord> known(line_sets_.data() + first, 2 * words);
+    const std::span<LineWord> narrowed(scratch_sets_.data(), 2 * words);
+    bool fits = false;
+    if (line_cache_.entries() == 0 && line_solves_ >= cache_after) line_cache_ = cache_for(puzzle_);
+    if (!line_cache_.find(line, known, narrowed, fits)) {
+        fits = line_solver_.solve_words(clue_of(line), line_length(line), can_empty, can_fill, narrowed_empty,
+                                        narrowed_fill);
+        line_cache_.keep(line, known, narrowed, fits);
+    }
+    if (!fits) {
         used_[static_cast<std::size_t>(line)] = 1;
         return false;
     }
@@ -288,6 +364,8 @@ void BuiltinSearch::undo_to(std::int32_t target) {
         phase_[at] = values_[at];
         set_in_lines(cell, Cell::Unknown, values_[at]);
         values_[at] = Cell::Unknown;
+        literal_truth_[2 * at] = 0;
+        literal_truth_[2 * at + 1] = 0;
         if (heap_position_[at] < 0) heap_insert(cell);
     }
     level_start_.resize(static_cast<std::size_t>(target));
@@ -727,6 +805,132 @@ std::int32_t BuiltinSearch::pick_branch_cell() {
     return -1;
 }
 
+// ---- Probing
+
+// One value of a probe, decided at level 1 and propagated. Holds leaves its trail at level 1;
+// Refuted has learnt from the conflict (a clause that fixes the other value at level 0) and
+// propagated that.
+BuiltinSearch::Probe BuiltinSearch::probe_value(std::int32_t cell, Cell value, std::optional<Outcome>& ended) {
+    level_start_.push_back(static_cast<std::int32_t>(trail_.size()));
+    assign(cell, value, Reason{}, -1);
+    Conflict conflict;
+    Propagation state = propagate(conflict);
+    if (state == Propagation::Fixpoint) return Probe::Holds;
+    // The round moves past the cell before learning: a budget that stops the search in
+    // `resolve` then resumes it with the next cell, as it would have gone on.
+    if (state == Propagation::Conflict) ++probe_next_;
+    while (state == Propagation::Conflict) {
+        ended = resolve(conflict);
+        if (ended) return Probe::Ended;
+        state = propagate(conflict);
+    }
+    if (state == Propagation::Stopped) {
+        undo_to(0);
+        record_known();
+        ended = Outcome::TimedOut;
+        return Probe::Ended;
+    }
+    return Probe::Refuted;
+}
+
+// Tries each open cell both ways from level 0. A value that leads to a conflict is learnt from
+// as any conflict is, which fixes the other value; the cells that both values fix alike hold
+// whatever the cell holds, so they are fixed at level 0 (where no reason is needed: analysis
+// never walks past level 0). An outcome when that ends the search. This is probing as the
+// reasoning does it, but with the clauses learnt so far taking part, so it finds more as the
+// search goes on (MLP, 59 x 50, whose cells line logic leaves all open: 1756 conflicts to 255).
+std::optional<BuiltinSearch::Outcome> BuiltinSearch::probe_root() {
+    if (probe_mark_.size() != values_.size()) probe_mark_.assign(values_.size(), 0);
+    const std::int64_t part_start = line_solves_;
+    std::int64_t counted = line_solves_;
+    const auto count_solves = [&] {
+        probe_solves_ += line_solves_ - counted;
+        counted = line_solves_;
+    };
+    while (probe_next_ < static_cast<std::int64_t>(open_cells_.size())) {
+        const std::int32_t cell = open_cells_[static_cast<std::size_t>(probe_next_)];
+        const auto at = static_cast<std::size_t>(cell);
+        if (values_[at] != Cell::Unknown) {
+            ++probe_next_;
+            continue;
+        }
+        count_solves();
+        if (!probe_part_within(line_solves_ - part_start)) {
+            probe_paused_ = true;
+            return std::nullopt;
+        }
+        const Cell first = best_phase_[at] != Cell::Unknown ? best_phase_[at] : phase_[at];
+        std::optional<Outcome> ended;
+        const Probe one = probe_value(cell, first, ended);
+        if (one == Probe::Ended) {
+            count_solves();
+            return ended;
+        }
+        if (one == Probe::Refuted) continue;
+        // What the first value fixed, each cell marked with this round's number and its value.
+        ++probe_round_;
+        const auto implied_from = static_cast<std::size_t>(level_start_[0]) + 1;
+        for (std::size_t i = implied_from; i < trail_.size(); ++i) {
+            const auto other = static_cast<std::size_t>(trail_[i]);
+            probe_mark_[other] = probe_mark(other);
+        }
+        undo_to(0);
+        const Probe two = probe_value(cell, opposite(first), ended);
+        if (two == Probe::Ended) {
+            count_solves();
+            return ended;
+        }
+        if (two == Probe::Refuted) continue;
+        ++probe_next_;
+        if (std::optional<Outcome> agreed_end = fix_agreed(implied_from)) {
+            count_solves();
+            return agreed_end;
+        }
+    }
+    count_solves();
+    probe_next_ = -1;
+    return std::nullopt;
+}
+
+// With the second value of a probe on the trail from `implied_from`: fixes at level 0 the cells
+// it fixed as the first value did, and propagates them; an outcome when that ends the search.
+std::optional<BuiltinSearch::Outcome> BuiltinSearch::fix_agreed(std::size_t implied_from) {
+    agreed_.clear();
+    for (std::size_t i = implied_from; i < trail_.size(); ++i) {
+        const auto other = static_cast<std::size_t>(trail_[i]);
+        if (probe_mark_[other] == probe_mark(other)) agreed_.push_back(literal(trail_[i], values_[other]));
+    }
+    undo_to(0);
+    if (agreed_.empty()) return std::nullopt;
+    for (const Literal each : agreed_) assign(cell_of(each), value_of(each), Reason{}, -1);
+    Conflict conflict;
+    const Propagation state = propagate(conflict);
+    if (state == Propagation::Conflict) {
+        exhausted_ = true;
+        record_known();
+        return Outcome::NoSolution;
+    }
+    if (state == Propagation::Stopped) {
+        record_known();
+        return Outcome::TimedOut;
+    }
+    return std::nullopt;
+}
+
+// A round of probing starts, or goes on after a pause, while probing has taken at most a tenth
+// of the line solves so far.
+bool BuiltinSearch::probe_within_share() const {
+    return static_cast<double>(probe_solves_) <= probe_share * static_cast<double>(line_solves_);
+}
+
+// Each part of a round, from its start or from a pause, may take this many line solves: a whole
+// round over Frans Faase (47 000 for 6176 open cells), while on a grid where each probe fixes
+// much of it (200 x 200, every line "1 1 ... 1": 16 million a round) the search goes on between
+// the parts.
+bool BuiltinSearch::probe_part_within(std::int64_t part_solves) const {
+    return part_solves <= static_cast<std::int64_t>(probe_part_share * open_cells_.size());
+}
+
 // ---- Solutions
 
 void BuiltinSearch::record_known() {
@@ -795,11 +999,37 @@ void BuiltinSearch::restart_and_reduce() {
     if (conflicts_until_restart_ <= 0) {
         conflicts_until_restart_ = restart_unit * luby(++restart_index_);
         undo_to(0);
+        probe_due_ = probing_;
     }
     if (learnt_count_ >= next_reduce_) {
         reduce_learnt();
         next_reduce_ = std::min(learnt_count_ + first_reduce + reduce_step * restart_index_, most_learnt);
     }
+}
+
+void BuiltinSearch::start_plain() {
+    std::fill(phase_.begin(), phase_.end(), Cell::Empty);
+    probing_ = false;
+    probe_due_ = false;
+}
+
+// At a fixpoint before a decision: restarts and thinning out, then probing when it is due. True
+// when probing ran, after which the search propagates again; `ended` when that ended the search.
+bool BuiltinSearch::between_decisions(std::optional<Outcome>& ended) {
+    // A round of probing stopped by the conflict budget goes on first, with nothing in between,
+    // as it would have without the stop; one that used up its share of the work waits for a
+    // restart.
+    if (probe_next_ < 0 || probe_paused_) restart_and_reduce();
+    if (probe_due_ && level() == 0) {
+        probe_due_ = false;
+        if (probe_within_share()) {
+            if (probe_next_ < 0) probe_next_ = 0;
+            probe_paused_ = false;
+        }
+    }
+    if (probe_next_ < 0 || probe_paused_) return false;
+    ended = probe_root();
+    return true;
 }
 
 void BuiltinSearch::set_conflict_budget(std::int64_t conflicts) {
@@ -827,7 +1057,11 @@ BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
             if (const std::optional<Outcome> ended = resolve(conflict)) return *ended;
             continue;
         }
-        restart_and_reduce();
+        std::optional<Outcome> ended;
+        if (between_decisions(ended)) {
+            if (ended) return *ended;
+            continue;
+        }
         const std::int32_t cell = pick_branch_cell();
         if (cell < 0) break;
         ++decisions_;

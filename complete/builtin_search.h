@@ -6,10 +6,11 @@
 #include <span>
 #include <vector>
 
+#include "complete/line_cache.h"
 #include "complete/line_queue.h"
 #include "complete/line_solver.h"
 #include "complete/puzzle.h"
-#include "complete/solver.h"
+#include "complete/solve_types.h"
 
 namespace nonogram::complete {
 
@@ -24,8 +25,10 @@ namespace nonogram::complete {
 /// of the conflict out of the rest of the search (the first unique implication point), jumps
 /// back to where that clause first applies, and goes on from there. Decisions take the cell
 /// most involved in recent conflicts (VSIDS) with its value in the longest trail reached so
-/// far (or else the value it had last), and the search restarts now and then (Luby's
-/// sequence), keeping what it learnt. The learnt clauses are thinned out from time to time, so
+/// far (or else the value it had last; at first the value most of its lines' arrangements give
+/// it), and the search restarts now and then (Luby's sequence), keeping what it learnt. At the
+/// start and after restarts, within a small share of its work, it probes every open cell both
+/// ways with the clauses learnt so far. The learnt clauses are thinned out from time to time, so
 /// memory stays within a bound.
 ///
 /// Explanations are what make the learning work: each is shrunk to the known cells the clue
@@ -53,6 +56,11 @@ public:
     /// conflicts in all its calls; no bound by default. A larger budget given after that lets
     /// the next call go on from where the search stopped, as one call with that budget would.
     void set_conflict_budget(std::int64_t conflicts);
+
+    /// Before the first call: every open cell first tried Empty and no probing, as the search
+    /// started before it counted arrangements and probed, so that several searches at once
+    /// (the race) take different ways through.
+    void start_plain();
     [[nodiscard]] bool over_budget() const { return over_budget_; }
 
     /// `known` with, in addition, the cells the search has found to hold in every solution not
@@ -172,10 +180,24 @@ private:
     void heap_down(std::size_t position);
     std::int32_t pick_branch_cell();
     void keep_best_phase();
+    void count_phases();
+
+    // Probing at the root.
+    enum class Probe { Holds, Refuted, Ended };
+    Probe probe_value(std::int32_t cell, Cell value, std::optional<Outcome>& ended);
+    std::optional<Outcome> probe_root();
+    std::optional<Outcome> fix_agreed(std::size_t implied_from);
+    [[nodiscard]] bool probe_within_share() const;
+    [[nodiscard]] bool probe_part_within(std::int64_t part_solves) const;
+    // The mark of a cell fixed in the present round of probing, with its value.
+    [[nodiscard]] std::int64_t probe_mark(std::size_t cell) const {
+        return 2 * probe_round_ + (values_[cell] == Cell::Filled ? 1 : 0);
+    }
 
     // The search's steps.
     std::optional<Outcome> resolve(const Conflict& conflict);
     void restart_and_reduce();
+    bool between_decisions(std::optional<Outcome>& ended);
 
     // Solutions.
     void record_known();
@@ -193,6 +215,7 @@ private:
     std::vector<std::int32_t> open_cells_;  // the cells Unknown at the start
 
     std::vector<Cell> values_;
+    std::vector<std::int8_t> literal_truth_;  // by literal: 1 true, -1 false, 0 its cell Unknown
     std::vector<std::int32_t> levels_;
     std::vector<Reason> reasons_;
     std::vector<std::int32_t> trail_;
@@ -202,6 +225,7 @@ private:
 
     LineQueue queue_;
     LineSolver line_solver_;
+    LineCache line_cache_;
     // Each line's cells as the line solver's word sets (can be empty, then can be filled),
     // kept as cells are fixed and freed: rows first, then columns.
     std::vector<LineWord> line_sets_;
@@ -244,6 +268,14 @@ private:
     std::vector<std::int32_t> conflict_cells_;
     std::vector<std::int32_t> level_seen_;
 
+    bool probing_ = false;  // a large search: it probes at the start and after each restart
+    bool probe_due_ = false;
+    std::int64_t probe_solves_ = 0;
+    std::int64_t probe_round_ = 0;
+    bool probe_paused_ = false;     // the round under way waits for a restart
+    std::int64_t probe_next_ = -1;  // the next of `open_cells_` to probe in the present round; -1: none under way
+    std::vector<std::int64_t> probe_mark_;
+    std::vector<Literal> agreed_;  // 2 * round + 1 if filled: what the round's first value fixed
     std::int64_t restart_index_ = 0;
     std::int64_t conflicts_until_restart_ = 0;
     bool excluded_any_ = false;

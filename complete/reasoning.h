@@ -8,7 +8,7 @@
 #include "complete/line_queue.h"
 #include "complete/line_solver.h"
 #include "complete/puzzle.h"
-#include "complete/solver.h"
+#include "complete/solve_types.h"
 
 namespace nonogram::complete {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "complete/puzzle.h"
-#include "complete/solver.h"
+#include "complete/solve_types.h"
 
 namespace nonogram::complete {
 

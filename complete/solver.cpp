@@ -1,4 +1,4 @@
-// The solvers' entry points (reasoning, then search) and the trace's sentences.
+// The solvers' entry points: reasoning, then the search chosen, or a race of searches.
 #include "complete/solver.h"
 
 #include <algorithm>
@@ -19,97 +19,6 @@
 namespace nonogram::complete {
 namespace {
 
-std::string cell_name(CellRef cell) {
-    return "r" + std::to_string(cell.row + 1) + "c" + std::to_string(cell.column + 1);
-}
-
-std::string value_name(Cell value) {
-    return value == Cell::Filled ? "filled" : value == Cell::Empty ? "empty" : "unknown";
-}
-
-std::string line_name(LineRef line, const Puzzle& puzzle) {
-    const bool is_row = line.axis == Axis::Row;
-    const std::vector<Clue>& clues = is_row ? puzzle.rows() : puzzle.columns();
-    std::string text = is_row ? "row " : "column ";
-    text += std::to_string(line.index + 1);
-    text += " (";
-    const auto index = static_cast<std::size_t>(line.index);
-    if (index >= clues.size() || clues[index].empty()) {
-        text += '0';
-    } else {
-        for (std::size_t i = 0; i < clues[index].size(); ++i) {
-            if (i > 0) text += ' ';
-            text += std::to_string(clues[index][i]);
-        }
-    }
-    return text + ")";
-}
-
-// "c5-c7 c9": the positions along the deduction's line that took `value`, runs as ranges.
-std::string positions(const Deduction& deduction, Cell value) {
-    const bool is_row = deduction.line.axis == Axis::Row;
-    const char letter = is_row ? 'c' : 'r';
-    std::vector<std::int32_t> at;
-    for (const auto& [cell, fixed] : deduction.fixed) {
-        if (fixed == value) at.push_back((is_row ? cell.column : cell.row) + 1);
-    }
-    std::sort(at.begin(), at.end());
-    std::string text;
-    for (std::size_t i = 0; i < at.size();) {
-        std::size_t j = i;
-        while (j + 1 < at.size() && at[j + 1] == at[j] + 1) ++j;
-        if (!text.empty()) text += ' ';
-        text += letter;
-        text += std::to_string(at[i]);
-        if (j > i) {
-            text += '-';
-            text += letter;
-            text += std::to_string(at[j]);
-        }
-        i = j + 1;
-    }
-    return text;
-}
-
-std::string cells_with(const Deduction& deduction, Cell value) {
-    std::string text;
-    for (const auto& [cell, fixed] : deduction.fixed) {
-        if (fixed != value) continue;
-        if (!text.empty()) text += ' ';
-        text += cell_name(cell);
-    }
-    return text;
-}
-
-std::string filled_and_empty(const std::string& filled, const std::string& empty) {
-    std::string text;
-    if (!filled.empty()) text += "filled " + filled;
-    if (!filled.empty() && !empty.empty()) text += ", ";
-    if (!empty.empty()) text += "empty " + empty;
-    return text;
-}
-
-// "columns 2, 4, 6, ..." in 1-based numbers (index residue r modulo m is number r + 1), or
-// "columns together" for all of them.
-std::string class_name(const Deduction& deduction, const Puzzle& puzzle) {
-    const bool rows_counted = deduction.line.axis == Axis::Column;
-    if (deduction.counted.modulus <= 1) return rows_counted ? "rows together" : "columns together";
-    const std::int32_t lines = rows_counted ? puzzle.height() : puzzle.width();
-    std::string text = rows_counted ? "rows" : "columns";
-    const std::int32_t step = deduction.counted.modulus;
-    std::int32_t shown = 0;
-    for (std::int32_t number = deduction.counted.residue + 1; number <= lines; number += step) {
-        if (shown == 3) {
-            text += ", ...";
-            break;
-        }
-        text += shown == 0 ? " " : ", ";
-        text += std::to_string(number);
-        ++shown;
-    }
-    return text;
-}
-
 SearchResult::Verdict verdict_of(bool timed_out, bool exhausted, std::size_t solutions) {
     if (timed_out) return SearchResult::Verdict::TimedOut;
     if (solutions >= 2) return SearchResult::Verdict::Multiple;
@@ -118,38 +27,6 @@ SearchResult::Verdict verdict_of(bool timed_out, bool exhausted, std::size_t sol
 }
 
 }  // namespace
-
-std::string describe(const Deduction& deduction, const Puzzle& puzzle) {
-    const std::string cell = cell_name(deduction.cell);
-    switch (deduction.kind) {
-        case Deduction::Kind::Line:
-            return line_name(deduction.line, puzzle) + ": " +
-                   filled_and_empty(positions(deduction, Cell::Filled), positions(deduction, Cell::Empty));
-        case Deduction::Kind::NoArrangement:
-            return line_name(deduction.line, puzzle) + ": no arrangement fits";
-        case Deduction::Kind::Count:
-            return line_name(deduction.line, puzzle) + ": the " + class_name(deduction, puzzle) + " hold " +
-                   std::to_string(deduction.total) + " filled cells, so this line puts the " +
-                   (deduction.extreme == Extreme::Least ? "fewest" : "most") + " it can on them: " +
-                   filled_and_empty(positions(deduction, Cell::Filled), positions(deduction, Cell::Empty));
-        case Deduction::Kind::CountMismatch:
-            return "counting: the " + class_name(deduction, puzzle) + " hold " + std::to_string(deduction.total) +
-                   " filled cells, which the " + (deduction.line.axis == Axis::Row ? "rows" : "columns") +
-                   " cannot put on them";
-        case Deduction::Kind::ProbeContradiction:
-            return "probe " + cell + " " + value_name(deduction.value) + ": " + line_name(deduction.line, puzzle) +
-                   " has no arrangement, so " + cell + " is " + value_name(opposite(deduction.value));
-        case Deduction::Kind::ProbeAgreement:
-            return "probe " + cell + ": both values give " +
-                   filled_and_empty(cells_with(deduction, Cell::Filled), cells_with(deduction, Cell::Empty));
-        case Deduction::Kind::Search:
-            if (deduction.value == Cell::Filled) {
-                return "search: a solution for the " + std::to_string(deduction.total) + " cells left";
-            }
-            return "search: no other solution for the " + std::to_string(deduction.total) + " cells left";
-    }
-    return {};
-}
 
 LineSolveResult solve_by_lines(const Puzzle& puzzle, std::optional<Deadline> deadline, const TraceHook& trace) {
     Reasoner reasoner(puzzle, deadline, nullptr, &trace);
@@ -187,10 +64,13 @@ std::vector<std::uint8_t> enforced_lines(const Puzzle& puzzle, const std::vector
 // search, whose memory grows with the grid and not with the clues, takes over.
 constexpr std::int64_t cadical_clause_budget = 2'000'000;
 
+// In a race, where a search has a processor of its own, CaDiCaL takes encodings of up to this
+// many clauses (about 600 MB), and the builtin search races alone beyond it.
+constexpr std::int64_t cadical_race_clause_budget = 3'000'000;
+
 // Up to this many open cells the builtin search is the faster (no thread, no encoding: the
 // slowest of 250 random 15 x 15 puzzles 9 ms, against 20 ms on CaDiCaL).
 constexpr std::int64_t builtin_open_cells = 1024;
-#endif
 
 // Beyond those, where CaDiCaL would be chosen, the builtin search still goes first, for this many
 // conflicts: on every public puzzle but one it needs far fewer and is faster (Sierp 1061
@@ -198,6 +78,7 @@ constexpr std::int64_t builtin_open_cells = 1024;
 // 45 500, 8 s, against 6.6 s). Past them CaDiCaL starts over: on random 50 x 50 grids of 50 % it
 // is the faster (5.3 s, the builtin search past 10 s).
 constexpr std::int64_t builtin_first_conflicts = 50'000;
+#endif
 
 Backend chosen_backend(Backend asked, [[maybe_unused]] const Puzzle& puzzle, [[maybe_unused]] const Grid& known) {
 #if NONOGRAM_WITH_CADICAL
@@ -296,10 +177,12 @@ void take_builtin_figures(const BuiltinSearch& search, SearchResult& result, std
 
 // The builtin search on what reasoning left in `result`, within `budget` conflicts (negative:
 // no bound); false, leaving `result` and `used` as they were, when it ran out of them first.
+// `plain` starts it without counted phases and without probing (BuiltinSearch::start_plain).
 bool run_builtin(const Puzzle& puzzle, const SearchOptions& options, const std::vector<std::uint8_t>& enforced,
-                 std::size_t limit, std::int64_t left, const TraceHook& trace, std::int64_t budget, SearchResult& result,
-                 std::vector<std::uint8_t>& used) {
+                 std::size_t limit, std::int64_t left, const TraceHook& trace, std::int64_t budget,
+                 SearchResult& result, std::vector<std::uint8_t>& used, bool plain = false) {
     BuiltinSearch search(puzzle, result.known, enforced, options.deadline, &options.stop);
+    if (plain) search.start_plain();
     search.set_conflict_budget(budget);
     SearchResult searched = result;
     run_search(search, limit, left, trace, searched);
@@ -334,9 +217,11 @@ struct Contender {
 // conflicts. Then the builtin search on the puzzle turned: its number of conflicts varies
 // several times over between the turns of one puzzle (Gettys from 18 000 to 73 000), and which
 // turn is the quick one cannot be told beforehand. Then the same turns again from the cells
-// probing settles: another start gives each search another way through (Frans, after probing,
-// takes 58 000 conflicts and 8 s mirrored top to bottom, and over 90 s on every other turn,
-// probed or not).
+// probing settles, each search started plain (every cell Empty first, no probing of its own):
+// another start gives each search another way through (Frans, so, takes 58 000 conflicts and
+// 3.5 to 8 s mirrored top to bottom, and over 90 s on every other turn of that start), and
+// the two starts keep the race's searches apart where the search's own probing would make the
+// probed ones much like the others.
 constexpr std::array<Contender, 17> contenders{{{Backend::Builtin, 0},
                                                 {Backend::Cadical, 0},
                                                 {Backend::Builtin, 3},
@@ -385,7 +270,7 @@ SearchResult contend(const Contender& contender, const Puzzle& puzzle, const Sea
         std::vector<std::uint8_t> turned_used = turned_lines(used, symmetry, puzzle.width(), puzzle.height());
         if (!contender.probed || probe_start(turned_puzzle, turned_enforced, own, result, turned_used)) {
             run_builtin(turned_puzzle, own, turned_enforced, limit, result.known.unknown_count(), {}, -1, result,
-                        turned_used);
+                        turned_used, contender.probed);
         }
         used = turned_back_lines(turned_used, symmetry, puzzle.width(), puzzle.height());
     } else {
@@ -396,38 +281,40 @@ SearchResult contend(const Contender& contender, const Puzzle& puzzle, const Sea
     return result;
 }
 
-// The builtin search on this thread, alone for `options.race_after_conflicts`: most puzzles need
-// no more, and they keep a result that does not depend on which search wins, while the cost of a
-// race (threads, CaDiCaL's encoding of millions of clauses) stays for the hard ones. When that
-// does not settle the puzzle, it goes on where it stopped while contenders 1 to `searches_at_once` - 1
-// start on threads of their own. The first to reach a verdict gives the result and the others
-// are stopped. When none does (the deadline, the caller's stop, which only this thread asks),
-// this thread's search gives what it knows.
-SearchResult race(const Puzzle& puzzle, const SearchOptions& options, const SearchResult& start,
-                  const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left,
-                  std::vector<std::uint8_t>& used) {
-    std::atomic<bool> stop{false};
-    const StopRequest own_stop = [&stop, &options] {
-        return stop.load(std::memory_order_relaxed) || (options.stop && options.stop());
-    };
-    BuiltinSearch own_search(puzzle, start.known, enforced, options.deadline, &own_stop);
-    SearchResult own = start;
-    if (options.race_after_conflicts > 0) {
-        own_search.set_conflict_budget(options.race_after_conflicts);
-        run_search(own_search, limit, left, {}, own);
-        if (!own_search.over_budget()) {
-            take_builtin_figures(own_search, own, used);
-            return own;
-        }
-        own_search.set_conflict_budget(-1);
+// The race's first phase: this thread's builtin search alone for `conflicts` (0 or fewer: not
+// at all). Most puzzles need no more, and they keep a result that does not depend on which
+// search wins, while the cost of a race (threads, CaDiCaL's encoding of millions of clauses)
+// stays for the hard ones. True when the search ended within them, as `own` says, its figures
+// added and `used` given the lines that took part; false when they ran out, the search then
+// unbounded, to go on where it stopped.
+bool settle_alone(BuiltinSearch& search, std::int64_t conflicts, std::size_t limit, std::int64_t left,
+                  SearchResult& own, std::vector<std::uint8_t>& used) {
+    if (conflicts <= 0) return false;
+    search.set_conflict_budget(conflicts);
+    run_search(search, limit, left, {}, own);
+    if (!search.over_budget()) {
+        take_builtin_figures(search, own, used);
+        return true;
     }
+    search.set_conflict_budget(-1);
+    return false;
+}
 
+// The race's second phase: this thread's search `own_search` (whose result so far is `own`)
+// goes on while contenders 1 to `searches_at_once` - 1 start from `start` on threads of their
+// own. The first to reach a verdict gives the result and the others are stopped through `stop`,
+// which `own_search` asks too. When none does (the deadline, the caller's stop, which only this
+// thread asks), this thread's search gives what it knows.
+SearchResult race_contenders(const Puzzle& puzzle, const SearchOptions& options, const SearchResult& start,
+                             const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left,
+                             std::atomic<bool>& stop, BuiltinSearch& own_search, SearchResult own,
+                             std::vector<std::uint8_t>& used, const std::vector<Contender>& racing) {
     struct Entry {
         SearchResult result;
         std::vector<std::uint8_t> used;
         std::exception_ptr failure;
     };
-    const std::size_t count = std::min(contenders.size(), static_cast<std::size_t>(options.searches_at_once));
+    const std::size_t count = std::min(racing.size(), static_cast<std::size_t>(options.searches_at_once));
     std::vector<Entry> entries(count);
     std::mutex mutex;
     std::optional<std::size_t> winner;
@@ -443,8 +330,8 @@ SearchResult race(const Puzzle& puzzle, const SearchOptions& options, const Sear
             threads.emplace_back([&, index] {
                 Entry& entry = entries[index];
                 try {
-                    entry.result = contend(contenders[index], puzzle, start, enforced, limit, left, options.deadline,
-                                           stop, entry.used);
+                    entry.result = contend(racing[index], puzzle, start, enforced, limit, left, options.deadline, stop,
+                                           entry.used);
                 } catch (...) {
                     entry.failure = std::current_exception();
                 }
@@ -474,6 +361,27 @@ SearchResult race(const Puzzle& puzzle, const SearchOptions& options, const Sear
     used = std::move(chosen.used);
     return std::move(chosen.result);
 }
+
+// The builtin search on this thread, alone for `options.race_after_conflicts`, then, when that
+// does not settle the puzzle, racing the contenders on threads of their own.
+// `with_cadical` false leaves CaDiCaL out: where its encoding would be too large.
+SearchResult race(const Puzzle& puzzle, const SearchOptions& options, const SearchResult& start,
+                  const std::vector<std::uint8_t>& enforced, std::size_t limit, std::int64_t left,
+                  std::vector<std::uint8_t>& used, bool with_cadical) {
+    std::vector<Contender> racing;
+    for (const Contender& contender : contenders) {
+        if (with_cadical || contender.backend != Backend::Cadical) racing.push_back(contender);
+    }
+    std::atomic<bool> stop{false};
+    const StopRequest own_stop = [&stop, &options] {
+        return stop.load(std::memory_order_relaxed) || (options.stop && options.stop());
+    };
+    BuiltinSearch own_search(puzzle, start.known, enforced, options.deadline, &own_stop);
+    SearchResult own = start;
+    if (settle_alone(own_search, options.race_after_conflicts, limit, left, own, used)) return own;
+    return race_contenders(puzzle, options, start, enforced, limit, left, stop, own_search, std::move(own), used,
+                           racing);
+}
 #endif
 
 // The whole solve over the lines of `enforced` (empty: all). `used` gets the lines that took
@@ -491,7 +399,7 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
 #if NONOGRAM_WITH_CADICAL
     if (result.stats.backend == Backend::Cadical) {
         if (options.backend == Backend::Automatic && options.searches_at_once > 1 && !options.trace) {
-            return race(puzzle, options, result, enforced, limit, left, used);
+            return race(puzzle, options, result, enforced, limit, left, used, true);
         }
         if (options.backend == Backend::Automatic) {
             // The builtin search first, within its budget; what it told the trace is told once
@@ -507,6 +415,15 @@ SearchResult solve_enforced(const Puzzle& puzzle, const SearchOptions& options, 
         }
         run_cadical(puzzle, options.deadline, options.stop, enforced, limit, left, options.trace, result, used);
         return result;
+    }
+    // Past the size of encoding CaDiCaL takes alone, a race still starts where there are
+    // processors for it, with CaDiCaL up to a larger encoding: on random 200 x 200 grids of 60 %
+    // (2.6 million clauses, 420 to 610 MB) CaDiCaL takes 1.3 to 2 s on four of six where the
+    // builtin search takes 1 to 25 s, and the builtin search is the quicker on the other two.
+    if (options.backend == Backend::Automatic && options.searches_at_once > 1 && !options.trace &&
+        left > builtin_open_cells) {
+        const bool with_cadical = SatSearch::estimated_clauses(puzzle, result.known) <= cadical_race_clause_budget;
+        return race(puzzle, options, result, enforced, limit, left, used, with_cadical);
     }
 #endif
     run_builtin(puzzle, options, enforced, limit, left, options.trace, -1, result, used);

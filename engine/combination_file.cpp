@@ -1,14 +1,11 @@
 // Clue keys and combination file names.
 #include "engine/combination_file.h"
 
-namespace nonogram {
+#include <vector>
 
-bool is_clue_text_charset(std::string_view clue_text) {
-    for (char c : clue_text) {
-        if (c != '.' && (c < '0' || c > '9')) return false;
-    }
-    return true;
-}
+#include "engine/clue_text.h"
+
+namespace nonogram {
 
 std::string clue_key_from_text(std::string_view clue_text) {
     std::string key(clue_text);
@@ -40,12 +37,19 @@ std::string clue_key_from_combination(std::string_view combination, std::size_t 
 }
 
 std::string clue_text_from_combination(std::string_view combination) {
-    std::string text = clue_key_from_combination(combination, combination.size());
-    if (text.empty()) return "0";
-    for (char& c : text) {
-        if (c == '-') c = '.';
+    // The runs as clue_key_from_combination counts them.
+    std::vector<std::int32_t> runs;
+    std::int32_t run = 0;
+    for (const char c : combination) {
+        if (c == '1') {
+            ++run;
+        } else if (c == '0' && run != 0) {
+            runs.push_back(run);
+            run = 0;
+        }
     }
-    return text;
+    if (run != 0) runs.push_back(run);
+    return format_clue_text(runs);
 }
 
 std::string combination_file_prefix(std::int32_t width) { return "Combi_X" + std::to_string(width) + "_"; }

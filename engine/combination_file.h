@@ -8,9 +8,6 @@
 
 namespace nonogram {
 
-/// True when every character of a clue text is '0'..'9' or '.': the only texts that may name a file.
-[[nodiscard]] bool is_clue_text_charset(std::string_view clue_text);
-
 /// Clue key of a clue text: its parts between '.' joined by '-' ("3.1.2" -> "3-1-2", "3." -> "3-").
 [[nodiscard]] std::string clue_key_from_text(std::string_view clue_text);
 

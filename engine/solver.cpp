@@ -8,6 +8,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "engine/clue_text.h"
 #include "engine/combination_file.h"
 
 namespace nonogram {
@@ -57,9 +58,8 @@ std::optional<std::size_t> fixed_width_items(const std::string& set, std::size_t
     return items;
 }
 
-// A clue written as combination files are named (block lengths of at least 1 in decimal without
-// leading zeros, joined by single '.') that fits its line: its blocks, and how many lines its file
-// holds as the generator writes it.
+// A clue written as combination files are named (a clue text other than "0") that fits its line:
+// its blocks, and how many lines its file holds as the generator writes it.
 struct FileClue {
     static constexpr std::size_t max_blocks = 16;  // k blocks take 2k - 1 cells; lines have at most 32
     std::array<std::int32_t, max_blocks> blocks{};
@@ -69,25 +69,15 @@ struct FileClue {
 
 // Nothing for a clue written otherwise or too long for `width` cells: it names no file.
 std::optional<FileClue> file_clue(std::string_view clue, std::int32_t width) {
+    const std::variant<std::vector<std::int32_t>, ClueTextError> read = parse_clue_text(clue, width);
+    const auto* lengths = std::get_if<std::vector<std::int32_t>>(&read);
+    // "0", the empty line, names no file; more blocks than fit a line of 32 cells cannot come.
+    if (lengths == nullptr || lengths->empty() || lengths->size() > FileClue::max_blocks) return std::nullopt;
     FileClue parsed;
-    std::int64_t cells = -1;  // no gap before the first block
     std::int64_t filled = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = clue.find('.', start);
-        const std::string_view part = clue.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
-        if (part.empty() || part.size() > 2 || part.front() == '0') return std::nullopt;
-        std::int32_t block = 0;
-        for (char c : part) {
-            if (c < '0' || c > '9') return std::nullopt;
-            block = block * 10 + (c - '0');
-        }
-        cells += block + 1;
+    for (const std::int32_t block : *lengths) {
         filled += block;
-        if (cells > width || parsed.block_count == FileClue::max_blocks) return std::nullopt;
         parsed.blocks[parsed.block_count++] = block;
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
     }
     // The k blocks go into k of the width - S + 1 places between and around the empty cells;
     // each step's product is a binomial coefficient, so the division is exact.

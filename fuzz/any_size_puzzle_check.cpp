@@ -12,6 +12,7 @@
 #include "complete/puzzle.h"
 #include "complete/solver.h"
 #include "engine/puzzle_file.h"
+#include "engine/puzzle_formats.h"
 #include "fuzz/check_support.h"
 #include "screens/kept_clues.h"
 #include "screens/messages.h"
@@ -397,7 +398,7 @@ std::string check_import(std::string_view input, const ParseOutcome& parsed) {
         return refusal != nullptr && refusal->message == screens::import_too_long_message ? "" : "a long text imported";
     }
     if (const auto* error = std::get_if<ParseError>(&parsed)) {
-        if (refusal == nullptr || refusal->message != error->message())
+        if (refusal == nullptr || refusal->message != screens::not_a_puzzle_message(*error))
             return "the import of a refused text does not say why";
         return "";
     }
@@ -424,15 +425,34 @@ std::string check_import(std::string_view input, const ParseOutcome& parsed) {
     return "";
 }
 
+// The text as nonogram-solve's modes read it: in the format its content tells, one puzzle, the
+// first fault of any, or the refusal of a file of several.
+ParseOutcome read_as_the_modes_do(std::string_view input) {
+    std::variant<ReadPuzzles, ParseError> read = read_puzzles(input, SizeRule::AnySize);
+    if (const auto* fault = std::get_if<ParseError>(&read)) return *fault;
+    const ReadPuzzles& puzzles = std::get<ReadPuzzles>(read);
+    for (const BundledPuzzle& each : puzzles.puzzles) {
+        if (std::holds_alternative<ParseError>(each.outcome)) return each.outcome;
+    }
+    if (puzzles.puzzles.size() > 1) {
+        return ParseError{0, std::to_string(puzzles.puzzles.size()) +
+                                 " puzzles in one file: one is solved at a time (--batch checks each)"};
+    }
+    return puzzles.puzzles.front().outcome;
+}
+
 }  // namespace
 
 std::string check_any_size_puzzle(std::string_view input) {
-    const ParseOutcome parsed = parse_puzzle(input, SizeRule::AnySize);
-    if (std::string fault = check_import(input, parsed); !fault.empty()) return fault;
+    // The app's import reads .non texts alone; the modes read every format.
+    if (std::string fault = check_import(input, parse_puzzle(input, SizeRule::AnySize)); !fault.empty()) return fault;
+    const ParseOutcome parsed = read_as_the_modes_do(input);
     ModeRuns runs = run_modes(input);
     if (const auto* error = std::get_if<ParseError>(&parsed)) return check_refused(*error, runs);
 
     const Puzzle& read = std::get<Puzzle>(parsed);
+    // Colour puzzles are the reader targets' to check against a listing (puzzle_formats_check).
+    if (is_multicolour(read)) return "";
     std::vector<complete::Clue> rows;
     std::vector<complete::Clue> columns;
     for (const PuzzleClue& clue : read.rows) rows.push_back(clue.blocks);

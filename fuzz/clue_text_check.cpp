@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/combination_file.h"
+#include "engine/clue_text.h"
 #include "engine/size_table.h"
 #include "fuzz/check_support.h"
 #include "screens/clue_checks.h"

@@ -34,6 +34,31 @@ char focus_mark(const screens::MemoryUiObject* image) {
 
 std::string shown(const std::optional<std::string>& text) { return text ? quoted(*text) : "nothing"; }
 
+// The names of the objects a view reads, each made once for the largest grid: formatting them
+// anew for every view was a good part of what a fuzz input cost.
+struct ViewNames {
+    std::vector<std::string> rows;          // row k at k - 1
+    std::vector<std::string> columns;       // column k at k - 1
+    std::vector<std::string> focus_images;  // focus position k at k - 1
+    std::vector<std::string> cells;         // cell image i at i
+};
+
+const ViewNames& view_names() {
+    static const ViewNames names = [] {
+        ViewNames made;
+        for (std::int32_t k = 1; k <= largest_side; ++k) {
+            made.rows.push_back(screens::row_label_name(k));
+            made.columns.push_back(screens::column_label_name(k));
+        }
+        for (std::int32_t k = 1; k <= 2 * largest_side; ++k) made.focus_images.push_back(screens::focus_image_name(k));
+        for (std::int32_t i = 0; i < largest_side * largest_side; ++i) {
+            made.cells.push_back(screens::cell_image_name(i));
+        }
+        return made;
+    }();
+    return names;
+}
+
 // The label of focus position `focus` (1..W columns, W+1..W+H rows) as the view holds it.
 std::string* focused_label(KeypadView& view, std::int32_t width, std::int32_t focus) {
     const auto columns = static_cast<std::int32_t>(view.columns.size());
@@ -170,26 +195,34 @@ std::string difference(const KeypadView& after, const KeypadView& expected) {
 
 KeypadView read_view(const KeypadSize& size, const screens::MemoryUi& ui, const screens::MemorySettings& settings,
                      bool with_cells) {
+    const ViewNames& names = view_names();
+    const auto at = [](const std::vector<std::string>& list, std::int32_t k) -> const std::string& {
+        return list[static_cast<std::size_t>(k)];
+    };
     KeypadView view;
+    view.rows.reserve(static_cast<std::size_t>(size.height()));
     for (std::int32_t k = 1; k <= size.height(); ++k) {
-        view.rows.push_back(ui.text(screens::row_label_name(k)).value_or("<none>"));
+        view.rows.push_back(ui.text(at(names.rows, k - 1)).value_or("<none>"));
     }
+    view.columns.reserve(static_cast<std::size_t>(size.width()));
     for (std::int32_t k = 1; k <= size.width(); ++k) {
-        view.columns.push_back(ui.text(screens::column_label_name(k)).value_or("<none>"));
+        view.columns.push_back(ui.text(at(names.columns, k - 1)).value_or("<none>"));
     }
     view.resultats = ui.text("Resultats").value_or("<none>");
     view.warning = ui.text("Texte_avertissement").value_or("<none>");
     view.shown_value = ui.text("Texte_valeur_case").value_or("<none>");
     view.focus_text = ui.text("Texte_focus").value_or("<none>");
+    view.focus_marks.reserve(static_cast<std::size_t>(size.lines()));
     for (std::int32_t k = 1; k <= size.lines(); ++k) {
-        view.focus_marks += focus_mark(ui.find(screens::focus_image_name(k)));
+        view.focus_marks += focus_mark(ui.find(at(names.focus_images, k - 1)));
     }
     const screens::MemoryUiObject* question = ui.find(screens::erase_question_name);
     view.erase_question_shown = question != nullptr && question->visible;
     view.erase_question_text = ui.text(screens::erase_question_text_name).value_or("<none>");
     view.saved = settings.get_text(size.saved_result_key());
     if (!with_cells) return view;
-    for (std::int32_t i = 0; i < size.cells(); ++i) view.cells += cell_character(ui.find(screens::cell_image_name(i)));
+    view.cells.reserve(static_cast<std::size_t>(size.cells()));
+    for (std::int32_t i = 0; i < size.cells(); ++i) view.cells += cell_character(ui.find(at(names.cells, i)));
     return view;
 }
 

@@ -693,8 +693,21 @@ std::string SessionCheck::size_field(screens::SizeChoiceScreen& screen, std::str
     if (app_.ui.text(field) != size_field_digits(text)) {
         return where + "it reads " + quoted(app_.ui.text(field).value_or(""));
     }
-    if (app_.ui.text(other) != other_before || app_.ui.text("Texte_avertissement") != warning) {
-        return where + "another label changed";
+    if (app_.ui.text(other) != other_before) return where + "the other field changed";
+    // The range is said as soon as the field cannot become a side, and goes once both are sides.
+    std::optional<std::string> expected = warning;
+    const std::string digits = size_field_digits(text);
+    const std::optional<std::int32_t> width = side_of_field(field == "Width" ? digits : other_before.value_or(""));
+    const std::optional<std::int32_t> height = side_of_field(field == "Width" ? other_before.value_or("") : digits);
+    const bool both_sides = width && height && KeypadSize::of(*width, *height).has_value();
+    if (side_out_of_reach(digits)) {
+        expected = std::string(screens::size_range_message);
+    } else if (warning == screens::size_range_message && both_sides) {
+        expected = "";
+    }
+    if (app_.ui.text("Texte_avertissement") != expected) {
+        return where + "the warning reads " + quoted(app_.ui.text("Texte_avertissement").value_or("")) + ", not " +
+               quoted(expected.value_or(""));
     }
     return "";
 }

@@ -158,6 +158,12 @@ std::optional<std::int32_t> side_of_field(std::string_view text) {
     return text.size() == 1 ? text[0] - '0' : (text[0] - '0') * 10 + (text[1] - '0');
 }
 
+bool side_out_of_reach(std::string_view digits) {
+    const std::optional<std::int32_t> side = side_of_field(digits);
+    if (!side) return false;
+    return *side > 30 || *side == 0 || (digits.size() == 2 && *side < 2);
+}
+
 std::int32_t stepped_side(std::string_view text, std::int32_t step) {
     const std::int64_t moved = std::int64_t{side_of_field(text).value_or(20)} + step;
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(moved, 2, 30));

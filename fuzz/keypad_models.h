@@ -53,6 +53,9 @@ struct CheckedLabel {
 [[nodiscard]] std::string size_field_digits(std::string_view text);
 /// The side a field holds: one or two digits, leading zeros allowed; nothing otherwise.
 [[nodiscard]] std::optional<std::int32_t> side_of_field(std::string_view text);
+/// True when a field's digits can no longer become a side of 2..30 by typing more: above 30,
+/// zero, or two digits below 2.
+[[nodiscard]] bool side_out_of_reach(std::string_view digits);
 /// The field's side (20 when it holds none) moved by `step`, kept within 2..30.
 [[nodiscard]] std::int32_t stepped_side(std::string_view text, std::int32_t step);
 

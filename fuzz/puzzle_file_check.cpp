@@ -9,6 +9,7 @@
 
 #include "cli/solve_command.h"
 #include "engine/puzzle_file.h"
+#include "engine/puzzle_formats.h"
 #include "fuzz/check_support.h"
 #include "screens/messages.h"
 
@@ -19,34 +20,28 @@ std::vector<std::int64_t> blocks_of(const PuzzleClue& clue) {
     return std::vector<std::int64_t>(clue.blocks.begin(), clue.blocks.end());
 }
 
-// The rows of the text's `goal` (N * N digits 0/1, quoted or not) when they are a solution of the
-// puzzle's clues; nothing otherwise.
-std::optional<std::vector<std::string>> goal_of(std::string_view text, const Puzzle& puzzle) {
+// The rows of the puzzle's goal, as 0 and 1, when it has one that fits its clues; nothing otherwise.
+std::optional<std::vector<std::string>> goal_of(const Puzzle& puzzle) {
+    if (!puzzle.goal || goal_mismatch(puzzle)) return std::nullopt;
     const auto n = static_cast<std::size_t>(puzzle.width);
-    for (std::string line : lines_of(text)) {
-        std::erase(line, '\r');
-        const std::size_t start = line.find_first_not_of(" \t");
-        if (start == std::string::npos || line.size() < start + 4) continue;
-        std::string key = line.substr(start, 4);
-        for (char& c : key) c = static_cast<char>(c | 0x20);
-        if (key != "goal") continue;
-        std::string cells;
-        for (char c : line.substr(start + 4)) {
-            if (c == '0' || c == '1') cells += c;
-        }
-        if (cells.size() != n * n) return std::nullopt;
-        std::vector<std::string> rows;
-        for (std::size_t r = 0; r < n; ++r) rows.push_back(cells.substr(r * n, n));
-        for (std::size_t k = 0; k < n; ++k) {
-            std::string column;
-            for (const std::string& row : rows) column += row[k];
-            if (runs_of(rows[k]) != blocks_of(puzzle.rows[k]) || runs_of(column) != blocks_of(puzzle.columns[k])) {
-                return std::nullopt;
-            }
-        }
-        return rows;
+    std::vector<std::string> rows(static_cast<std::size_t>(puzzle.height));
+    for (std::size_t i = 0; i < puzzle.goal->cells.size(); ++i) rows[i / n] += puzzle.goal->cells[i] != 0 ? '1' : '0';
+    return rows;
+}
+
+// The puzzle the default mode solves, read as it reads it: one black-and-white puzzle of the
+// app's sizes in any format; nothing when the text is not that.
+std::optional<Puzzle> solvable_puzzle(std::string_view input) {
+    const std::variant<ReadPuzzles, ParseError> read = read_puzzles(input, SizeRule::AppSizes);
+    const auto* puzzles = std::get_if<ReadPuzzles>(&read);
+    if (puzzles == nullptr) return std::nullopt;
+    for (const BundledPuzzle& each : puzzles->puzzles) {
+        if (std::holds_alternative<ParseError>(each.outcome)) return std::nullopt;
     }
-    return std::nullopt;
+    if (puzzles->puzzles.size() != 1) return std::nullopt;
+    const Puzzle& puzzle = std::get<Puzzle>(puzzles->puzzles.front().outcome);
+    if (is_multicolour(puzzle)) return std::nullopt;
+    return puzzle;
 }
 
 // An input error: one line on standard error, nothing on standard output, and only for a text
@@ -63,9 +58,8 @@ std::string check_input_error(const CliRun& plain, const Puzzle* puzzle) {
 
 // Line logic never removes an arrangement of a solution: a puzzle with one is no contradiction,
 // and every settled cell is the solution's.
-std::string check_goal(std::string_view input, const Puzzle& puzzle, const CliRun& plain,
-                       const std::vector<std::string>& rows) {
-    const std::optional<std::vector<std::string>> goal = goal_of(input, puzzle);
+std::string check_goal(const Puzzle& puzzle, const CliRun& plain, const std::vector<std::string>& rows) {
+    const std::optional<std::vector<std::string>> goal = goal_of(puzzle);
     if (!goal) return "";
     if (plain.status != cli::exit_solved) return "a puzzle whose goal fits its clues was found contradictory";
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -133,8 +127,8 @@ std::string check_picture(std::string_view input, const std::string& assets_fold
 
 std::string check_puzzle_file(std::string_view input, const std::string& assets_folder) {
     const CliRun plain = run_tool({"--stats", "-"}, input, assets_folder);
-    const ParseOutcome parsed = parse_puzzle(input);
-    const auto* puzzle = std::get_if<Puzzle>(&parsed);
+    const std::optional<Puzzle> solvable = solvable_puzzle(input);
+    const Puzzle* puzzle = solvable ? &*solvable : nullptr;
     if (plain.status == cli::exit_input_error) return check_input_error(plain, puzzle);
     if (plain.status != cli::exit_solved && plain.status != cli::exit_contradiction) {
         return "exit status " + std::to_string(plain.status);
@@ -143,7 +137,7 @@ std::string check_puzzle_file(std::string_view input, const std::string& assets_
     const std::int32_t n = puzzle->width;
     if (!is_printed_grid(plain.out, n)) return "standard output is not a printed grid: " + quoted(plain.out);
     const std::vector<std::string> rows = lines_of(plain.out);
-    if (std::string fault = check_goal(input, *puzzle, plain, rows); !fault.empty()) return fault;
+    if (std::string fault = check_goal(*puzzle, plain, rows); !fault.empty()) return fault;
     if (std::string fault = check_outcome(*puzzle, plain, rows); !fault.empty()) return fault;
     return check_picture(input, assets_folder, plain, rows, n);
 }

@@ -1,6 +1,7 @@
 // The label check and the field check of clue texts.
 #include "screens/clue_checks.h"
 
+#include "engine/clue_text.h"
 #include "screens/messages.h"
 #include "screens/text_units.h"
 
@@ -21,23 +22,18 @@ std::int64_t part_value(std::string_view part) {
     return value;
 }
 
-bool is_clue_character(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-
 }  // namespace
 
 std::int64_t required_length(std::string_view clue_text) {
-    std::int64_t total = 0;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = clue_text.find('.', start);
-        const std::size_t end = dot == std::string_view::npos ? clue_text.size() : dot;
-        total += part_value(clue_text.substr(start, end - start));
-        if (dot != std::string_view::npos) total += 1;
+    // Each part and the '.' after it; the last has none. Unlike a clue text that is read, a label
+    // being typed may hold empty parts and leading zeros, which count as what they say.
+    std::int64_t total = -1;
+    const bool summed = for_each_clue_part(clue_text, [&total](std::string_view part) {
+        total += part_value(part) + 1;
         // Past the 32-bit range every grid is exceeded; stopping here keeps the sum bounded.
-        if (total >= required_length_beyond) return required_length_beyond;
-        if (dot == std::string_view::npos) return total;
-        start = dot + 1;
-    }
+        return total < required_length_beyond;
+    });
+    return summed ? total : required_length_beyond;
 }
 
 bool is_in_excess(std::string_view clue_text, std::int32_t n) { return required_length(clue_text) > n; }

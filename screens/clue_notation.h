@@ -4,7 +4,8 @@
 // A clue label's text is its display form: the block lengths in decimal with '.' between two
 // blocks, exactly as typed, a trailing '.' included ("3.1.2", "3.", "3..2"). Texte_valeur_case
 // repeats it and the warnings quote it ("Row 3: no arrangement fits "3..2""), so front ends show
-// a label's text as it is; the labels above the grid stack it with `stacked_clue_text`.
+// a label's text as it is; the labels above the grid (`is_column_label_name`) show it stacked by
+// `stacked_clue_text`, which each front end's Ui hands them with the text.
 #pragma once
 
 #include <string>

@@ -63,7 +63,8 @@ std::string settled_phrase(const Deduction& deduction) {
     return listed(parts);
 }
 
-// "r5c7 is filled", "r5c7 and r6c7 are filled and r4c8 is empty": cells named one by one.
+// "the cell at row 5, column 7 is filled", "the cells at row 5, column 7 and row 6, column 7
+// are filled and the cell at row 4, column 8 is empty": cells named one by one.
 std::string cells_phrase(const std::vector<std::pair<CellRef, Cell>>& cells) {
     std::vector<std::string> parts;
     for (const Cell value : {Cell::Filled, Cell::Empty}) {
@@ -72,7 +73,9 @@ std::string cells_phrase(const std::vector<std::pair<CellRef, Cell>>& cells) {
             if (fixed == value) names.push_back(cell_label(cell));
         }
         if (names.empty()) continue;
-        parts.push_back(listed(names) + (names.size() == 1 ? " is " : " are ") + value_word(value));
+        const bool one = names.size() == 1;
+        parts.push_back((one ? "the cell at " : "the cells at ") + listed(names) + (one ? " is " : " are ") +
+                        value_word(value));
     }
     return listed(parts);
 }
@@ -110,8 +113,10 @@ std::string count_sentence(const Deduction& deduction, const complete::Puzzle& p
 }  // namespace
 
 std::string cell_label(CellRef cell) {
-    return "r" + std::to_string(cell.row + 1) + "c" + std::to_string(cell.column + 1);
+    return "row " + std::to_string(cell.row + 1) + ", column " + std::to_string(cell.column + 1);
 }
+
+std::string cell_phrase(CellRef cell) { return "the cell at " + cell_label(cell); }
 
 std::string line_label(LineRef line, const complete::Puzzle& puzzle) {
     const bool row = line.axis == Axis::Row;
@@ -120,14 +125,14 @@ std::string line_label(LineRef line, const complete::Puzzle& puzzle) {
     const auto index = static_cast<std::size_t>(line.index);
     if (line.index < 0 || index >= clues.size() || clues[index].empty()) return text + "0)";
     for (std::size_t i = 0; i < clues[index].size(); ++i) {
-        if (i > 0) text += ' ';
+        if (i > 0) text += '.';
         text += std::to_string(clues[index][i]);
     }
     return text + ")";
 }
 
 std::string explain_deduction(const Deduction& deduction, const complete::Puzzle& puzzle) {
-    const std::string cell = cell_label(deduction.cell);
+    const std::string cell = cell_phrase(deduction.cell);
     switch (deduction.kind) {
         case Deduction::Kind::Line:
             if (positions_with(deduction, Cell::Empty).empty() || positions_with(deduction, Cell::Filled).empty()) {

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "screens/solver_screen_core.h"
+#include "screens/layout_names.h"
+#include "screens/saved_result.h"
 
 namespace nonogram::screens {
 namespace {
@@ -64,12 +65,6 @@ std::vector<std::uint8_t> stored_zlib(std::span<const std::uint8_t> raw) {
     return out;
 }
 
-Rgba8 cell_color(char code) {
-    if (code == '0') return empty_cell_color;
-    if (code == '1') return filled_cell_color;
-    return undetermined_cell_color;
-}
-
 }  // namespace
 
 std::uint32_t crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
@@ -114,7 +109,7 @@ std::vector<std::uint8_t> encode_png(const RgbPicture& picture) {
 }
 
 std::optional<RgbPicture> grid_picture(std::string_view result, std::int32_t width, std::int32_t height) {
-    if (width < 1 || width > 32 || height < 1 || height > 32) return std::nullopt;
+    if (width < 1 || width > largest_grid_side || height < 1 || height > largest_grid_side) return std::nullopt;
     const auto columns = static_cast<std::size_t>(width);
     if (result.size() < columns * static_cast<std::size_t>(height)) return std::nullopt;
     constexpr std::int32_t pitch = picture_cell_pixels + picture_line_pixels;
@@ -127,7 +122,7 @@ std::optional<RgbPicture> grid_picture(std::string_view result, std::int32_t wid
             const bool on_line = x % pitch < picture_line_pixels || y % pitch < picture_line_pixels;
             const std::size_t cell =
                 static_cast<std::size_t>(y / pitch) * columns + static_cast<std::size_t>(x / pitch);
-            const Rgba8 color = on_line ? picture_line_color : cell_color(result[cell]);
+            const Rgba8 color = on_line ? picture_line_color : cell_code_color(result[cell]);
             picture.pixels.insert(picture.pixels.end(), {color.r, color.g, color.b});
         }
     }

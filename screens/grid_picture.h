@@ -39,7 +39,7 @@ inline constexpr Rgba8 picture_line_color{0x5d, 0x66, 0x75, 255};
 /// The grid of `width` x `height` cells that `result` paints, cell i from character i as the
 /// screens paint it ("0" white, "1" black, anything else yellow), with a thin line between
 /// cells and around the grid. Nothing when `result` holds fewer than width * height characters
-/// (no solve yet) or a side is outside 1..32.
+/// (no solve yet) or a side is outside 1..largest_grid_side.
 [[nodiscard]] std::optional<RgbPicture> grid_picture(std::string_view result, std::int32_t width, std::int32_t height);
 
 /// The file name of the picture of a grid: "nonogram-" + the size text + ".png" ("nonogram-20x30.png").

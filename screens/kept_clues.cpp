@@ -1,6 +1,7 @@
 // Writing and reading the kept clues of a grid.
 #include "screens/kept_clues.h"
 
+#include "engine/clue_text.h"
 #include "screens/clue_checks.h"
 
 namespace nonogram::screens {
@@ -10,11 +11,9 @@ constexpr char hex_digits[] = "0123456789ABCDEF";
 constexpr char clue_separator = '/';  // between two clues of a part
 constexpr char part_separator = '|';  // between the columns and the rows
 
-bool is_plain(char c) { return (c >= '0' && c <= '9') || c == '.'; }
-
 void encode_text(std::string_view text, std::string& into) {
     for (char c : text) {
-        if (is_plain(c)) {
+        if (is_clue_character(c)) {
             into += c;
         } else {
             const auto byte = static_cast<unsigned char>(c);
@@ -47,7 +46,7 @@ std::optional<std::vector<std::string>> decode_part(std::string_view part, std::
         if (c == clue_separator) {
             if (texts.size() >= static_cast<std::size_t>(count)) return std::nullopt;
             texts.emplace_back();
-        } else if (is_plain(c)) {
+        } else if (is_clue_character(c)) {
             texts.back() += c;
         } else if (c == '%' && i + 2 < part.size()) {
             const std::optional<unsigned> high = hex_value(part[i + 1]);
@@ -55,7 +54,7 @@ std::optional<std::vector<std::string>> decode_part(std::string_view part, std::
             if (!high || !low) return std::nullopt;
             const unsigned byte = *high << 4U | *low;
             // Digits and '.' are written as they are: an escaped one is no value of the encoder's.
-            if (is_plain(static_cast<char>(byte))) return std::nullopt;
+            if (is_clue_character(static_cast<char>(byte))) return std::nullopt;
             texts.back() += static_cast<char>(byte);
             i += 2;
         } else {
@@ -87,9 +86,7 @@ std::optional<KeptClues> decode_kept_clues(std::string_view value, std::int32_t 
 }
 
 bool is_keypad_clue(std::string_view text, std::int32_t length) {
-    for (char c : text) {
-        if (!is_plain(c)) return false;
-    }
+    if (!is_clue_text_charset(text)) return false;
     if (!text.empty() && text.front() == '.') return false;
     return required_length(text) <= length;
 }

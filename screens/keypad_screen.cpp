@@ -13,6 +13,7 @@ namespace nonogram::screens {
 KeypadScreen::KeypadScreen(const KeypadSize& size, ScreenServices services)
     : size_(size),
       core_(size.width(), size.height(), ClueWidgetKind::Label, size.combination_variant(), services),
+      picture_lines_(size, services),
       assistant_(size, services, core_) {}
 
 void KeypadScreen::creation_step() {
@@ -32,15 +33,16 @@ void KeypadScreen::creation_step() {
                 const std::string& clue = clues->rows[static_cast<std::size_t>(k - 1)];
                 if (is_keypad_clue(clue, size_.width())) ui.set_text(row_label_name(k), clue);
             }
-            ui.set_text("Texte_valeur_case", core_.text_of(focused_line_name(focus_actuel_)));
+            ui.set_text(focus_clue_label_name, core_.text_of(focused_line_name(focus_actuel_)));
         }
     }
     kept_ = clue_texts();
+    if (const std::int32_t doubtful = picture_lines_.restore(kept_, focus_actuel_); doubtful > 0) {
+        ui.set_text(explanation_name, doubtful_lines_message(doubtful));
+    }
 
-    const std::string key = size_.saved_result_key();
-    if (settings.has(key)) {
-        // A value stored as something else than a text paints nothing, like an empty one.
-        core_.Resultat_a_afficher_sans_retour_ligne = settings.get_text(key).value_or("");
+    if (std::optional<std::string> saved = SavedResult(settings, size_).cells()) {
+        core_.Resultat_a_afficher_sans_retour_ligne = std::move(*saved);
         core_.paint(core_.Resultat_a_afficher_sans_retour_ligne);
     }
     assistant_.restore(solved_clue_texts());
@@ -62,9 +64,8 @@ void KeypadScreen::ask_erase() {
 void KeypadScreen::cancel_erase() { core_.services().ui.set_visible(erase_question_name, false); }
 
 void KeypadScreen::Effacer_sauvergarde() {
-    core_.services().settings.remove(size_.saved_result_key());
-    core_.services().settings.remove(size_.kept_clues_key());
-    core_.services().settings.remove(result_clues_key(size_));
+    picture_lines_.forget();
+    SavedResult(core_.services().settings, size_).erase_with_clues();
     core_.services().navigator.load_screen(size_.screen_name());
 }
 
@@ -149,24 +150,22 @@ void KeypadScreen::edit_focused_clue(std::int32_t valeur_touche) {
     if (!clue) return;  // a layout without this label has nothing to edit
     if (valeur_touche == key_delete) {
         if (clue->empty()) return;
+        picture_lines_.edited(focus_actuel_);
         drop_last_character(*clue);
     } else {
+        picture_lines_.edited(focus_actuel_);
         if (*clue == "0") clue->clear();
         *clue += valeur_touche == key_dot ? '.' : static_cast<char>('0' + valeur_touche);
     }
-    ui.set_text(name, *clue);
-    ui.set_text("Texte_valeur_case", *clue);
-    Verification_clavier2(name);
+    Verification_clavier2(name, *clue);
 }
 
-void KeypadScreen::Verification_clavier2(std::string_view nom_case_a_chercher) {
+void KeypadScreen::Verification_clavier2(std::string_view nom_case_a_chercher, std::string_view text) {
     Ui& ui = core_.services().ui;
-    const std::optional<std::string> text = ui.text(nom_case_a_chercher);
-    if (!text) return;
-    const CheckOutcome outcome = check_clue_label(*text, line_length_at(focus_actuel_));
+    const CheckOutcome outcome = check_clue_label(text, line_length_at(focus_actuel_));
     ui.set_text(nom_case_a_chercher, outcome.text);
-    if (outcome.warning) ui.set_text("Texte_avertissement", *outcome.warning);
-    ui.set_text("Texte_valeur_case", outcome.text);
+    if (outcome.warning) ui.set_text(warning_label_name, *outcome.warning);
+    ui.set_text(focus_clue_label_name, outcome.text);
 }
 
 std::optional<std::string> KeypadScreen::drop_trailing_dot(const std::string& name) {
@@ -196,8 +195,9 @@ void KeypadScreen::move_focus_to(std::int32_t position) {
 
     const std::string name = focused_line_name(focus_actuel_);
     ui.set_color(focus_image_name(focus_actuel_), focused_line_color);
-    ui.set_text("Texte_focus", name + ":");
-    ui.set_text("Texte_valeur_case", core_.text_of(name));
+    ui.set_text(focus_label_name, name + ":");
+    ui.set_text(focus_clue_label_name, core_.text_of(name));
+    picture_lines_.focus(focus_actuel_);
 }
 
 std::optional<std::int32_t> keypad_code_for_key(std::string_view key) {
@@ -237,11 +237,11 @@ void KeypadScreen::paste_clue(std::string_view text) {
     const std::int32_t length = line_length_at(focus_actuel_);
     const std::string clue = clue_from_pasted_text(text);
     if (is_in_excess(clue, length)) {
-        ui.set_text("Texte_avertissement", maximum_message(length));
+        ui.set_text(warning_label_name, maximum_message(length));
         return;
     }
-    ui.set_text(name, clue);
-    Verification_clavier2(name);
+    picture_lines_.edited(focus_actuel_);
+    Verification_clavier2(name, clue);
     keep_line(focus_actuel_);
 }
 
@@ -263,12 +263,12 @@ bool KeypadScreen::tidy_clues_as_go() {
     for (std::int32_t k = 1; k <= size_.height() && only_zeros; ++k) only_zeros = ui.text(core_.row_clue_name(k)) == "0";
     for (std::int32_t k = 1; k <= size_.width() && only_zeros; ++k) only_zeros = ui.text(core_.column_clue_name(k)) == "0";
     if (only_zeros) {
-        ui.set_text("Texte_avertissement", only_zero_message);
+        ui.set_text(warning_label_name, only_zero_message);
         return false;
     }
 
     if (const std::optional<std::string> clue = drop_trailing_dot(focused_line_name(focus_actuel_))) {
-        ui.set_text("Texte_valeur_case", *clue);
+        ui.set_text(focus_clue_label_name, *clue);
     }
     return true;
 }
@@ -282,14 +282,13 @@ void KeypadScreen::Lancer_le_calcul() {
     keep_clues();  // the focused clue's '.' and the empty labels' "0" of this Go
     if (!solved) return;
 
-    const bool saved = core_.services().settings.set_text(size_.saved_result_key(), solved->result_string);
     core_.paint(solved->result_string);
+    const bool saved = assistant_.after_go(solved_clue_texts(), solved->result_string, solved->impossible);
     if (solved->impossible) {
-        ui.set_text("Texte_avertissement", impossible_message);
+        ui.set_text(warning_label_name, impossible_message);
     } else if (!saved) {
-        ui.set_text("Texte_avertissement", not_saved_message);
+        ui.set_text(warning_label_name, not_saved_message);
     }
-    assistant_.after_go(solved_clue_texts(), solved->result_string, solved->impossible, saved);
 }
 
 std::optional<CheckedClues> KeypadScreen::checked_clues() {
@@ -304,7 +303,7 @@ std::optional<CheckedClues> KeypadScreen::checked_clues() {
     KeptClues texts = solved_clue_texts();
     auto made = puzzle_of_kept_clues(texts);
     if (const auto* error = std::get_if<LineLoadError>(&made)) {
-        ui.set_text("Texte_avertissement", error->message());
+        ui.set_text(warning_label_name, error->message());
         return std::nullopt;
     }
     return CheckedClues{std::move(texts), std::get<complete::Puzzle>(std::move(made))};
@@ -329,12 +328,13 @@ void KeypadScreen::export_picture() {
     const std::optional<RgbPicture> picture =
         grid_picture(core_.Resultat_a_afficher_sans_retour_ligne, size_.width(), size_.height());
     if (!picture) {
-        services.ui.set_text("Texte_avertissement", picture_needs_result_message);
+        services.ui.set_text(explanation_name, picture_needs_result_message);
         return;
     }
     const std::vector<std::uint8_t> png = encode_png(*picture);
     const FileOfferOutcome offered = services.system.offer_file(picture_file_name(size_.size_text()), "image/png", png);
-    services.ui.set_text("Texte_avertissement", picture_offered_message(offered.how, offered.detail));
+    // Said where the operations' sentences go, so that the next operation's answer replaces it.
+    services.ui.set_text(explanation_name, picture_offered_message(offered.how, offered.detail));
 }
 
 }  // namespace nonogram::screens

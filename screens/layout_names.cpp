@@ -44,6 +44,18 @@ std::optional<std::int32_t> cell_index_of_name(std::string_view name, std::int32
 std::string focus_image_name(std::int32_t position) { return "Image2 (" + std::to_string(position) + ")"; }
 std::string row_label_name(std::int32_t row) { return "Row " + std::to_string(row); }
 std::string column_label_name(std::int32_t column) { return "Column " + std::to_string(column); }
+
+bool is_column_label_name(std::string_view name) {
+    constexpr std::string_view prefix = "Column ";
+    if (name.substr(0, prefix.size()) != prefix) return false;
+    const std::string_view digits = name.substr(prefix.size());
+    // As column_label_name writes a column of the 32-bit range: no sign, no leading zero.
+    if (digits.empty() || digits.size() > 10 || digits.front() == '0') return false;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
 std::string row_field_name(std::int32_t row) { return "Ligne" + std::to_string(row); }
 std::string column_field_name(std::int32_t column) { return "Colonne" + std::to_string(column); }
 
@@ -65,12 +77,12 @@ void add_cell_images(std::vector<UiObjectName>& objects, std::int32_t cells) {
 
 std::vector<UiObjectName> keypad_objects(const KeypadSize& size) {
     std::vector<UiObjectName> objects;
-    objects.push_back({"Calculer", UiObjectKind::Button});
-    objects.push_back({"Resultats", UiObjectKind::Label});
-    objects.push_back({"Texte_avertissement", UiObjectKind::Label});
+    objects.push_back({std::string(go_button_name), UiObjectKind::Button});
+    objects.push_back({std::string(results_label_name), UiObjectKind::Label});
+    objects.push_back({std::string(warning_label_name), UiObjectKind::Label});
     add_cell_images(objects, size.cells());
-    objects.push_back({"Texte_focus", UiObjectKind::Label});
-    objects.push_back({"Texte_valeur_case", UiObjectKind::Label});
+    objects.push_back({std::string(focus_label_name), UiObjectKind::Label});
+    objects.push_back({std::string(focus_clue_label_name), UiObjectKind::Label});
     for (std::int32_t k = 1; k <= size.lines(); ++k) objects.push_back({focus_image_name(k), UiObjectKind::Image});
     for (std::int32_t k = 1; k <= size.height(); ++k) objects.push_back({row_label_name(k), UiObjectKind::Label});
     for (std::int32_t k = 1; k <= size.width(); ++k) objects.push_back({column_label_name(k), UiObjectKind::Label});
@@ -85,20 +97,21 @@ std::vector<UiObjectName> keypad_objects(const KeypadSize& size) {
         objects.push_back({std::string(button), UiObjectKind::Button});
     }
     objects.push_back({std::string(explanation_name), UiObjectKind::Label});
+    objects.push_back({std::string(read_strip_name), UiObjectKind::Image});
     return objects;
 }
 
 std::vector<UiObjectName> tutorial_objects() {
     const std::int32_t n = Resolution_demo.size;
     std::vector<UiObjectName> objects;
-    objects.push_back({"Calculer", UiObjectKind::Button});
-    objects.push_back({"Resultats", UiObjectKind::Label});
-    objects.push_back({"Texte_avertissement", UiObjectKind::Label});
+    objects.push_back({std::string(go_button_name), UiObjectKind::Button});
+    objects.push_back({std::string(results_label_name), UiObjectKind::Label});
+    objects.push_back({std::string(warning_label_name), UiObjectKind::Label});
     add_cell_images(objects, n * n);
-    objects.push_back({"Menu_principal", UiObjectKind::Button});
-    objects.push_back({"Next", UiObjectKind::Button});
-    objects.push_back({"Texte_step", UiObjectKind::Label});
-    objects.push_back({"Step1", UiObjectKind::Group});
+    objects.push_back({std::string(tutorial_menu_button_name), UiObjectKind::Button});
+    objects.push_back({std::string(tutorial_next_button_name), UiObjectKind::Button});
+    objects.push_back({std::string(tutorial_step_text_name), UiObjectKind::Label});
+    objects.push_back({std::string(tutorial_steps_name), UiObjectKind::Group});
     objects.push_back({"Example", UiObjectKind::Button});
     objects.push_back({std::string(colour_key_name), UiObjectKind::Label});
     for (std::int32_t k = 1; k <= n; ++k) objects.push_back({row_field_name(k), UiObjectKind::Field});
@@ -124,7 +137,9 @@ std::vector<UiObjectName> required_objects(std::string_view screen_name) {
              {"Width down", "Width up", "Height down", "Height up", "Open", "Menu", "Import", "Paste puzzle"}) {
             objects.push_back({button, UiObjectKind::Button});
         }
-        objects.push_back({"Texte_avertissement", UiObjectKind::Label});
+        objects.push_back({std::string(read_picture_button_name), UiObjectKind::Button});
+        objects.push_back({std::string(warning_label_name), UiObjectKind::Label});
+        objects.push_back({std::string(picture_progress_name), UiObjectKind::Label});
         return objects;
     }
     if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) return keypad_objects(*size);

@@ -37,6 +37,27 @@ struct ScreenLayout {
 /// The keypad screen of every grid from 2 x 2 to 30 x 30, widths in the outer order.
 [[nodiscard]] std::vector<std::string> keypad_screen_names();
 
+/// The largest side a screen's grid is given (the solver screens' core, the picture of a grid): a
+/// guard a little past the size table's largest side, not a size the app offers.
+inline constexpr std::int32_t largest_grid_side = 32;
+
+/// The labels of the screens beyond the menu: the warning line, and on the solver screens the
+/// printed grid and Go.
+inline constexpr std::string_view warning_label_name = "Texte_avertissement";
+inline constexpr std::string_view results_label_name = "Resultats";
+inline constexpr std::string_view go_button_name = "Calculer";
+/// The keypad screen's focus bar: the focused line's name, and its clue as its label holds it.
+inline constexpr std::string_view focus_label_name = "Texte_focus";
+inline constexpr std::string_view focus_clue_label_name = "Texte_valeur_case";
+/// The menu's button that opens the store page.
+inline constexpr std::string_view rate_button_name = "Noter_appli";
+/// The tutorial's guidance: the group of its first steps and their text, the button to the next
+/// step, and its button back to the menu (off until its grid is solved).
+inline constexpr std::string_view tutorial_steps_name = "Step1";
+inline constexpr std::string_view tutorial_step_text_name = "Texte_step";
+inline constexpr std::string_view tutorial_next_button_name = "Next";
+inline constexpr std::string_view tutorial_menu_button_name = "Menu_principal";
+
 /// The erase question of a keypad screen: a group shown by the "Erase" button, its text, and
 /// its two buttons.
 inline constexpr std::string_view erase_question_name = "Erase question";
@@ -50,6 +71,15 @@ inline constexpr std::string_view cancel_button_name = "Cancel";
 inline constexpr std::string_view hint_button_name = "Hint";
 inline constexpr std::string_view why_button_name = "Why";
 inline constexpr std::string_view explanation_name = "Explanation";
+
+/// The keypad screen's image of the strip of the picture the focused line was read from
+/// (`Ui::set_picture`), beside its clue in the focus bar; hidden while the line has none.
+inline constexpr std::string_view read_strip_name = "Read strip";
+
+/// The size choice's button that reads a puzzle from a picture, and the label that tells how far
+/// a read has come.
+inline constexpr std::string_view read_picture_button_name = "Read picture";
+inline constexpr std::string_view picture_progress_name = "Picture progress";
 
 /// The tutorial's label that tells what the cell colours mean once its grid is solved.
 inline constexpr std::string_view colour_key_name = "Colour key";
@@ -75,6 +105,9 @@ struct UiObjectName {
 /// "Row n" / "Column n": the clue label of a line on a keypad screen.
 [[nodiscard]] std::string row_label_name(std::int32_t row);
 [[nodiscard]] std::string column_label_name(std::int32_t column);
+/// True for a name `column_label_name` writes ("Column 12"): a label above the grid, which shows
+/// its text stacked (`stacked_clue_text`), handed to it with the text by the front end's Ui.
+[[nodiscard]] bool is_column_label_name(std::string_view name);
 /// "Ligne<k>" / "Colonne<k>": the clue field of a line on the tutorial.
 [[nodiscard]] std::string row_field_name(std::int32_t row);
 [[nodiscard]] std::string column_field_name(std::int32_t column);

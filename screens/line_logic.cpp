@@ -5,34 +5,20 @@
 
 #include "complete/puzzle.h"
 #include "complete/solver.h"
-#include "engine/combination_file.h"
+#include "engine/clue_text.h"
 
 namespace nonogram::screens {
 
 std::variant<std::vector<std::int32_t>, LoadFailure> blocks_of_clue_text(std::string_view clue_text,
                                                                          std::int32_t length) {
-    std::vector<std::int32_t> blocks;
-    if (clue_text == "0") return blocks;
-    if (!is_clue_text_charset(clue_text)) return LoadFailure{LoadFailureKind::InvalidCharacter, {}, {}, std::nullopt};
-    const LoadFailure none_fits{LoadFailureKind::NoCombinationFile, {}, {}, std::nullopt};
-    std::int64_t cells = -1;  // no gap before the first block
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = clue_text.find('.', start);
-        const std::size_t end = dot == std::string_view::npos ? clue_text.size() : dot;
-        const std::string_view part = clue_text.substr(start, end - start);
-        if (part.empty() || part.front() == '0') return none_fits;
-        std::int64_t block = 0;
-        for (char c : part) {
-            block = block * 10 + (c - '0');
-            if (block > length) return none_fits;
-        }
-        cells += block + 1;
-        if (cells > length) return none_fits;
-        blocks.push_back(static_cast<std::int32_t>(block));
-        if (dot == std::string_view::npos) return blocks;
-        start = dot + 1;
+    std::variant<std::vector<std::int32_t>, ClueTextError> read = parse_clue_text(clue_text, length);
+    if (const ClueTextError* error = std::get_if<ClueTextError>(&read)) {
+        // Malformed or too long, it names no file the engine could read either.
+        const LoadFailureKind kind = *error == ClueTextError::InvalidCharacter ? LoadFailureKind::InvalidCharacter
+                                                                               : LoadFailureKind::NoCombinationFile;
+        return LoadFailure{kind, {}, {}, std::nullopt};
     }
+    return std::move(std::get<std::vector<std::int32_t>>(read));
 }
 
 std::variant<complete::Puzzle, LineLoadError> puzzle_of_clue_texts(std::span<const std::string> row_clues,

@@ -54,7 +54,7 @@ void Script_menu_principal::creation_step() {
         return;
     }
     // A button that would do nothing is not offered.
-    services_.ui.set_interactive("Noter_appli", can_rate());
+    services_.ui.set_interactive(rate_button_name, can_rate());
 }
 
 bool Script_menu_principal::can_rate() const {

@@ -1,11 +1,15 @@
 // The texts the screens show the user in their labels.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "engine/puzzle_file.h"
+#include "engine/size_table.h"
 #include "engine/solver.h"
+#include "screens/picture_reader.h"
 #include "screens/platform.h"
 
 namespace nonogram::screens {
@@ -33,8 +37,34 @@ inline constexpr std::string_view tutorial_colour_key_text =
 /// The tutorial's guidance once `Next` is pressed.
 inline constexpr std::string_view tutorial_step2_text = "Step 2:\n\nClick on 'Go' button and the result will appear.";
 
-/// The size choice was asked to open a grid whose width or height is not a side of 2 to 30.
-inline constexpr std::string_view size_range_message = "Width and height run from 2 to 30";
+namespace detail {
+// A sentence written at compile time from texts and numbers, for the messages made from the size
+// table.
+struct BuiltText {
+    char characters[64]{};
+    std::size_t size = 0;
+    constexpr BuiltText& add(std::string_view text) {
+        for (const char c : text) characters[size++] = c;
+        return *this;
+    }
+    constexpr BuiltText& add(std::int32_t number) {
+        char digits[10]{};
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number > 0);
+        while (count > 0) characters[size++] = digits[--count];
+        return *this;
+    }
+};
+inline constexpr BuiltText size_range_text =
+    BuiltText{}.add("Width and height run from ").add(smallest_side).add(" to ").add(largest_side);
+}  // namespace detail
+
+/// The size choice was asked to open a grid whose width or height is not a side of the size table
+/// ("Width and height run from 2 to 30").
+inline constexpr std::string_view size_range_message{detail::size_range_text.characters, detail::size_range_text.size};
 
 /// What the erase question of a keypad screen asks.
 inline constexpr std::string_view erase_question_text = "Erase the clues and the result of this grid?";
@@ -69,11 +99,21 @@ inline constexpr std::string_view why_on_text = "Done";
 /// Export pressed before the grid has a result to picture.
 inline constexpr std::string_view picture_needs_result_message = "Press Go first: there is no grid to picture yet";
 
+/// The longest path a message shows whole; a longer one loses folders from its start, never its
+/// file name: "…/Pictures/nonogram-20x20.png".
+inline constexpr std::size_t longest_shown_path = 44;
+/// `path` as a message shows it: whole up to `longest_shown_path` characters, else "…/" and as
+/// many of its last folders as fit before the file name, which is kept whole however long.
+[[nodiscard]] std::string shortened_path(std::string_view path);
+
 /// What became of the picture of a grid: "Picture saved as /home/a/Pictures/nonogram-20x20.png",
 /// "Picture nonogram-20x20.png sent to the share sheet", "Picture downloaded as
 /// nonogram-20x20.png", or "The picture could not be saved: " + the reason.
 [[nodiscard]] std::string picture_offered_message(FileOffer how, std::string_view detail);
 
+/// What an import says of a text the puzzle reader refuses, before the reader's own words:
+/// "This text is not a puzzle: 1 row clue under rows, the grid has 8 rows (line 3)."
+[[nodiscard]] std::string not_a_puzzle_message(const ParseError& error);
 /// A text to import longer than any puzzle file of the app's grids could be.
 inline constexpr std::string_view import_too_long_message = "The file is larger than 1 MiB: it is no puzzle of the app";
 /// The imported clues could not be written into the settings store: nothing opens.
@@ -87,6 +127,16 @@ inline constexpr std::string_view import_not_kept_message =
 
 /// "The puzzle could not be read: " + the reason the front end gives.
 [[nodiscard]] std::string unreadable_file_message(std::string_view reason);
+
+/// How far a picture read has come, in the size choice's "Picture progress": the file opened and
+/// its grid looked for, the character recognizer starting ("Downloading the character recognizer
+/// (once): 30 %" where it is downloaded), the clue numbers read ("Reading the clues: 40 %").
+[[nodiscard]] std::string picture_progress_message(const PictureReadProgress& progress);
+/// A puzzle read from a picture that does not hold together (its lines are not its grid's).
+inline constexpr std::string_view reading_mismatch_message = "The picture was read as no puzzle of the app.";
+/// What a keypad screen says, in "Explanation", of the `count` lines read with doubt it marks:
+/// "3 clues may be misread: they are outlined in green. Tap one to compare it with the picture."
+[[nodiscard]] std::string doubtful_lines_message(std::int32_t count);
 
 /// "Maximum value: " + N: a clue asked for more cells than a line of N has.
 [[nodiscard]] std::string maximum_message(std::int32_t n);

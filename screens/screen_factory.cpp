@@ -23,6 +23,11 @@ std::unique_ptr<Screen> make_screen(std::string_view screen_name, ScreenServices
     return nullptr;
 }
 
+ScreenConfig screen_config(std::string_view store_page, const Settings& settings) {
+    if (!store_page.empty()) return ScreenConfig{std::string(store_page)};
+    return ScreenConfig{settings.get_text(store_page_key).value_or("")};
+}
+
 ScreenFactory screen_factory(ScreenConfig config) {
     return [config = std::move(config)](std::string_view screen_name, ScreenServices services) {
         return make_screen(screen_name, services, config);

@@ -1,6 +1,8 @@
-// Screen operations as front ends call them.
+// Screen operations as front ends call them, and the table of every layout's operations.
 #include "screens/screen_operations.h"
 
+#include <array>
+#include <charconv>
 #include <exception>
 
 #include "screens/keypad_screen.h"
@@ -51,128 +53,161 @@ OperationOutcome ScreenOperations::frame() {
     });
 }
 
-OperationOutcome MenuOperations::X8() {
-    return operations_.run<Script_menu_principal>("X8", [](auto& screen) { screen.X8(); });
-}
-OperationOutcome MenuOperations::X10() {
-    return operations_.run<Script_menu_principal>("X10", [](auto& screen) { screen.X10(); });
-}
-OperationOutcome MenuOperations::X12() {
-    return operations_.run<Script_menu_principal>("X12", [](auto& screen) { screen.X12(); });
-}
-OperationOutcome MenuOperations::X15() {
-    return operations_.run<Script_menu_principal>("X15", [](auto& screen) { screen.X15(); });
-}
-OperationOutcome MenuOperations::other_size() {
-    return operations_.run<Script_menu_principal>("other_size", [](auto& screen) { screen.other_size(); });
-}
-OperationOutcome MenuOperations::Demo() {
-    return operations_.run<Script_menu_principal>("Demo", [](auto& screen) { screen.Demo(); });
-}
-OperationOutcome MenuOperations::Noter_appli() {
-    return operations_.run<Script_menu_principal>("Noter_appli", [](auto& screen) { screen.Noter_appli(); });
-}
-OperationOutcome MenuOperations::Quitter() {
-    return operations_.run<Script_menu_principal>("Quitter", [](auto& screen) { screen.Quitter(); });
+namespace {
+
+// What a screen method takes, read from its type: the screen type it belongs to and the kind of
+// its one argument.
+template <typename Method>
+struct MethodTraits;
+template <typename ScreenType>
+struct MethodTraits<void (ScreenType::*)()> {
+    using Screen = ScreenType;
+    static constexpr ArgumentKind argument = ArgumentKind::None;
+};
+template <typename ScreenType>
+struct MethodTraits<void (ScreenType::*)(std::int32_t)> {
+    using Screen = ScreenType;
+    static constexpr ArgumentKind argument = ArgumentKind::Number;
+};
+template <typename ScreenType>
+struct MethodTraits<void (ScreenType::*)(std::string_view)> {
+    using Screen = ScreenType;
+    static constexpr ArgumentKind argument = ArgumentKind::Text;
+};
+
+template <auto method>
+OperationOutcome call(ScreenOperations& operations, std::string_view name, const OperationArgument& argument) {
+    using Traits = MethodTraits<decltype(method)>;
+    return operations.run<typename Traits::Screen>(name, [&](typename Traits::Screen& screen) {
+        if constexpr (Traits::argument == ArgumentKind::None) {
+            (screen.*method)();
+        } else if constexpr (Traits::argument == ArgumentKind::Number) {
+            (screen.*method)(std::get<std::int32_t>(argument));
+        } else {
+            (screen.*method)(std::get<std::string_view>(argument));
+        }
+    });
 }
 
-OperationOutcome KeypadOperations::Lancer_le_calcul() {
-    return operations_.run<KeypadScreen>("Lancer_le_calcul", [](auto& screen) { screen.Lancer_le_calcul(); });
-}
-OperationOutcome KeypadOperations::Clic_clavier(std::int32_t valeur_touche) {
-    return operations_.run<KeypadScreen>("Clic_clavier",
-                                         [valeur_touche](auto& screen) { screen.Clic_clavier(valeur_touche); });
-}
-OperationOutcome KeypadOperations::press_key(std::string_view key) {
-    return operations_.run<KeypadScreen>("press_key", [key](auto& screen) { screen.press_key(key); });
-}
-OperationOutcome KeypadOperations::paste_clue(std::string_view text) {
-    return operations_.run<KeypadScreen>("paste_clue", [text](auto& screen) { screen.paste_clue(text); });
-}
-OperationOutcome KeypadOperations::focus_line(std::string_view name) {
-    return operations_.run<KeypadScreen>("focus_line", [name](auto& screen) { screen.focus_line(name); });
-}
-OperationOutcome KeypadOperations::ask_erase() {
-    return operations_.run<KeypadScreen>("ask_erase", [](auto& screen) { screen.ask_erase(); });
-}
-OperationOutcome KeypadOperations::cancel_erase() {
-    return operations_.run<KeypadScreen>("cancel_erase", [](auto& screen) { screen.cancel_erase(); });
-}
-OperationOutcome KeypadOperations::Effacer_sauvergarde() {
-    return operations_.run<KeypadScreen>("Effacer_sauvergarde", [](auto& screen) { screen.Effacer_sauvergarde(); });
-}
-OperationOutcome KeypadOperations::export_picture() {
-    return operations_.run<KeypadScreen>("export_picture", [](auto& screen) { screen.export_picture(); });
-}
-OperationOutcome KeypadOperations::Afficher_Menu_principal() {
-    return operations_.run<KeypadScreen>("Afficher_Menu_principal",
-                                         [](auto& screen) { screen.Afficher_Menu_principal(); });
+// The row of a screen method: its argument kind is the method's own.
+template <auto method>
+constexpr OperationRow row(std::string_view name) {
+    return OperationRow{name, MethodTraits<decltype(method)>::argument, &call<method>};
 }
 
-OperationOutcome KeypadOperations::finish() {
-    return operations_.run<KeypadScreen>("finish", [](auto& screen) { screen.finish(); });
-}
-OperationOutcome KeypadOperations::cancel_search() {
-    return operations_.run<KeypadScreen>("cancel_search", [](auto& screen) { screen.cancel_search(); });
-}
-OperationOutcome KeypadOperations::hint() {
-    return operations_.run<KeypadScreen>("hint", [](auto& screen) { screen.hint(); });
-}
-OperationOutcome KeypadOperations::toggle_why() {
-    return operations_.run<KeypadScreen>("toggle_why", [](auto& screen) { screen.toggle_why(); });
-}
-OperationOutcome KeypadOperations::press_cell(std::string_view name) {
-    return operations_.run<KeypadScreen>("press_cell", [name](auto& screen) { screen.press_cell(name); });
+using Menu = Script_menu_principal;
+using Keypad = KeypadScreen;
+using Tutorial = TutorialScreen;
+using SizeChoice = SizeChoiceScreen;
+
+constexpr std::array menu_rows{
+    row<&Menu::X8>("X8"),
+    row<&Menu::X10>("X10"),
+    row<&Menu::X12>("X12"),
+    row<&Menu::X15>("X15"),
+    row<&Menu::other_size>("other_size"),
+    row<&Menu::Demo>("Demo"),
+    row<&Menu::Noter_appli>("Noter_appli"),
+    row<&Menu::Quitter>("Quitter"),
+};
+
+constexpr std::array keypad_rows{
+    row<&Keypad::Lancer_le_calcul>("Lancer_le_calcul"),
+    row<&Keypad::Clic_clavier>("Clic_clavier"),
+    row<&Keypad::press_key>("press_key"),
+    row<&Keypad::paste_clue>("paste_clue"),
+    row<&Keypad::focus_line>("focus_line"),
+    row<&Keypad::ask_erase>("ask_erase"),
+    row<&Keypad::cancel_erase>("cancel_erase"),
+    row<&Keypad::Effacer_sauvergarde>("Effacer_sauvergarde"),
+    row<&Keypad::export_picture>("export_picture"),
+    row<&Keypad::Afficher_Menu_principal>("Afficher_Menu_principal"),
+    row<&Keypad::finish>("finish"),
+    row<&Keypad::cancel_search>("cancel_search"),
+    row<&Keypad::hint>("hint"),
+    row<&Keypad::toggle_why>("toggle_why"),
+    row<&Keypad::press_cell>("press_cell"),
+};
+
+constexpr std::array tutorial_rows{
+    row<&Tutorial::Lancer_le_calcul>("Lancer_le_calcul"),
+    row<&Tutorial::Etape_Suivante>("Etape_Suivante"),
+    row<&Tutorial::fill_example>("fill_example"),
+    row<&Tutorial::Verification_clavier>("Verification_clavier"),
+    row<&Tutorial::Verification_focus>("Verification_focus"),
+    row<&Tutorial::Afficher_Menu_principal>("Afficher_Menu_principal"),
+    row<&Tutorial::Effacer_sauvergarde>("Effacer_sauvergarde"),
+};
+
+constexpr std::array size_choice_rows{
+    row<&SizeChoice::change_width>("change_width"),
+    row<&SizeChoice::change_height>("change_height"),
+    row<&SizeChoice::check_size_field>("check_size_field"),
+    row<&SizeChoice::open_size>("open_size"),
+    row<&SizeChoice::import_puzzle>("import_puzzle"),
+    row<&SizeChoice::import_unreadable>("import_unreadable"),
+    row<&SizeChoice::read_picture>("read_picture"),
+    row<&SizeChoice::Afficher_Menu_principal>("Afficher_Menu_principal"),
+};
+
+bool is_of_kind(const OperationArgument& argument, ArgumentKind kind) {
+    switch (kind) {
+        case ArgumentKind::None: return std::holds_alternative<std::monostate>(argument);
+        case ArgumentKind::Number: return std::holds_alternative<std::int32_t>(argument);
+        case ArgumentKind::Text: return std::holds_alternative<std::string_view>(argument);
+    }
+    return false;
 }
 
-OperationOutcome TutorialOperations::Lancer_le_calcul() {
-    return operations_.run<TutorialScreen>("Lancer_le_calcul", [](auto& screen) { screen.Lancer_le_calcul(); });
-}
-OperationOutcome TutorialOperations::Etape_Suivante() {
-    return operations_.run<TutorialScreen>("Etape_Suivante", [](auto& screen) { screen.Etape_Suivante(); });
-}
-OperationOutcome TutorialOperations::fill_example() {
-    return operations_.run<TutorialScreen>("fill_example", [](auto& screen) { screen.fill_example(); });
-}
-OperationOutcome TutorialOperations::Verification_clavier(std::string_view Case_active) {
-    return operations_.run<TutorialScreen>("Verification_clavier",
-                                           [Case_active](auto& screen) { screen.Verification_clavier(Case_active); });
-}
-OperationOutcome TutorialOperations::Verification_focus(std::string_view Prochain_focus) {
-    return operations_.run<TutorialScreen>(
-        "Verification_focus", [Prochain_focus](auto& screen) { screen.Verification_focus(Prochain_focus); });
-}
-OperationOutcome TutorialOperations::Afficher_Menu_principal() {
-    return operations_.run<TutorialScreen>("Afficher_Menu_principal",
-                                           [](auto& screen) { screen.Afficher_Menu_principal(); });
-}
-OperationOutcome TutorialOperations::Effacer_sauvergarde() {
-    return operations_.run<TutorialScreen>("Effacer_sauvergarde", [](auto& screen) { screen.Effacer_sauvergarde(); });
+// A key code or a step: a 32-bit number in decimal, nothing else.
+std::optional<std::int32_t> number_argument(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return number;
 }
 
-OperationOutcome SizeChoiceOperations::change_width(std::int32_t step) {
-    return operations_.run<SizeChoiceScreen>("change_width", [step](auto& screen) { screen.change_width(step); });
+}  // namespace
+
+std::span<const OperationRow> operation_rows(LayoutKind kind) {
+    switch (kind) {
+        case LayoutKind::Menu: return menu_rows;
+        case LayoutKind::Keypad: return keypad_rows;
+        case LayoutKind::Tutorial: return tutorial_rows;
+        case LayoutKind::SizeChoice: return size_choice_rows;
+    }
+    return {};
 }
-OperationOutcome SizeChoiceOperations::change_height(std::int32_t step) {
-    return operations_.run<SizeChoiceScreen>("change_height", [step](auto& screen) { screen.change_height(step); });
+
+const OperationRow* find_operation(LayoutKind kind, std::string_view name) {
+    for (const OperationRow& row : operation_rows(kind)) {
+        if (row.name == name) return &row;
+    }
+    return nullptr;
 }
-OperationOutcome SizeChoiceOperations::check_size_field(std::string_view field) {
-    return operations_.run<SizeChoiceScreen>("check_size_field",
-                                             [field](auto& screen) { screen.check_size_field(field); });
+
+std::optional<OperationOutcome> run_operation(ScreenOperations& operations, LayoutKind kind, std::string_view name,
+                                              const OperationArgument& argument) {
+    const OperationRow* row = find_operation(kind, name);
+    if (row == nullptr || !is_of_kind(argument, row->argument)) return std::nullopt;
+    return row->call(operations, row->name, argument);
 }
-OperationOutcome SizeChoiceOperations::open_size() {
-    return operations_.run<SizeChoiceScreen>("open_size", [](auto& screen) { screen.open_size(); });
-}
-OperationOutcome SizeChoiceOperations::import_puzzle(std::string_view text) {
-    return operations_.run<SizeChoiceScreen>("import_puzzle", [&](auto& screen) { screen.import_puzzle(text); });
-}
-OperationOutcome SizeChoiceOperations::import_unreadable(std::string_view reason) {
-    return operations_.run<SizeChoiceScreen>("import_unreadable",
-                                             [&](auto& screen) { screen.import_unreadable(reason); });
-}
-OperationOutcome SizeChoiceOperations::Afficher_Menu_principal() {
-    return operations_.run<SizeChoiceScreen>("Afficher_Menu_principal",
-                                             [](auto& screen) { screen.Afficher_Menu_principal(); });
+
+std::optional<OperationOutcome> run_operation_text(ScreenOperations& operations, LayoutKind kind, std::string_view name,
+                                                   std::string_view argument_text) {
+    const OperationRow* row = find_operation(kind, name);
+    if (row == nullptr) return std::nullopt;
+    switch (row->argument) {
+        case ArgumentKind::None: return row->call(operations, row->name, std::monostate{});
+        case ArgumentKind::Number: {
+            const std::optional<std::int32_t> number = number_argument(argument_text);
+            if (!number) return std::nullopt;
+            return row->call(operations, row->name, *number);
+        }
+        case ArgumentKind::Text: return row->call(operations, row->name, argument_text);
+    }
+    return std::nullopt;
 }
 
 }  // namespace nonogram::screens

@@ -1,20 +1,20 @@
-// The one way a front end runs screen operations: one entry per operation, each on the current
-// screen object of its own type, never nested in another, with nothing thrown past it.
+// The one way a front end runs screen operations: the table of every operation each kind of layout
+// calls, each run on the current screen object of its own type, never nested in another, with
+// nothing thrown past it.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "screens/layout_names.h"
 #include "screens/screen_host.h"
 
 namespace nonogram::screens {
-
-class KeypadScreen;
-class Script_menu_principal;
-class SizeChoiceScreen;
-class TutorialScreen;
 
 /// How one call from a front end ended.
 enum class OperationOutcome {
@@ -66,98 +66,43 @@ private:
     bool busy_ = false;
 };
 
-/// The operations the main menu's layout calls.
-class MenuOperations {
-public:
-    explicit MenuOperations(ScreenOperations& operations) : operations_(operations) {}
-    OperationOutcome X8();
-    OperationOutcome X10();
-    OperationOutcome X12();
-    OperationOutcome X15();
-    /// Bound to "Other size".
-    OperationOutcome other_size();
-    OperationOutcome Demo();
-    OperationOutcome Noter_appli();
-    OperationOutcome Quitter();
-
-private:
-    ScreenOperations& operations_;
+/// What an operation takes from the element or event that calls it.
+enum class ArgumentKind {
+    None,    ///< nothing
+    Number,  ///< a 32-bit number: a key code, a step
+    Text,    ///< a text: a field's, a label's or a cell's name, a key's name, a pasted or imported text
 };
 
-/// The operations a keypad solver screen's layout calls.
-class KeypadOperations {
-public:
-    explicit KeypadOperations(ScreenOperations& operations) : operations_(operations) {}
-    OperationOutcome Lancer_le_calcul();
-    OperationOutcome Clic_clavier(std::int32_t valeur_touche);
-    /// Every key event of a physical keyboard, with the key's name (`keypad_code_for_key`).
-    OperationOutcome press_key(std::string_view key);
-    /// A paste (Ctrl+V or the platform's paste) with the pasted text, for the focused line.
-    OperationOutcome paste_clue(std::string_view text);
-    /// Bound to every clue label and focus image, with the pressed object's name.
-    OperationOutcome focus_line(std::string_view name);
-    /// Bound to "Erase": shows the erase question.
-    OperationOutcome ask_erase();
-    /// Bound to "Erase no".
-    OperationOutcome cancel_erase();
-    /// Bound to "Erase yes".
-    OperationOutcome Effacer_sauvergarde();
-    /// Bound to "Export": the painted grid as a PNG picture.
-    OperationOutcome export_picture();
-    OperationOutcome Afficher_Menu_principal();
-    /// Bound to "Finish": the whole picture, searched away from the screens' thread.
-    OperationOutcome finish();
-    /// Bound to "Cancel", shown in Finish's place while the search runs.
-    OperationOutcome cancel_search();
-    /// Bound to "Hint": one more step, with its reason.
-    OperationOutcome hint();
-    /// Bound to "Why": turns the explanation of pressed cells on or off.
-    OperationOutcome toggle_why();
-    /// Bound to every cell image, with the pressed object's name.
-    OperationOutcome press_cell(std::string_view name);
+/// The argument of one call: nothing, a number or a text, as the row's `ArgumentKind` says.
+using OperationArgument = std::variant<std::monostate, std::int32_t, std::string_view>;
 
-private:
-    ScreenOperations& operations_;
+/// One operation a layout calls: its name, which is the name of the screen's method it runs (and
+/// the QML layouts' `bridge.<name>(...)`, the page's `data-op`), what it takes, and the call.
+struct OperationRow {
+    std::string_view name;
+    ArgumentKind argument;
+    /// Runs the method on the current screen, through `operations`; `argument` is of the row's kind.
+    OperationOutcome (*call)(ScreenOperations& operations, std::string_view name, const OperationArgument& argument);
 };
 
-/// The operations the tutorial's layout calls.
-class TutorialOperations {
-public:
-    explicit TutorialOperations(ScreenOperations& operations) : operations_(operations) {}
-    OperationOutcome Lancer_le_calcul();
-    OperationOutcome Etape_Suivante();
-    /// Bound to "Example".
-    OperationOutcome fill_example();
-    OperationOutcome Verification_clavier(std::string_view Case_active);
-    OperationOutcome Verification_focus(std::string_view Prochain_focus);
-    OperationOutcome Afficher_Menu_principal();
-    OperationOutcome Effacer_sauvergarde();
+/// Every operation the layouts of `kind` call, each once: the one list both front ends' bindings
+/// follow (the web page's by name, each Qt bridge's typed methods one a row).
+[[nodiscard]] std::span<const OperationRow> operation_rows(LayoutKind kind);
 
-private:
-    ScreenOperations& operations_;
-};
+/// The row `name` of the layouts of `kind`; nullptr when they have none of that name.
+[[nodiscard]] const OperationRow* find_operation(LayoutKind kind, std::string_view name);
 
-/// The operations the size choice's layout calls.
-class SizeChoiceOperations {
-public:
-    explicit SizeChoiceOperations(ScreenOperations& operations) : operations_(operations) {}
-    /// Bound to "Width down" (-1) and "Width up" (+1).
-    OperationOutcome change_width(std::int32_t step);
-    /// Bound to "Height down" (-1) and "Height up" (+1).
-    OperationOutcome change_height(std::int32_t step);
-    /// Bound to every change of the fields "Width" and "Height", with the field's name.
-    OperationOutcome check_size_field(std::string_view field);
-    /// Bound to "Open".
-    OperationOutcome open_size();
-    /// Bound to "Import" and "Paste puzzle", with the text of the file or of the clipboard.
-    OperationOutcome import_puzzle(std::string_view text);
-    /// A file or a clipboard of an import that the front end could not read, with the reason.
-    OperationOutcome import_unreadable(std::string_view reason);
-    /// Bound to "Menu".
-    OperationOutcome Afficher_Menu_principal();
+/// Runs the operation `name` of the layouts of `kind` with `argument`. Nothing when those layouts
+/// have no operation of that name, or the argument is not of its kind: a fault of the layout,
+/// which the caller reports.
+[[nodiscard]] std::optional<OperationOutcome> run_operation(ScreenOperations& operations, LayoutKind kind,
+                                                            std::string_view name,
+                                                            const OperationArgument& argument = {});
 
-private:
-    ScreenOperations& operations_;
-};
+/// The same with the argument as a text, the way a page's element carries it (data-arg): for a
+/// row that takes a number, a 32-bit number in decimal and nothing else ("-1", not "+1", " 1" or
+/// "0x1"); for a row that takes a text, the text itself; a row that takes nothing ignores it.
+[[nodiscard]] std::optional<OperationOutcome> run_operation_text(ScreenOperations& operations, LayoutKind kind,
+                                                                 std::string_view name, std::string_view argument_text);
 
 }  // namespace nonogram::screens

@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "complete/solver.h"
 #include "engine/solver.h"
+#include "engine/text_escape.h"
 #include "screens/line_logic.h"
 
 namespace nonogram::screens {
@@ -22,42 +24,10 @@ constexpr std::string_view reply_header = "nonogram search reply 1";
 constexpr std::int64_t longest_time_limit_ms = 86'400'000;
 constexpr std::int64_t largest_solution_limit = 1000;
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\') {
-            out += "\\\\";
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+// A clue, a known row or a refusal as one field of its line.
+std::string escaped(std::string_view text) { return escaped_text(text, line_field_style); }
 
-std::optional<std::string> unescaped(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size()) return std::nullopt;
-        if (text[i] == '\\') {
-            out += '\\';
-        } else if (text[i] == 'n') {
-            out += '\n';
-        } else if (text[i] == 'r') {
-            out += '\r';
-        } else {
-            return std::nullopt;
-        }
-    }
-    return out;
-}
+std::optional<std::string> unescaped(std::string_view text) { return unescaped_text(text, line_field_style); }
 
 // Decimal digits only, within 0..`most`.
 std::optional<std::int64_t> number_of(std::string_view text, std::int64_t most) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "complete/puzzle.h"
-#include "complete/solver.h"
+#include "complete/solve_types.h"
 
 namespace nonogram::screens {
 
@@ -77,7 +77,7 @@ struct SearchReply {
 ///     solution_limit 2
 ///
 /// Rows and columns in order; `known` is left out when no cell is known. A clue text is written
-/// as it is, but for '\' and the line breaks, written "\\", "\n" and "\r".
+/// as it is, but for '\' and the line breaks, written "\\", "\n" and "\r" (line_field_style).
 [[nodiscard]] std::string search_request_text(const SearchRequest& request);
 /// The request a `search_request_text` wrote, or why the text is not one: the first line, every
 /// field once (rows and columns as many as the sides say), sides of 1 to `complete::max_side`,

@@ -17,6 +17,10 @@ constexpr std::string_view height_field = "Height";
 
 SizeChoiceScreen::SizeChoiceScreen(ScreenServices services) : services_(services) {}
 
+SizeChoiceScreen::~SizeChoiceScreen() {
+    if (reading_) services_.pictures.discard();
+}
+
 void SizeChoiceScreen::creation_step() {
     std::int32_t width = default_chosen_side;
     std::int32_t height = default_chosen_side;
@@ -28,9 +32,21 @@ void SizeChoiceScreen::creation_step() {
     }
     services_.ui.set_text(width_field, std::to_string(width));
     services_.ui.set_text(height_field, std::to_string(height));
+    services_.ui.set_text(picture_progress_name, "");
 }
 
 void SizeChoiceScreen::frame_step() {
+    if (reading_) {
+        if (std::optional<PictureReadEvent> event = services_.pictures.poll()) {
+            if (const auto* progress = std::get_if<PictureReadProgress>(&*event)) {
+                services_.ui.set_text(picture_progress_name, picture_progress_message(*progress));
+            } else {
+                reading_ = false;
+                services_.ui.set_text(picture_progress_name, "");
+                apply(std::get<PictureReadResult>(std::move(*event)));
+            }
+        }
+    }
     if (services_.input.escape_held()) Afficher_Menu_principal();
 }
 
@@ -43,7 +59,7 @@ void SizeChoiceScreen::change_side(std::string_view field, std::int32_t step) {
     // Summed in 64 bits, so a step of any size is taken whole and then kept within the bounds.
     const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{side} + step, smallest_side, largest_side);
     services_.ui.set_text(field, std::to_string(next));
-    services_.ui.set_text("Texte_avertissement", "");
+    services_.ui.set_text(warning_label_name, "");
 }
 
 void SizeChoiceScreen::check_size_field(std::string_view field) {
@@ -55,6 +71,16 @@ void SizeChoiceScreen::check_size_field(std::string_view field) {
     }
     // Written only when repaired, so an unchanged field sees no change event of its own.
     if (digits != *text) services_.ui.set_text(field, digits);
+    // Said as soon as no more typing can bring the side into range; a lone "1" may become "12".
+    const std::optional<std::int32_t> side = side_of_digits(digits);
+    const bool out_of_range =
+        side && (*side > largest_side || *side == 0 || (digits.size() == 2 && *side < smallest_side));
+    const bool range_said = services_.ui.text(warning_label_name) == size_range_message;
+    if (out_of_range && !range_said) {
+        services_.ui.set_text(warning_label_name, size_range_message);
+    } else if (!out_of_range && range_said && chosen_size()) {
+        services_.ui.set_text(warning_label_name, "");
+    }
 }
 
 std::optional<KeypadSize> SizeChoiceScreen::chosen_size() const {
@@ -67,29 +93,67 @@ std::optional<KeypadSize> SizeChoiceScreen::chosen_size() const {
 void SizeChoiceScreen::open_size() {
     const std::optional<KeypadSize> size = chosen_size();
     if (!size) {
-        services_.ui.set_text("Texte_avertissement", size_range_message);
+        services_.ui.set_text(warning_label_name, size_range_message);
         return;
     }
-    // Remembering the choice is a convenience: a store that cannot keep it still opens the grid.
-    services_.settings.set_text(last_grid_size_key, size->size_text());
-    services_.navigator.load_screen(size->screen_name());
+    drop_read();
+    open_grid(*size);
 }
 
-void SizeChoiceScreen::import_puzzle(std::string_view text) {
-    const ImportOutcome outcome = import_puzzle_text(text, services_.settings);
-    if (const auto* refusal = std::get_if<ImportRefusal>(&outcome)) {
-        services_.ui.set_text("Texte_avertissement", refusal->message);
-        return;
-    }
-    const KeypadSize& size = std::get<KeypadSize>(outcome);
+void SizeChoiceScreen::open_grid(const KeypadSize& size) {
+    // Remembering the choice is a convenience: a store that cannot keep it still opens the grid.
     services_.settings.set_text(last_grid_size_key, size.size_text());
     services_.navigator.load_screen(size.screen_name());
 }
 
-void SizeChoiceScreen::import_unreadable(std::string_view reason) {
-    services_.ui.set_text("Texte_avertissement", unreadable_file_message(reason));
+void SizeChoiceScreen::import_puzzle(std::string_view text) {
+    drop_read();
+    const ImportOutcome outcome = import_puzzle_text(text, services_.settings);
+    if (const auto* refusal = std::get_if<ImportRefusal>(&outcome)) {
+        services_.ui.set_text(warning_label_name, refusal->message);
+        return;
+    }
+    const KeypadSize& size = std::get<KeypadSize>(outcome);
+    services_.read_strips.forget(size);
+    open_grid(size);
 }
 
-void SizeChoiceScreen::Afficher_Menu_principal() { services_.navigator.load_screen(menu_screen_name); }
+void SizeChoiceScreen::import_unreadable(std::string_view reason) {
+    services_.ui.set_text(warning_label_name, unreadable_file_message(reason));
+}
+
+void SizeChoiceScreen::read_picture(std::string_view picture) {
+    services_.ui.set_text(warning_label_name, "");
+    services_.ui.set_text(picture_progress_name, picture_progress_message(PictureReadProgress{}));
+    reading_ = true;
+    services_.pictures.start(picture);
+}
+
+void SizeChoiceScreen::drop_read() {
+    if (!reading_) return;
+    services_.pictures.discard();
+    reading_ = false;
+    services_.ui.set_text(picture_progress_name, "");
+}
+
+void SizeChoiceScreen::apply(PictureReadResult result) {
+    if (const auto* error = std::get_if<reading::ReadingError>(&result.outcome)) {
+        services_.ui.set_text(warning_label_name, error->message);
+        return;
+    }
+    const ImportOutcome outcome =
+        import_puzzle_reading(std::get<reading::PuzzleReading>(result.outcome), std::move(result.column_strips),
+                              std::move(result.row_strips), services_.settings, services_.read_strips);
+    if (const auto* refusal = std::get_if<ImportRefusal>(&outcome)) {
+        services_.ui.set_text(warning_label_name, refusal->message);
+        return;
+    }
+    open_grid(std::get<KeypadSize>(outcome));
+}
+
+void SizeChoiceScreen::Afficher_Menu_principal() {
+    drop_read();
+    services_.navigator.load_screen(menu_screen_name);
+}
 
 }  // namespace nonogram::screens

@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "complete/solver.h"
 #include "engine/grid.h"
 #include "screens/explanations.h"
 #include "screens/layout_names.h"
@@ -33,8 +34,6 @@ std::vector<std::uint8_t> newly_decided(const Grid& before, const Grid& after) {
 
 }  // namespace
 
-std::string result_clues_key(const KeypadSize& size) { return "Result_clues_X" + size.size_text(); }
-
 std::variant<complete::Puzzle, LineLoadError> puzzle_of_kept_clues(const KeptClues& clues) {
     return puzzle_of_clue_texts(clues.rows, clues.columns, static_cast<std::int32_t>(clues.columns.size()),
                                 static_cast<std::int32_t>(clues.rows.size()));
@@ -52,18 +51,32 @@ void SolveAssistant::restore(const KeptClues& clues) {
     ui.set_visible(cancel_button_name, false);
     ui.set_visible(finish_button_name, true);
     const std::string& shown = core_.Resultat_a_afficher_sans_retour_ligne;
-    const std::optional<std::string> kept = services_.settings.get_text(result_clues_key(size_));
-    if (!kept || !is_cell_digits(shown, size_.cells(), "015")) return;
-    const std::optional<KeptClues> kept_clues = decode_kept_clues(*kept, size_.width(), size_.height());
-    if (!kept_clues || *kept_clues != clues) return;
+    const ResultStanding standing = SavedResult(services_.settings, size_).standing_for(clues);
+    if (standing == ResultStanding::Painted || !is_cell_digits(shown, size_.cells(), "015")) return;
     auto made = puzzle_of_kept_clues(clues);
     if (!std::holds_alternative<complete::Puzzle>(made)) return;
     start_story(clues, std::get<complete::Puzzle>(made));
+    if (standing == ResultStanding::OnePicture) {
+        restore_one_picture(shown);
+        return;
+    }
     sure_ = grid_of_digits(shown, size_.width(), size_.height());
     painted_sure_ = true;
     // What an earlier visit settled is explained by all the reasoning hints use, from nothing.
     const Grid nothing(size_.width(), size_.height());
     reasons_.defer(*story_puzzle_, nothing, TraceDepth::Probing, newly_decided(nothing, sure_), CellOrigin::Searched);
+}
+
+void SolveAssistant::restore_one_picture(std::string_view shown) {
+    // What the search knew for sure beside the pictures is not kept: hints start from nothing.
+    reasons_.set_all(CellOrigin::OnePicture);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] != '5') continue;
+        reasons_.set(static_cast<std::int32_t>(i), CellOrigin::Differs);
+        differences_.push_back(static_cast<std::int32_t>(i));
+    }
+    clear_marks();
+    say(multiple_message);
 }
 
 void SolveAssistant::start_story(const KeptClues& clues, const complete::Puzzle& puzzle) {
@@ -80,36 +93,29 @@ void SolveAssistant::before_go() {
     say("");
 }
 
-void SolveAssistant::after_go(const KeptClues& clues, std::string_view result, bool impossible, bool saved) {
+bool SolveAssistant::after_go(const KeptClues& clues, std::string_view result, bool impossible) {
     auto made = puzzle_of_kept_clues(clues);
     if (!std::holds_alternative<complete::Puzzle>(made)) {
         story_clues_.reset();
-        return;
+        return save_result(result, ResultStanding::Painted);
     }
     start_story(clues, std::get<complete::Puzzle>(made));
     if (impossible) {
         // The white grid of contradicting clues holds nothing sure.
         reasons_.set_all(CellOrigin::Contradicted);
-        keep_result_clues(false);
-        return;
+        return save_result(result, ResultStanding::Painted);
     }
     sure_ = grid_of_digits(result, size_.width(), size_.height());
     painted_sure_ = true;
     const Grid nothing(size_.width(), size_.height());
     reasons_.defer(*story_puzzle_, nothing, TraceDepth::Lines, newly_decided(nothing, sure_), CellOrigin::Searched);
-    keep_result_clues(saved);
+    return save_result(result, ResultStanding::Sure);
 }
 
-void SolveAssistant::keep_result_clues(bool sure) {
-    // Written only when it changes: Go after Go on the same clues costs no write more.
-    Settings& settings = services_.settings;
-    const std::string key = result_clues_key(size_);
-    if (sure && story_clues_) {
-        const std::string value = encode_kept_clues(*story_clues_);
-        if (settings.get_text(key) != value) settings.set_text(key, value);
-    } else if (settings.has(key)) {
-        settings.remove(key);
-    }
+bool SolveAssistant::save_result(std::string_view cells, ResultStanding standing) {
+    SavedResult saved(services_.settings, size_);
+    if (!story_clues_) return saved.save(cells, ResultStanding::Painted, KeptClues{});
+    return saved.save(cells, standing, *story_clues_);
 }
 
 Grid SolveAssistant::base_for(const CheckedClues& clues) {
@@ -217,7 +223,7 @@ void SolveAssistant::apply_solution(const Search& search, const SearchReply& rep
     if (reply.verdict != Verdict::Multiple) {
         sure_ = picture;
         defer_new_cells(search, picture, CellOrigin::Searched);
-        show_grid(picture, true);
+        show_grid(picture, ResultStanding::Sure);
         say(reply.verdict == Verdict::Unique ? unique_message : found_message);
         return;
     }
@@ -225,13 +231,13 @@ void SolveAssistant::apply_solution(const Search& search, const SearchReply& rep
     // only what the search found in every picture.
     sure_ = grid_of_digits(reply.known_cells, size_.width(), size_.height());
     defer_new_cells(search, picture, CellOrigin::OnePicture);
-    show_grid(picture, false);
     const std::string& other = reply.solutions[1];
     for (std::size_t i = 0; i < other.size(); ++i) {
         if (other[i] == reply.solutions[0][i]) continue;
         reasons_.set(static_cast<std::int32_t>(i), CellOrigin::Differs);
         differences_.push_back(static_cast<std::int32_t>(i));
     }
+    show_grid(picture, ResultStanding::OnePicture);
     clear_marks();
     say(multiple_message);
 }
@@ -244,7 +250,7 @@ void SolveAssistant::apply_stopped(const Search& search, const SearchReply& repl
     }
     sure_ = known;
     defer_new_cells(search, known, CellOrigin::Searched);
-    show_grid(known, true);
+    show_grid(known, ResultStanding::Sure);
     say(search.cancelled ? cancelled_message : timed_out_message);
 }
 
@@ -266,12 +272,29 @@ void SolveAssistant::apply_none(const SearchReply& reply) {
 void SolveAssistant::hint(const CheckedClues& clues) {
     if (search_) drop_search();
     forget_differences();
+    const complete::Deadline deadline =
+        std::chrono::steady_clock::now() + services_.search.on_thread_limit(hint_time_limit);
     const Grid base = base_for(clues);
     // One picture of several, or another clues' grid: a hint shows only what holds for sure.
-    if (!painted_sure_) show_grid(sure_, true);
-    const complete::NextStep step =
-        complete::next_step(clues.puzzle, base, std::chrono::steady_clock::now() + services_.search.on_thread_limit(hint_time_limit));
-    show_step(clues, step);
+    if (!painted_sure_) show_grid(sure_, ResultStanding::Sure);
+    // Clues that line logic alone shows contradicting are said to be so before any step is painted.
+    if (complete::solve_by_lines(clues.puzzle, deadline).status == complete::LineSolveResult::Status::Contradiction) {
+        say_contradiction(clues.puzzle, deadline);
+        return;
+    }
+    show_step(clues, complete::next_step(clues.puzzle, base, deadline));
+}
+
+void SolveAssistant::say_contradiction(const complete::Puzzle& puzzle, complete::Deadline deadline) {
+    complete::SearchOptions options;
+    options.deadline = deadline;
+    const complete::ContradictoryLines found = complete::contradictory_lines(puzzle, options);
+    if (found.status != complete::ContradictoryLines::Status::Found || found.lines.empty()) {
+        say(hint_contradiction_message);
+        return;
+    }
+    for (const LineRef line : found.lines) mark_line(line);
+    say(clashing_lines_sentence(found.lines));
 }
 
 void SolveAssistant::show_step(const CheckedClues& clues, const complete::NextStep& step) {
@@ -280,7 +303,7 @@ void SolveAssistant::show_step(const CheckedClues& clues, const complete::NextSt
         case Status::Found: {
             for (const auto& [cell, value] : step.settled) sure_.set(cell.row, cell.column, value);
             reasons_.record(step.settled, step.deduction);
-            show_grid(sure_, true);
+            show_grid(sure_, ResultStanding::Sure);
             mark_reading(step.deduction);
             mark_cells(step.settled);
             say(explain_deduction(step.deduction, clues.puzzle));
@@ -327,7 +350,7 @@ void SolveAssistant::press_cell(std::string_view name, const KeptClues& clues) {
 
 void SolveAssistant::explain_cell(std::int32_t index) {
     const CellRef cell{index / size_.width(), index % size_.width()};
-    const std::string name = cell_label(cell);
+    const std::string subject = "The cell at " + cell_label(cell);
     switch (reasons_.origin(index, services_.search.on_thread_limit(why_time_limit))) {
         case CellOrigin::Reasoned: {
             const Deduction& deduction = *reasons_.deduction_of(index);
@@ -337,16 +360,16 @@ void SolveAssistant::explain_cell(std::int32_t index) {
             return;
         }
         case CellOrigin::Open:
-            say("Nothing settles " + name + " yet.");
+            say("Nothing settles " + cell_phrase(cell) + " yet.");
             break;
         case CellOrigin::Searched:
-            say(name + " was found by search: no single step settles it.");
+            say(subject + " was found by search: no single step settles it.");
             break;
         case CellOrigin::OnePicture:
-            say(name + " is as in one of the pictures that fit.");
+            say(subject + " is as in one of the pictures that fit.");
             break;
         case CellOrigin::Differs:
-            say(name + " differs between two pictures that fit.");
+            say(subject + " differs between two pictures that fit.");
             break;
         case CellOrigin::Contradicted:
             say(why_contradicted_message);
@@ -355,18 +378,20 @@ void SolveAssistant::explain_cell(std::int32_t index) {
     mark(index, settled_mark_color);
 }
 
-void SolveAssistant::show_grid(const Grid& grid, bool sure) {
+void SolveAssistant::show_grid(const Grid& grid, ResultStanding standing) {
     Ui& ui = services_.ui;
-    Settings& settings = services_.settings;
     const std::string printed = print_grid(grid);
     const std::string result = result_string(printed);
-    painted_sure_ = sure;
-    ui.set_text("Resultats", printed);
+    painted_sure_ = standing == ResultStanding::Sure;
+    ui.set_text(results_label_name, printed);
     core_.Resultat_a_afficher_sans_retour_ligne = result;
     core_.paint(result);
-    const bool saved = settings.set_text(size_.saved_result_key(), result);
-    keep_result_clues(sure && saved);
-    if (!saved) ui.set_text("Texte_avertissement", not_saved_message);
+    // The picture shown is one of several: the next visit shows where they differ as open.
+    std::string saved = result;
+    if (standing == ResultStanding::OnePicture) {
+        for (const std::int32_t index : differences_) saved[static_cast<std::size_t>(index)] = '5';
+    }
+    if (!save_result(saved, standing)) ui.set_text(warning_label_name, not_saved_message);
 }
 
 void SolveAssistant::say(std::string_view text) { services_.ui.set_text(explanation_name, text); }

@@ -17,6 +17,7 @@
 #include "screens/cell_reasons.h"
 #include "screens/kept_clues.h"
 #include "screens/platform.h"
+#include "screens/saved_result.h"
 #include "screens/screen.h"
 #include "screens/search_job.h"
 #include "screens/solver_screen_core.h"
@@ -42,10 +43,6 @@ inline constexpr std::chrono::milliseconds hint_time_limit{25};
 /// How long Why may replay reasoning on the screens' thread to explain a cell.
 inline constexpr std::chrono::milliseconds why_time_limit{100};
 
-/// The settings key that tells which clues the saved result holds sure cells for:
-/// "Result_clues_X" + the size text, in the kept clues' encoding.
-[[nodiscard]] std::string result_clues_key(const KeypadSize& size);
-
 /// The clue texts of a keypad screen checked as Go checks them, and the puzzle they make.
 struct CheckedClues {
     KeptClues texts;
@@ -70,14 +67,15 @@ public:
     SolveAssistant& operator=(const SolveAssistant&) = delete;
 
     /// The creation step, once the saved result is painted: hides Cancel, and takes the saved
-    /// result as sure cells when it was kept for the clues the labels hold now.
+    /// result as sure cells, or as one picture of several with its differences outlined, when
+    /// it was kept so for the clues the labels hold now.
     void restore(const KeptClues& clues);
     /// Go's solve is about to run: a search in progress is dropped, the marks and the
     /// explanation cleared.
     void before_go();
     /// Go painted `result` (its result string) for `clues`; `impossible`: the clues contradict
-    /// each other; `saved`: the saved result was written.
-    void after_go(const KeptClues& clues, std::string_view result, bool impossible, bool saved);
+    /// each other. Saves the result; false when it could not be saved.
+    bool after_go(const KeptClues& clues, std::string_view result, bool impossible);
     /// Starts the search of the whole picture from the cells shown for sure; Cancel takes
     /// Finish's place until the reply is applied (at once from a runner that runs at once).
     void finish(const CheckedClues& clues);
@@ -121,14 +119,19 @@ private:
     // The cells of `shown` not known in `before`, explained by the reasoning from `before` when asked.
     void defer_new_cells(const Search& search, const complete::Grid& shown, CellOrigin fallback);
     void show_step(const CheckedClues& clues, const complete::NextStep& step);
+    // Names the lines of contradicting clues that cannot all hold, found by `deadline`, and
+    // marks them; without them, says only that the clues contradict each other.
+    void say_contradiction(const complete::Puzzle& puzzle, complete::Deadline deadline);
     void explain_cell(std::int32_t index);
 
-    // Paints `grid`, shows it in Resultats and saves it; `sure`: its cells hold in every
-    // solution of the story's clues, which the result clues key then says.
-    void show_grid(const complete::Grid& grid, bool sure);
-    // Keeps the story's clues under the result clues key when the saved result holds sure cells
-    // for them (`sure`), else deletes the key.
-    void keep_result_clues(bool sure);
+    // The saved result's one picture of several: its cells as found in one picture, those that
+    // differ outlined.
+    void restore_one_picture(std::string_view shown);
+    // Paints `grid`, shows it in Resultats and saves it as it stands for the story's clues: sure,
+    // one picture of several (the cells that differ saved undetermined) or only painted.
+    void show_grid(const complete::Grid& grid, ResultStanding standing);
+    // Saves `cells` for the story's clues; only painted when there is no story. False when not saved.
+    bool save_result(std::string_view cells, ResultStanding standing);
     void say(std::string_view text);
     void mark(std::int32_t index, Rgba8 color);
     void mark_line(complete::LineRef line);

@@ -17,8 +17,8 @@ LoadMode load_mode_for(PlatformId platform) {
 SolverScreenCore::SolverScreenCore(std::int32_t width, std::int32_t height, ClueWidgetKind widgets,
                                    const std::optional<SizeVariant>& combinations, ScreenServices services)
     : services_(services), width_(width), height_(height), widgets_(widgets) {
-    if (width < 1 || width > 32 || height < 1 || height > 32) {
-        throw std::invalid_argument("a solver screen's sides run from 1 to 32");
+    if (width < 1 || width > largest_grid_side || height < 1 || height > largest_grid_side) {
+        throw std::invalid_argument("a solver screen's sides run from 1 to " + std::to_string(largest_grid_side));
     }
     if (combinations) {
         if (combinations->size != width || combinations->size != height) {
@@ -46,13 +46,8 @@ std::int32_t SolverScreenCore::line_length_of(std::string_view clue_name) const 
 std::string SolverScreenCore::text_of(std::string_view name) const { return services_.ui.text(name).value_or(""); }
 
 void SolverScreenCore::Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule) {
-    Rgba8 color = undetermined_cell_color;
-    if (valeur_cellule == "0") {
-        color = empty_cell_color;
-    } else if (valeur_cellule == "1") {
-        color = filled_cell_color;
-    }
-    services_.ui.set_color(Image_a_colorer, color);
+    // A code of one character is painted by its colour; any other text is undetermined.
+    services_.ui.set_color(Image_a_colorer, cell_code_color(valeur_cellule.size() == 1 ? valeur_cellule[0] : '5'));
 }
 
 void SolverScreenCore::paint(std::string_view result) {
@@ -72,7 +67,7 @@ void SolverScreenCore::Verification_clavier(std::string_view Case_active) {
     const CheckOutcome outcome = check_clue_field(*text, line_length_of(Case_active));
     // Written only when repaired, so an unchanged field sees no change event of its own.
     if (outcome.text != *text) services_.ui.set_text(Case_active, outcome.text);
-    if (outcome.warning) services_.ui.set_text("Texte_avertissement", *outcome.warning);
+    if (outcome.warning) services_.ui.set_text(warning_label_name, *outcome.warning);
 }
 
 std::optional<ScreenSolve> SolverScreenCore::solve_clue_widgets() {
@@ -104,11 +99,11 @@ std::optional<ScreenSolve> SolverScreenCore::solve_clue_widgets() {
         outcome = solve_by_line_logic(rows, columns, width_, height_);
     }
     if (const auto* error = std::get_if<LineLoadError>(&outcome)) {
-        services_.ui.set_text("Texte_avertissement", error->message());
+        services_.ui.set_text(warning_label_name, error->message());
         return std::nullopt;
     }
     ScreenSolve& solved = std::get<ScreenSolve>(outcome);
-    services_.ui.set_text("Resultats", solved.printed_grid);
+    services_.ui.set_text(results_label_name, solved.printed_grid);
     Resultat_a_afficher_sans_retour_ligne = solved.result_string;
     return std::move(solved);
 }

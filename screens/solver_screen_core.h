@@ -10,14 +10,10 @@
 #include "engine/solver.h"
 #include "screens/line_logic.h"
 #include "screens/platform.h"
+#include "screens/saved_result.h"
 #include "screens/screen.h"
 
 namespace nonogram::screens {
-
-/// Colours of a cell image by cell code.
-inline constexpr Rgba8 empty_cell_color{255, 255, 255, 255};
-inline constexpr Rgba8 filled_cell_color{0, 0, 0, 255};
-inline constexpr Rgba8 undetermined_cell_color{255, 235, 4, 255};
 
 /// Combination files are read whole on Android, line by line elsewhere.
 [[nodiscard]] LoadMode load_mode_for(PlatformId platform);
@@ -28,7 +24,8 @@ class SolverScreenCore {
 public:
     /// `combinations`: the row of the size table whose combination files solve the grid (its size
     /// is both sides); nothing to solve by line logic. Touches no UI. `services` must outlive the
-    /// object. Precondition: both sides within 1..32, and a given row of the size table of their size.
+    /// object. Precondition: both sides within 1..largest_grid_side, and a given row of the size
+    /// table of their size.
     SolverScreenCore(std::int32_t width, std::int32_t height, ClueWidgetKind widgets,
                      const std::optional<SizeVariant>& combinations, ScreenServices services);
 

@@ -34,9 +34,9 @@ TutorialScreen::TutorialScreen(ScreenServices services)
 
 void TutorialScreen::creation_step() {
     Ui& ui = core_.services().ui;
-    ui.set_interactive("Calculer", false);
-    ui.set_interactive("Menu_principal", false);
-    ui.set_text("Texte_step", tutorial_step1_text);
+    ui.set_interactive(go_button_name, false);
+    ui.set_interactive(tutorial_menu_button_name, false);
+    ui.set_text(tutorial_step_text_name, tutorial_step1_text);
     ui.set_visible(colour_key_name, false);
 }
 
@@ -49,15 +49,15 @@ void TutorialScreen::fill_example() {
         for (std::string_view row : tutorial_example) column += row[static_cast<std::size_t>(k - 1)];
         ui.set_text(core_.column_clue_name(k), clue_text_from_combination(column));
     }
-    ui.set_text("Texte_avertissement", "");
+    ui.set_text(warning_label_name, "");
 }
 
 void TutorialScreen::Etape_Suivante() {
     if (etape_ != 1) return;
     Ui& ui = core_.services().ui;
-    ui.set_text("Texte_step", tutorial_step2_text);
-    ui.set_interactive("Calculer", true);
-    ui.set_interactive("Next", false);
+    ui.set_text(tutorial_step_text_name, tutorial_step2_text);
+    ui.set_interactive(go_button_name, true);
+    ui.set_interactive(tutorial_next_button_name, false);
 }
 
 void TutorialScreen::Verification_focus(std::string_view Prochain_focus) {
@@ -70,9 +70,9 @@ void TutorialScreen::Lancer_le_calcul() {
     if (!core_.solve_clue_widgets()) return;  // Step1 and the buttons stay as they are
     core_.paint(core_.Resultat_a_afficher_sans_retour_ligne);
     Ui& ui = core_.services().ui;
-    ui.set_visible("Step1", false);
-    ui.set_interactive("Calculer", false);
-    ui.set_interactive("Menu_principal", true);
+    ui.set_visible(tutorial_steps_name, false);
+    ui.set_interactive(go_button_name, false);
+    ui.set_interactive(tutorial_menu_button_name, true);
     ui.set_text(colour_key_name, tutorial_colour_key_text);
     ui.set_visible(colour_key_name, true);
 }
@@ -84,8 +84,7 @@ void TutorialScreen::Afficher_Menu_principal() {
 
 void TutorialScreen::Effacer_sauvergarde() {
     const KeypadSize x15 = *KeypadSize::of(Resolution_x15.size, Resolution_x15.size);
-    core_.services().settings.remove(x15.saved_result_key());
-    core_.services().settings.remove(x15.kept_clues_key());
+    SavedResult(core_.services().settings, x15).erase_with_clues();
     core_.services().navigator.load_screen(Resolution_x15.screen_name);
 }
 

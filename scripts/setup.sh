@@ -11,14 +11,15 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev libcadical-dev
   clang libclang-rt-14-dev clang-tidy-14
-  qt6-base-dev qt6-declarative-dev
+  qt6-base-dev qt6-declarative-dev qt6-declarative-dev-tools
   qml6-module-qtquick-controls qml6-module-qtquick-templates qml6-module-qtquick-layouts
   qml6-module-qtquick-window qml6-module-qtqml-workerscript qml6-module-qtquick
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qttest
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   xvfb xauth
   libfreetype-dev libjpeg62-turbo-dev zlib1g-dev fonts-dejavu-core fonts-liberation fonts-freefont-ttf
-  libtesseract-dev tesseract-ocr-eng
+  imagemagick
+  libtesseract-dev tesseract-ocr-eng libpng-dev
   emscripten nodejs npm chromium
 )
 

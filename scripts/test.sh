@@ -2,7 +2,8 @@
 # Builds everything and runs the whole test suite twice: in the normal build, then in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer; between the two the web app's suites and
 # browser tests; then runs every fuzz target briefly. Every build treats compiler warnings as
-# errors, and clang-tidy checks the release build's sources.
+# errors (the web app's too: scripts/web.sh configures it so), clang-tidy checks the release
+# build's sources and the web app's own, and qmllint the app's QML.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -11,11 +12,13 @@ jobs=$(nproc 2>/dev/null || echo 2)
 "$here/scripts/setup.sh" "$here/build" -DNONOGRAM_WERROR=ON
 echo "== Tests (release build)"
 ctest --test-dir "$here/build" --output-on-failure --parallel "$jobs"
-echo "== clang-tidy (every source of the release build)"
-"$here/scripts/tidy.sh" "$here/build"
+echo "== qmllint (every QML file of the app; any finding fails)"
+cmake --build "$here/build" --target all_qmllint
 
 # The web app: the engine and screens suites as WebAssembly under node, then the browser tests.
 "$here/scripts/web.sh" test
+echo "== clang-tidy (every source of the release build, and the web app's own as emscripten builds them)"
+"$here/scripts/tidy.sh" "$here/build" "$here/build/web"
 
 "$here/scripts/setup.sh" "$here/build/sanitize" -DNONOGRAM_WERROR=ON -DNONOGRAM_SANITIZE=ON \
   -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -30,12 +33,18 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 "$here/scripts/setup.sh" "$here/build/fuzz" -DNONOGRAM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON \
   -DNONOGRAM_APP=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
-echo "== Fuzzing (6 s per target)"
-for target in puzzle_file clue_text keypad keypad_any_size saved_result combination_file any_size_puzzle damaged_assets picture; do
+echo "== Fuzzing (6 s per target, 15 s for each keypad session)"
+for target in puzzle_file clue_text keypad keypad_any_size saved_result saved_result_writes combination_file any_size_puzzle \
+    damaged_assets batch_tree puzzle_import search_texts picture picture_outcome non_text webpbn_xml olsak_file clue_lists \
+    pbm_file game_id; do
   work=$(mktemp -d)
   dict=()
   [ -f "$here/fuzz/dict/$target.dict" ] && dict=(-dict="$here/fuzz/dict/$target.dict")
-  if ! "$here/build/fuzz/bin/fuzz_$target" -max_total_time=6 -rss_limit_mb=2048 -seed=1 "${dict[@]}" \
+  # A keypad session checks every press and solves again at every Go: it runs one or two hundred
+  # inputs a second where most targets run thousands, too few in 6 s to mean much.
+  seconds=6
+  case $target in keypad | keypad_any_size) seconds=15 ;; esac
+  if ! "$here/build/fuzz/bin/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=2048 -seed=1 "${dict[@]}" \
       -artifact_prefix="$here/build/fuzz/$target-" "$work" "$here/fuzz/corpus/$target" >"$work.log" 2>&1; then
     tail -n 40 "$work.log"
     echo "fuzz_$target failed; the input is saved as $here/build/fuzz/$target-*" >&2

@@ -5,16 +5,24 @@
 #include <cstdlib>
 #include <memory>
 
+#include "reading/image.h"
+#include "screens/clue_notation.h"
+#include "screens/layout_names.h"
+#include "web/picture_result_codec.h"
 #include "web/web_bindings.h"
 
-// Implemented in library_browser.js. Texts go as pointer and length in bytes of UTF-8; a text
-// coming back is allocated with malloc, or null for none.
+// Implemented in library_browser.js. Texts go as pointer and length in bytes of UTF-8, a text
+// that is not there as a null pointer; a text coming back is allocated with malloc, or null for
+// none.
 extern "C" {
 int web_ui_exists(const char* name, std::size_t name_length);
 char* web_ui_text(const char* name, std::size_t name_length);
-void web_ui_set_text(const char* name, std::size_t name_length, const char* text, std::size_t text_length);
+void web_ui_set_text(const char* name, std::size_t name_length, const char* text, std::size_t text_length,
+                     const char* stacked, std::size_t stacked_length);
 void web_ui_set_color(const char* name, std::size_t name_length, int r, int g, int b, int a);
 void web_ui_set_outline(const char* name, std::size_t name_length, int r, int g, int b, int a);
+void web_ui_set_picture(const char* name, std::size_t name_length, const std::uint8_t* pixels, std::int32_t width,
+                        std::int32_t height);
 void web_ui_set_interactive(const char* name, std::size_t name_length, int interactive);
 void web_ui_set_visible(const char* name, std::size_t name_length, int visible);
 void web_ui_activate_field(const char* name, std::size_t name_length);
@@ -33,6 +41,9 @@ void web_report(const char* line, std::size_t line_length);
 void web_search_start(const char* request, std::size_t request_length);
 char* web_search_poll();
 int web_search_end();
+void web_picture_start(const char* name, std::size_t name_length);
+int web_picture_next(std::int32_t* fields);
+void web_picture_end();
 }
 
 namespace nonogram::web {
@@ -53,7 +64,13 @@ std::optional<std::string> DomUi::text(std::string_view name) const {
 }
 
 void DomUi::set_text(std::string_view name, std::string_view text) {
-    web_ui_set_text(name.data(), name.size(), text.data(), text.size());
+    // A label above the grid shows its text stacked, one block a line: handed over with the text.
+    if (screens::is_column_label_name(name)) {
+        const std::string stacked = screens::stacked_clue_text(text);
+        web_ui_set_text(name.data(), name.size(), text.data(), text.size(), stacked.data(), stacked.size());
+    } else {
+        web_ui_set_text(name.data(), name.size(), text.data(), text.size(), nullptr, 0);
+    }
 }
 
 void DomUi::set_color(std::string_view name, screens::Rgba8 color) {
@@ -62,6 +79,10 @@ void DomUi::set_color(std::string_view name, screens::Rgba8 color) {
 
 void DomUi::set_outline(std::string_view name, screens::Rgba8 color) {
     web_ui_set_outline(name.data(), name.size(), color.r, color.g, color.b, color.a);
+}
+
+void DomUi::set_picture(std::string_view name, const reading::GreyImage& picture) {
+    web_ui_set_picture(name.data(), name.size(), picture.pixels.data(), picture.width, picture.height);
 }
 
 void DomUi::set_interactive(std::string_view name, bool interactive) {
@@ -152,6 +173,34 @@ screens::FileOfferOutcome BrowserSystem::offer_file(std::string_view file_name, 
         default: return {FileOffer::Failed, "this browser cannot make the file"};
     }
 }
+
+void BrowserPictureReader::start(std::string_view picture) { web_picture_start(picture.data(), picture.size()); }
+
+std::optional<screens::PictureReadEvent> BrowserPictureReader::poll() {
+    // What the page tells: a kind, and three fields (the progress's stage, done and total; or a
+    // pointer the module owns then, and a length).
+    std::int32_t fields[3] = {0, 0, 0};
+    const int kind = web_picture_next(fields);
+    if (kind == 1) {
+        using Stage = screens::PictureReadProgress::Stage;
+        const Stage stage = fields[0] == 1   ? Stage::StartingRecognizer
+                            : fields[0] == 2 ? Stage::Recognizing
+                                             : Stage::Opening;
+        return screens::PictureReadProgress{stage, fields[1], fields[2]};
+    }
+    if (kind != 2 && kind != 3) return std::nullopt;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the page hands over memory of this module's own
+    auto* bytes = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(fields[0])));
+    const std::unique_ptr<std::uint8_t, decltype(&std::free)> owned(bytes, &std::free);
+    const auto length = static_cast<std::size_t>(static_cast<std::uint32_t>(fields[1]));
+    if (kind == 3) return screens::failed_read(std::string(reinterpret_cast<const char*>(bytes), length));
+    if (std::optional<screens::PictureReadResult> result = decode_picture_result({bytes, length}))
+        return std::move(*result);
+    report("a picture result of " + std::to_string(length) + " bytes that does not read back");
+    return screens::failed_read(std::string(damaged_picture_result_message));
+}
+
+void BrowserPictureReader::discard() { web_picture_end(); }
 
 void report(std::string_view line) { web_report(line.data(), line.size()); }
 

@@ -1,6 +1,7 @@
-// What the buttons, fields and events of the web layouts call: each layout's operations by the
-// name its elements carry (data-op), with the one argument the element or event gives (data-arg,
-// a field's or a label's name, a key's name, a pasted text).
+// What the page's layouts are told by the module: the layout of a screen, and the replies of the
+// search worker. Their buttons, fields and events call the operations of the screens' table
+// (`run_operation_text`) by the name their elements carry (data-op), with the one argument the
+// element or event gives (data-arg, a field's or a label's name, a key's name, a pasted text).
 #pragma once
 
 #include <optional>
@@ -8,28 +9,9 @@
 #include <string_view>
 
 #include "screens/layout_names.h"
-#include "screens/screen_operations.h"
 #include "screens/search_job.h"
 
 namespace nonogram::web {
-
-/// The operations of every layout, over one `ScreenOperations`.
-struct BoundOperations {
-    explicit BoundOperations(screens::ScreenOperations& operations)
-        : menu(operations), keypad(operations), tutorial(operations), size_choice(operations) {}
-    screens::MenuOperations menu;
-    screens::KeypadOperations keypad;
-    screens::TutorialOperations tutorial;
-    screens::SizeChoiceOperations size_choice;
-};
-
-/// Runs the operation named `operation` of the layout `kind` with `argument`. Nothing when that
-/// layout binds no operation of that name, or when the argument is not one it takes (a key
-/// code or a step that is no 32-bit number): a fault of the layout, which the caller reports.
-[[nodiscard]] std::optional<screens::OperationOutcome> run_bound(BoundOperations& operations,
-                                                                 screens::LayoutKind kind,
-                                                                 std::string_view operation,
-                                                                 std::string_view argument);
 
 /// The name the page gives a kind of layout: "menu", "keypad", "tutorial", "size-choice".
 [[nodiscard]] std::string_view layout_kind_name(screens::LayoutKind kind);
@@ -46,7 +28,7 @@ inline constexpr std::string_view search_failed_message = "The search could not 
 /// failed gives ""), a refusal that says the search went wrong.
 [[nodiscard]] screens::SearchReply reply_of_worker_text(std::string_view text);
 
-/// The JSON text of a string.
+/// The JSON text of a string: escaped_text in json_plain_style, between quotes.
 [[nodiscard]] std::string json_string(std::string_view text);
 
 }  // namespace nonogram::web

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "library/memory_files.h"
-#include "screens/clue_notation.h"
 #include "screens/keypad_screen.h"
 #include "screens/layout_names.h"
 #include "screens/screen_factory.h"
@@ -26,17 +25,11 @@ using screens::OperationOutcome;
 
 /// Everything one page runs: made once by `nonogram_start`, kept until the page goes.
 struct WebApp {
-    explicit WebApp(std::string store_page_option)
+    explicit WebApp(std::string_view store_page_option)
         : settings(storage),
           host(layouts, ui, settings, input, system, assets,
-               screens::screen_factory({store_page_of(std::move(store_page_option))}), search),
-          operations(host, [](const std::string& line) { report(line); }),
-          bound(operations) {}
-
-    std::string store_page_of(std::string option) const {
-        if (!option.empty()) return option;
-        return settings.get_text("store_page_address").value_or("");
-    }
+               screens::screen_factory(screens::screen_config(store_page_option, settings)), search, pictures),
+          operations(host, [](const std::string& line) { report(line); }) {}
 
     library::OnDemandAssets assets;
     LocalStorage storage;
@@ -46,15 +39,16 @@ struct WebApp {
     BrowserInput input;
     BrowserSystem system;
     WorkerSearchRunner search;
+    BrowserPictureReader pictures;
     screens::ScreenHost host;
     screens::ScreenOperations operations;
-    BoundOperations bound;
 };
 
 std::unique_ptr<WebApp> app;
+#if NONOGRAM_TEST_EXPORTS
 double first_screen_ms = 0;  // opening the first screen
+#endif
 std::string returned_text;  // the text the last call hands back to the page
-std::string returned_clue;  // the same for the stacked clues, asked for while an operation runs
 
 const char* hand_back(std::string text) {
     returned_text = std::move(text);
@@ -79,13 +73,15 @@ const char* outcome_name(OperationOutcome outcome) {
 }  // namespace nonogram::web
 
 using nonogram::web::app;
-using nonogram::web::first_screen_ms;
 using nonogram::web::hand_back;
+#if NONOGRAM_TEST_EXPORTS
+using nonogram::web::first_screen_ms;
+#endif
 
 extern "C" {
 
 /// Opens `screen_name` (the main menu, normally). `store_page` is the address the rate button
-/// opens, or empty for the settings key "store_page_address". The combination files of a width
+/// opens, or empty for the settings' (screens::screen_config). The combination files of a width
 /// are made when a solve first needs them, or before by `nonogram_prepare`. Hands back "" when a
 /// screen is shown, else why not.
 EMSCRIPTEN_KEEPALIVE const char* nonogram_start(const char* screen_name, const char* store_page) {
@@ -95,9 +91,13 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_start(const char* screen_name, const c
     } catch (const std::exception& error) {
         return hand_back(std::string("the app could not start: ") + error.what());
     }
+#if NONOGRAM_TEST_EXPORTS
     const double screen_start = emscripten_get_now();
+#endif
     const nonogram::screens::OperationOutcome outcome = app->operations.start(screen_name);
+#if NONOGRAM_TEST_EXPORTS
     first_screen_ms = emscripten_get_now() - screen_start;
+#endif
     if (outcome != nonogram::screens::OperationOutcome::Ran) {
         return hand_back(std::string("the screen ") + screen_name + " could not be opened");
     }
@@ -138,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_run(const char* operation, const char*
     if (!app) return hand_back("unbound");
     const std::optional<nonogram::screens::ScreenLayout> layout = nonogram::screens::layout_of(app->host.current_name());
     std::optional<nonogram::screens::OperationOutcome> outcome;
-    if (layout) outcome = run_bound(app->bound, layout->kind, operation, argument);
+    if (layout) outcome = nonogram::screens::run_operation_text(app->operations, layout->kind, operation, argument);
     if (!outcome) {
         report(std::string("the screen \"") + app->host.current_name() + "\" binds no operation " + operation + "(" +
                argument + ")");
@@ -146,6 +146,28 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_run(const char* operation, const char*
     }
     return hand_back(outcome_name(*outcome));
 }
+
+/// 1 when a key event named `key` (a `KeyboardEvent.key`, "Shift+" before it when Shift is held,
+/// "Ctrl+", "Alt+" or "Meta+" for a shortcut) is one the keypad screens type with, so the page
+/// takes it from the browser; 0 for every other key.
+EMSCRIPTEN_KEEPALIVE int nonogram_takes_key(const char* key) {
+    return nonogram::screens::keypad_code_for_key(key).has_value() ? 1 : 0;
+}
+
+/// The colours of the focus images, as JSON: {"focused": [r, g, b, a], "unfocused": [...]}, each
+/// channel 0..255. The layouts give them to the focus images before the first move.
+EMSCRIPTEN_KEEPALIVE const char* nonogram_line_colors() {
+    const auto channels = [](nonogram::screens::Rgba8 color) {
+        return "[" + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) + "," +
+               std::to_string(color.a) + "]";
+    };
+    return hand_back("{\"focused\":" + channels(nonogram::screens::focused_line_color) +
+                     ",\"unfocused\":" + channels(nonogram::screens::unfocused_line_color) + "}");
+}
+
+#if NONOGRAM_TEST_EXPORTS
+// What only the browser tests and the benchmark call (web/tests/page_exports.mjs): the module's own
+// answers about the shown screen and the layouts, built in by the option NONOGRAM_TEST_EXPORTS.
 
 /// How long the start and the combination files took, as JSON: {"first_screen_ms": ...,
 /// "generation_ms": ..., "widths_made": ...}.
@@ -181,31 +203,6 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_required_objects(const char* screen_na
     return hand_back(json + "]");
 }
 
-/// 1 when a key event named `key` (a `KeyboardEvent.key`, "Shift+" before it when Shift is held,
-/// "Ctrl+", "Alt+" or "Meta+" for a shortcut) is one the keypad screens type with, so the page
-/// takes it from the browser; 0 for every other key.
-EMSCRIPTEN_KEEPALIVE int nonogram_takes_key(const char* key) {
-    return nonogram::screens::keypad_code_for_key(key).has_value() ? 1 : 0;
-}
-
-/// A clue label's text as the labels above the grid show it, one block a line ("3.\n1.\n2").
-/// Asked for while the operation that writes the label runs, so it has a buffer of its own.
-EMSCRIPTEN_KEEPALIVE const char* nonogram_stacked_clue(const char* clue) {
-    nonogram::web::returned_clue = nonogram::screens::stacked_clue_text(clue);
-    return nonogram::web::returned_clue.c_str();
-}
-
-/// The colours of the focus images, as JSON: {"focused": [r, g, b, a], "unfocused": [...]}, each
-/// channel 0..255. The layouts give them to the focus images before the first move.
-EMSCRIPTEN_KEEPALIVE const char* nonogram_line_colors() {
-    const auto channels = [](nonogram::screens::Rgba8 color) {
-        return "[" + std::to_string(color.r) + "," + std::to_string(color.g) + "," + std::to_string(color.b) + "," +
-               std::to_string(color.a) + "]";
-    };
-    return hand_back("{\"focused\":" + channels(nonogram::screens::focused_line_color) +
-                     ",\"unfocused\":" + channels(nonogram::screens::unfocused_line_color) + "}");
-}
-
 /// Every screen name, as a JSON array.
 EMSCRIPTEN_KEEPALIVE const char* nonogram_screen_names() {
     std::string json = "[";
@@ -215,5 +212,19 @@ EMSCRIPTEN_KEEPALIVE const char* nonogram_screen_names() {
     }
     return hand_back(json + "]");
 }
+
+/// The operations of the screens' table that the layout of `screen_name` may run, as a JSON array
+/// of their names; "[]" for a name the app does not have.
+EMSCRIPTEN_KEEPALIVE const char* nonogram_operations(const char* screen_name) {
+    std::string json = "[";
+    if (const std::optional<nonogram::screens::ScreenLayout> layout = nonogram::screens::layout_of(screen_name)) {
+        for (const nonogram::screens::OperationRow& row : nonogram::screens::operation_rows(layout->kind)) {
+            if (json.size() > 1) json += ',';
+            json += nonogram::web::json_string(row.name);
+        }
+    }
+    return hand_back(json + "]");
+}
+#endif  // NONOGRAM_TEST_EXPORTS
 
 }  // extern "C"

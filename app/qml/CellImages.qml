@@ -1,8 +1,10 @@
 // The cell images "Image1 (i)" of a grid `columns` wide and `rows` high, row after row from the
 // top-left cell, on grid lines that are thicker every five cells. A cell's border is its outline:
-// drawn while the screens give it a colour that is not transparent. With `marks`, a press on a
-// cell is told by `cellPressed`.
+// drawn while the screens give it a colour that is not transparent. With `marks`, a press on the
+// grid is told by `cellPressed`: the cell it is on, or beside a grid line the nearer one.
+pragma ComponentBehavior: Bound
 import QtQuick
+import "geometry.mjs" as Geometry
 
 Rectangle {
     id: grid
@@ -13,29 +15,19 @@ Rectangle {
     property real pitch: 20
     property bool marks: false
 
-    // The index of the pressed cell, row after row.
-    signal cellPressed(int index)
+    // The index of the pressed cell, row after row, and where the press was.
+    signal cellPressed(int index, point at)
 
     // Left (or top) edge of cell k of a row (or column).
     function offset(k) {
-        return 1 + k * pitch + Math.floor(k / 5)
+        return Geometry.cellOffset(k, pitch)
     }
-    // The cell k of a row (or column) whose area holds v, or -1 on a grid line.
-    function cellAlong(v, count) {
-        for (let k = 0; k < count; ++k) {
-            const start = offset(k)
-            if (v < start) return -1
-            if (v < start + pitch - 1) return k
-        }
-        return -1
-    }
-
     TapHandler {
         enabled: grid.marks
         onTapped: (point) => {
-            const column = grid.cellAlong(point.position.x, grid.columns)
-            const row = grid.cellAlong(point.position.y, grid.rows)
-            if (column >= 0 && row >= 0) grid.cellPressed(row * grid.columns + column)
+            const column = Geometry.nearestCell(point.position.x, grid.columns, grid.pitch)
+            const row = Geometry.nearestCell(point.position.y, grid.rows, grid.pitch)
+            grid.cellPressed(row * grid.columns + column, point.position)
         }
     }
 

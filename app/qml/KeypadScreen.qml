@@ -1,10 +1,13 @@
 // The keypad solver screen of a grid `gridWidth` columns wide and `gridHeight` rows high (2 to
-// 30 each): clue labels around the cell grid, a focus image beside every clue, the keypad that
-// types the clues, and the erase question. The grid and its clues zoom together (pinch, Ctrl and
-// the wheel, or the zoom buttons) and scroll together; the keypad stays where it is.
+// 30 each): the top bar with the zoom buttons, the focused line, the board of the cells and their
+// clues (ClueBoard), the keypad (Keypad), the assist bar (AssistBar) beside the printed grid, and
+// the erase question (EraseQuestion), and the strip of the picture a line was read from
+// (ReadStrip); each press goes to the screen through the bridge. The grid and its clues zoom
+// together and scroll together; the keypad stays where it is.
 import QtQuick
 import QtQuick.Layouts
 import Nonogram
+import "geometry.mjs" as Geometry
 
 ScreenPage {
     id: screen
@@ -16,16 +19,35 @@ ScreenPage {
     // Keys typed on the window: the screen takes those it types clues with, and pastes; while
     // the erase question is shown they reach it no more than presses do.
     focus: true
-    Keys.onPressed: (event) => {
-        event.accepted = !eraseQuestion.visible && screen.bridge.press_key(event.key, event.modifiers, event.text)
+    Keys.onPressed: (event) => { event.accepted = screen.takesKey(event.key, event.modifiers, event.text) }
+
+    // What the handlers with an argument call, typed so that qmllint checks the calls (it reads no
+    // arrow function): a key typed on the window, a key of the keypad or Go, a press on a cell or a
+    // line.
+    function takesKey(key: int, modifiers: int, text: string): bool {
+        return !eraseQuestion.visible && screen.bridge.press_key(key, modifiers, text)
     }
+    function pressKey(code: int) {
+        if (code === Keypad.Go) screen.bridge.Lancer_le_calcul()
+        else screen.bridge.Clic_clavier(code)
+    }
+    function pressCell(name: string) { screen.bridge.press_cell(name) }
+    function focusLine(name: string) { screen.bridge.focus_line(name) }
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         anchors.margins: screen.margin
         spacing: 0
 
+        // The height the board and the keypad share: the column's, but for the bars and the
+        // warning line (whose heights do not change with what the board gives the keys).
+        readonly property real sharedHeight: height - topBar.height - focusBar.height - focusBar.Layout.topMargin -
+                                             board.Layout.topMargin - board.Layout.bottomMargin - warning.height -
+                                             warning.Layout.bottomMargin
+
         TopBar {
+            id: topBar
             Layout.fillWidth: true
             u: screen.u
             title: screen.gridWidth + " × " + screen.gridHeight
@@ -73,6 +95,7 @@ ScreenPage {
         }
 
         Rectangle {
+            id: focusBar
             Layout.fillWidth: true
             Layout.topMargin: screen.gap
             Layout.preferredHeight: 34 * screen.u
@@ -97,7 +120,9 @@ ScreenPage {
                 anchors.left: focusName.right
                 anchors.leftMargin: 10 * screen.u
                 anchors.right: parent.right
-                anchors.rightMargin: 10 * screen.u
+                // A row's strip takes the bar's right part.
+                anchors.rightMargin: readStrip.visible && !readStrip.inCorner ? readStrip.width + 14 * screen.u
+                                                                              : 10 * screen.u
                 anchors.verticalCenter: parent.verticalCenter
                 text: "0"
                 color: Theme.ink
@@ -107,335 +132,24 @@ ScreenPage {
             }
         }
 
-        // Column clues above the grid, row clues at its left, each line's focus image between its
-        // clue and the grid. At zoom 1 all of it fits the board; zoomed, it scrolls as one.
-        Item {
+        // The cells and the clues, which zoom and scroll together.
+        ClueBoard {
             id: board
             Layout.fillWidth: true
             Layout.fillHeight: true
             Layout.topMargin: screen.gap
             Layout.bottomMargin: 2 * screen.u
-
-            readonly property int columns: screen.gridWidth
-            readonly property int rows: screen.gridHeight
-            readonly property real inset: 4 * screen.u
-
-            // The room of the clue areas: what a clue of one block in five cells takes ("1.1.1"
-            // on 15 cells), and more as soon as a typed clue needs more. Row clues are measured in
-            // ems of the clue font, column clues in lines.
-            readonly property real rowClueEms: Math.max(emsOf(typicalClue(columns)), longestRowClueEms)
-            readonly property int columnClueLines: Math.max(Math.ceil(rows / 5), mostColumnClueLines)
-            readonly property real longestRowClueEms: {
-                let most = 0
-                for (let k = 0; k < rowLabels.count; ++k) {
-                    const label = rowLabels.itemAt(k)
-                    if (label) most = Math.max(most, label.ems)
-                }
-                return most
-            }
-            readonly property int mostColumnClueLines: {
-                let most = 1
-                for (let k = 0; k < columnLabels.count; ++k) {
-                    const label = columnLabels.itemAt(k)
-                    if (label) most = Math.max(most, label.lines)
-                }
-                return most
-            }
-
-            function typicalClue(cells) {
-                return new Array(Math.max(1, Math.ceil(cells / 5))).fill("1").join(".")
-            }
-            function emsOf(text) {
-                return clueMetrics.advanceWidth(text) / clueMetrics.font.pixelSize
-            }
-
-            // The clue font of a pitch: in proportion to the cells, but never under 12 px while the
-            // cells are tall enough for it, nor over the largest font.
-            readonly property real largestFont: 20 * screen.u
-            readonly property real lineFactor: 1.05
-            function fontFor(p) {
-                return Math.min(largestFont, Math.max(0.62 * p, Math.min(12, 0.9 * p)))
-            }
-            // Focus images and the gaps on either side of them, in proportion to small cells.
-            function markFor(p) { return Math.max(3, Math.min(0.35 * p, 9 * screen.u)) }
-            function markGapFor(p) { return Math.max(1, Math.min(0.15 * p, 4 * screen.u)) }
-            function gridLength(cells, p) { return 1 + cells * p + Math.floor((cells - 1) / 5) }
-            function rowClueWidthFor(p) { return Math.ceil((rowClueEms + 0.4) * fontFor(p)) }
-            function columnClueHeightFor(p) { return Math.ceil((columnClueLines * lineFactor + 0.2) * fontFor(p)) }
-            function figureWidthFor(p) { return rowClueWidthFor(p) + markFor(p) + 2 * markGapFor(p) + gridLength(columns, p) }
-            function figureHeightFor(p) { return columnClueHeightFor(p) + markFor(p) + 2 * markGapFor(p) + gridLength(rows, p) }
-
-            // The largest whole pitch at which everything fits the board.
-            readonly property int fitPitch: {
-                const w = view.width
-                const h = view.height
-                let p = Math.floor(Math.min(w / columns, h / rows))
-                while (p > 4 && (figureWidthFor(p) > w || figureHeightFor(p) > h)) --p
-                return Math.max(4, p)
-            }
-
-            // 1: everything fits; at the largest zoom a line is 48 px across, a finger's width.
-            property real zoom: 1
-            readonly property real zoomStep: 1.5
-            readonly property real zoomMax: Math.max(2, 48 / fitPitch)
-            readonly property int pitch: Math.max(4, Math.round(fitPitch * Math.min(zoom, zoomMax)))
-            readonly property real clueFont: fontFor(pitch)
-            readonly property real mark: markFor(pitch)
-            readonly property real markGap: markGapFor(pitch)
-            readonly property real rowClueWidth: rowClueWidthFor(pitch)
-            readonly property real columnClueHeight: columnClueHeightFor(pitch)
-
-            // While a pinch goes on, what is drawn is scaled by this rather than laid out anew at
-            // every move (on 30 x 30 a layout takes a few frames); the pinch's end lays it out.
-            property real liveScale: 1
-
-            function clampZoom(z) { return Math.max(1, Math.min(zoomMax, z)) }
-            // The point of the grid, in cells from its top-left corner, at (ax, ay) of the view.
-            function gridPointAt(ax, ay) {
-                const s = liveScale
-                return Qt.point((view.contentX + ax - figure.x - cells.x * s) / (pitch * s),
-                                (view.contentY + ay - figure.y - cells.y * s) / (pitch * s))
-            }
-            // Scrolls so that the grid point `g` is at (ax, ay) of the view.
-            function putGridPointAt(g, ax, ay) {
-                const s = liveScale
-                view.contentX = Math.max(0, Math.min(view.contentWidth - view.width, g.x * pitch * s + figure.x + cells.x * s - ax))
-                view.contentY = Math.max(0, Math.min(view.contentHeight - view.height, g.y * pitch * s + figure.y + cells.y * s - ay))
-            }
-            // Zooms to `z` and lays the grid out for it, keeping the point of the grid at (ax, ay)
-            // of the view where it is, or bringing the grid point `g` there (as far as the grid
-            // can scroll: a grid narrower than the view stays in its middle).
-            function zoomAround(z, ax, ay, g) {
-                const next = clampZoom(z)
-                if (next === zoom && liveScale === 1) return
-                const point = g === undefined ? gridPointAt(ax, ay) : g
-                liveScale = 1
-                zoom = next
-                putGridPointAt(point, ax, ay)
-            }
-            // The same, drawn scaled from the present layout: for the moves of a pinch, which
-            // keep the grid point first under the fingers, `g`, under them.
-            function previewZoomAround(z, ax, ay, g) {
-                liveScale = clampZoom(z) / zoom
-                putGridPointAt(g, ax, ay)
-            }
-            function zoomAroundCentre(z) {
-                zoomAround(z, view.width / 2, view.height / 2)
-            }
-
-            // Scrolls so that a line's clue label and focus image are in view.
-            function reveal(label, focusImage) {
-                if (!label || !focusImage) return
-                const a = label.mapToItem(figure, 0, 0, label.width, label.height)
-                const b = focusImage.mapToItem(figure, 0, 0, focusImage.width, focusImage.height)
-                const s = liveScale
-                const left = figure.x + s * Math.min(a.x, b.x)
-                const top = figure.y + s * Math.min(a.y, b.y)
-                const right = figure.x + s * Math.max(a.x + a.width, b.x + b.width)
-                const bottom = figure.y + s * Math.max(a.y + a.height, b.y + b.height)
-                if (right > view.contentX + view.width) view.contentX = Math.min(left, right - view.width)
-                if (left < view.contentX) view.contentX = left
-                if (bottom > view.contentY + view.height) view.contentY = Math.min(top, bottom - view.height)
-                if (top < view.contentY) view.contentY = top
-            }
-
-            FontMetrics {
-                id: clueMetrics
-                font.pixelSize: 100
-            }
-
-            Rectangle {
-                anchors.fill: parent
-                radius: 8 * screen.u
-                color: Theme.surface
-                border.color: Theme.panelBorder
-            }
-
-            Flickable {
-                id: view
-                anchors.fill: parent
-                anchors.margins: board.inset
-                clip: true
-                contentWidth: Math.max(width, figure.width * board.liveScale)
-                contentHeight: Math.max(height, figure.height * board.liveScale)
-                boundsBehavior: Flickable.StopAtBounds
-                interactive: contentWidth > width || contentHeight > height
-
-                Item {
-                    id: figure
-                    x: Math.max(0, (view.width - width * board.liveScale) / 2)
-                    y: Math.max(0, (view.height - height * board.liveScale) / 2)
-                    width: cells.x + cells.width
-                    height: cells.y + cells.height
-                    transform: Scale {
-                        xScale: board.liveScale
-                        yScale: board.liveScale
-                    }
-
-                    CellImages {
-                        id: cells
-                        columns: board.columns
-                        rows: board.rows
-                        pitch: board.pitch
-                        marks: true
-                        onCellPressed: (index) => screen.bridge.press_cell("Image1 (" + index + ")")
-                        x: board.rowClueWidth + board.mark + 2 * board.markGap
-                        y: board.columnClueHeight + board.mark + 2 * board.markGap
-                    }
-
-                    // Column clue labels: each block on a line of its own, the lowest next to the grid.
-                    Repeater {
-                        id: columnLabels
-                        model: board.columns
-
-                        Item {
-                            required property int index
-                            property string text: "0"
-                            readonly property string stacked: screen.bridge.stacked_clue_text(text)
-                            readonly property int lines: stacked.split("\n").length
-                            objectName: "Column " + (index + 1)
-                            x: cells.x + cells.offset(index)
-                            width: board.pitch - 1
-                            height: board.columnClueHeight
-
-                            Text {
-                                x: -2
-                                width: parent.width + 4
-                                height: parent.height
-                                text: parent.stacked
-                                color: Theme.ink
-                                font.pixelSize: board.clueFont
-                                lineHeight: board.clueFont * board.lineFactor
-                                lineHeightMode: Text.FixedHeight
-                                horizontalAlignment: Text.AlignHCenter
-                                verticalAlignment: Text.AlignBottom
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: 5
-                            }
-
-                            TapHandler {
-                                onTapped: screen.bridge.focus_line(parent.objectName)
-                            }
-                        }
-                    }
-
-                    // Focus images 1 .. W, of the columns; the first column has the focus.
-                    Repeater {
-                        id: columnMarks
-                        model: board.columns
-
-                        Rectangle {
-                            required property int index
-                            objectName: "Image2 (" + (index + 1) + ")"
-                            x: cells.x + cells.offset(index) + 1
-                            y: board.columnClueHeight + board.markGap
-                            width: board.pitch - 3
-                            height: board.mark
-                            radius: Math.min(width, height) / 2
-                            color: index === 0 ? screen.bridge.focusedLineColor : screen.bridge.unfocusedLineColor
-                            onColorChanged: if (Qt.colorEqual(color, screen.bridge.focusedLineColor)) {
-                                board.reveal(columnLabels.itemAt(index), this)
-                            }
-
-                            TapHandler {
-                                onTapped: screen.bridge.focus_line(parent.objectName)
-                            }
-                        }
-                    }
-
-                    // Row clue labels: the clue as typed, ending next to the grid.
-                    Repeater {
-                        id: rowLabels
-                        model: board.rows
-
-                        Item {
-                            required property int index
-                            property string text: "0"
-                            readonly property real ems: board.emsOf(text)
-                            objectName: "Row " + (index + 1)
-                            y: cells.y + cells.offset(index)
-                            width: board.rowClueWidth
-                            height: board.pitch - 1
-
-                            Text {
-                                anchors.fill: parent
-                                anchors.rightMargin: 0.15 * board.clueFont
-                                text: parent.text
-                                color: Theme.ink
-                                font.pixelSize: board.clueFont
-                                horizontalAlignment: Text.AlignRight
-                                verticalAlignment: Text.AlignVCenter
-                                fontSizeMode: Text.HorizontalFit
-                                minimumPixelSize: 5
-                            }
-
-                            TapHandler {
-                                onTapped: screen.bridge.focus_line(parent.objectName)
-                            }
-                        }
-                    }
-
-                    // Focus images W + 1 .. W + H, of the rows.
-                    Repeater {
-                        model: board.rows
-
-                        Rectangle {
-                            required property int index
-                            objectName: "Image2 (" + (board.columns + index + 1) + ")"
-                            x: board.rowClueWidth + board.markGap
-                            y: cells.y + cells.offset(index) + 1
-                            width: board.mark
-                            height: board.pitch - 3
-                            radius: Math.min(width, height) / 2
-                            color: screen.bridge.unfocusedLineColor
-                            onColorChanged: if (Qt.colorEqual(color, screen.bridge.focusedLineColor)) {
-                                board.reveal(rowLabels.itemAt(index), this)
-                            }
-
-                            TapHandler {
-                                onTapped: screen.bridge.focus_line(parent.objectName)
-                            }
-                        }
-                    }
-                }
-            }
-
-            // Two fingers zoom about the point between them; the grid is laid out anew when they
-            // let go.
-            PinchHandler {
-                id: pinch
-                target: null
-                property real startZoom: 1
-                // The grid point first between the fingers, and where the fingers are now.
-                property point startPoint
-                property point at
-                onActiveChanged: {
-                    at = view.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
-                    if (active) {
-                        startZoom = board.zoom
-                        startPoint = board.gridPointAt(at.x, at.y)
-                    } else {
-                        board.zoomAround(board.zoom * board.liveScale, at.x, at.y, startPoint)
-                    }
-                }
-                onUpdated: {
-                    at = view.mapFromItem(null, centroid.scenePosition.x, centroid.scenePosition.y)
-                    board.previewZoomAround(startZoom * activeScale, at.x, at.y, startPoint)
-                }
-            }
-
-            // Ctrl and the wheel zoom about the pointer, as in a browser.
-            WheelHandler {
-                target: null
-                acceptedModifiers: Qt.ControlModifier
-                onWheel: (event) => {
-                    const at = view.mapFromItem(board, point.position.x, point.position.y)
-                    board.zoomAround(board.zoom * (event.angleDelta.y > 0 ? 1.25 : 0.8), at.x, at.y)
-                }
-            }
+            columns: screen.gridWidth
+            rows: screen.gridHeight
+            u: screen.u
+            focusedColor: screen.bridge.focusedLineColor
+            unfocusedColor: screen.bridge.unfocusedLineColor
+            onCellTapped: (name) => screen.pressCell(name)
+            onLineTapped: (name) => screen.focusLine(name)
         }
 
         WarningLabel {
+            id: warning
             Layout.fillWidth: true
             Layout.bottomMargin: 4 * screen.u
             u: screen.u
@@ -450,61 +164,16 @@ ScreenPage {
 
             // 44 px on a 360 x 640 phone.
             readonly property real keySize: 56 * screen.u
+            // Where the board's figure leaves room below it (a 15 x 15 on a tall phone), the keys
+            // grow into it, up to half their height again.
+            readonly property real extra: board.spareBelow(column.sharedHeight - 4 * keySize - 3 * screen.gap, 4, keySize)
 
-            GridLayout {
-                columns: 4
-                rowSpacing: screen.gap
-                columnSpacing: screen.gap
-
-                Repeater {
-                    // Key code, label, object name, column and row on the keypad.
-                    model: [
-                        { code: 1, label: "1", name: "Key 1", column: 0, row: 0 },
-                        { code: 2, label: "2", name: "Key 2", column: 1, row: 0 },
-                        { code: 3, label: "3", name: "Key 3", column: 2, row: 0 },
-                        { code: 13, label: "◀", name: "Key previous", column: 3, row: 0 },
-                        { code: 4, label: "4", name: "Key 4", column: 0, row: 1 },
-                        { code: 5, label: "5", name: "Key 5", column: 1, row: 1 },
-                        { code: 6, label: "6", name: "Key 6", column: 2, row: 1 },
-                        { code: 12, label: "▶", name: "Key next", column: 3, row: 1 },
-                        { code: 7, label: "7", name: "Key 7", column: 0, row: 2 },
-                        { code: 8, label: "8", name: "Key 8", column: 1, row: 2 },
-                        { code: 9, label: "9", name: "Key 9", column: 2, row: 2 },
-                        { code: 11, label: "⌫", name: "Key delete", column: 3, row: 2 },
-                        { code: 10, label: ".", name: "Key dot", column: 0, row: 3 },
-                        { code: 0, label: "0", name: "Key 0", column: 1, row: 3 }
-                    ]
-
-                    AppButton {
-                        required property var modelData
-                        objectName: modelData.name
-                        text: modelData.label
-                        Layout.row: modelData.row
-                        Layout.column: modelData.column
-                        Layout.preferredWidth: bottomPanel.keySize
-                        Layout.preferredHeight: bottomPanel.keySize
-                        radius: 8 * screen.u
-                        fontSize: (modelData.code >= 11 ? 22 : 26) * screen.u
-                        face: modelData.code >= 11 ? "#e3e9f2" : Theme.keyFace
-                        border: Theme.keyBorder
-                        ink: Theme.ink
-                        onClicked: screen.bridge.Clic_clavier(modelData.code)
-                    }
-                }
-
-                AppButton {
-                    objectName: "Calculer"
-                    text: qsTr("Go")
-                    Layout.row: 3
-                    Layout.column: 2
-                    Layout.columnSpan: 2
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: bottomPanel.keySize
-                    radius: 8 * screen.u
-                    fontSize: 24 * screen.u
-                    font.bold: true
-                    onClicked: screen.bridge.Lancer_le_calcul()
-                }
+            Keypad {
+                u: screen.u
+                keySize: bottomPanel.keySize
+                keyHeight: bottomPanel.keySize + bottomPanel.extra / 4
+                gap: screen.gap
+                onPressed: (code) => screen.pressKey(code)
             }
 
             // Beyond line logic: a hint, why a cell is what it is, the whole picture (Cancel in its
@@ -515,87 +184,18 @@ ScreenPage {
                 Layout.fillHeight: true
                 spacing: screen.gap
 
-                RowLayout {
+                AssistBar {
                     Layout.fillWidth: true
-                    spacing: screen.gap
-
-                    AppButton {
-                        objectName: "Hint"
-                        text: qsTr("Hint")
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: bottomPanel.keySize
-                        radius: 8 * screen.u
-                        fontSize: 19 * screen.u
-                        face: Theme.surface
-                        ink: Theme.accent
-                        border: Theme.accent
-                        onClicked: screen.bridge.hint()
-                    }
-
-                    AppButton {
-                        objectName: "Why"
-                        text: qsTr("Why")
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: bottomPanel.keySize
-                        radius: 8 * screen.u
-                        fontSize: 19 * screen.u
-                        face: Theme.surface
-                        ink: Theme.accent
-                        border: Theme.accent
-                        onClicked: screen.bridge.toggle_why()
-                    }
-                }
-
-                // Finish (Cancel in its place while the search runs) beside the picture button,
-                // so that what Finish, Hint and Why say keeps the room below.
-                RowLayout {
-                    Layout.fillWidth: true
-                    // Set, or the halves' fillHeight would make the row take the printed grid's room.
+                    // Set, or the bar, a layout, would share the printed grid's room.
                     Layout.fillHeight: false
-                    Layout.preferredHeight: bottomPanel.keySize
-                    spacing: screen.gap
-
-                    // Equal halves: both grow from the same preferred width.
-                    Item {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.fillHeight: true
-
-                        AppButton {
-                            objectName: "Finish"
-                            text: qsTr("Finish")
-                            anchors.fill: parent
-                            radius: 8 * screen.u
-                            fontSize: 16 * screen.u
-                            font.bold: true
-                            onClicked: screen.bridge.finish()
-                        }
-
-                        AppButton {
-                            objectName: "Cancel"
-                            text: qsTr("Cancel")
-                            anchors.fill: parent
-                            visible: false
-                            radius: 8 * screen.u
-                            fontSize: 16 * screen.u
-                            face: Theme.danger
-                            onClicked: screen.bridge.cancel_search()
-                        }
-                    }
-
-                    AppButton {
-                        objectName: "Export"
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.fillHeight: true
-                        text: qsTr("Picture")
-                        radius: 8 * screen.u
-                        fontSize: 16 * screen.u
-                        face: Theme.surface
-                        ink: Theme.accent
-                        border: Theme.accent
-                        onClicked: screen.bridge.export_picture()
-                    }
+                    u: screen.u
+                    keySize: bottomPanel.keySize
+                    gap: screen.gap
+                    onHintClicked: screen.bridge.hint()
+                    onWhyClicked: screen.bridge.toggle_why()
+                    onFinishClicked: screen.bridge.finish()
+                    onCancelClicked: screen.bridge.cancel_search()
+                    onPictureClicked: screen.bridge.export_picture()
                 }
 
                 // The printed grid, and over it, while they have one, what Finish, Hint and Why
@@ -638,79 +238,32 @@ ScreenPage {
         }
     }
 
-    // The erase question over the whole screen, which the screen shows on Erase; nothing under
-    // it can be pressed while it is shown.
-    Item {
+    // The strip of the picture the focused line was read from, where geometry.mjs's
+    // stripPlacement puts it: in the focus bar beside the clue, or over the board's top left corner.
+    ReadStrip {
+        id: readStrip
+        objectName: "Read strip"
+        z: 5
+        u: screen.u
+        readonly property var placed: Geometry.stripPlacement(
+            { width: implicitWidth, height: implicitHeight },
+            { rowClueWidth: board.rowClueWidth, columnClueHeight: board.columnClueHeight, height: board.height },
+            { width: focusBar.width, height: focusBar.height }, 2 * margin, screen.u)
+        readonly property bool inCorner: placed.inCorner
+        x: column.x + (inCorner ? board.x + board.inset : focusBar.x + focusBar.width - width - 2 * screen.u)
+        y: column.y + (inCorner ? board.y + board.inset : focusBar.y + 2 * screen.u)
+        width: placed.width
+        height: placed.height
+    }
+
+    // The erase question over the whole screen, which the screen shows on Erase.
+    EraseQuestion {
         id: eraseQuestion
-        objectName: "Erase question"
         anchors.fill: parent
         z: 10
-
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.AllButtons
-            onWheel: (wheel) => { wheel.accepted = true }
-        }
-
-        Rectangle {
-            anchors.fill: parent
-            color: Theme.scrim
-        }
-
-        Rectangle {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 4 * screen.margin, 400 * screen.u)
-            height: question.implicitHeight + 32 * screen.u
-            radius: 12 * screen.u
-            color: Theme.surface
-            border.color: Theme.panelBorder
-
-            ColumnLayout {
-                id: question
-                anchors.fill: parent
-                anchors.margins: 16 * screen.u
-                spacing: 16 * screen.u
-
-                Text {
-                    objectName: "Erase question text"
-                    Layout.fillWidth: true
-                    Layout.minimumHeight: 24 * screen.u
-                    text: ""
-                    color: Theme.ink
-                    font.pixelSize: 19 * screen.u
-                    wrapMode: Text.WordWrap
-                    horizontalAlignment: Text.AlignHCenter
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 12 * screen.u
-
-                    AppButton {
-                        objectName: "Erase no"
-                        text: qsTr("Keep")
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 56 * screen.u
-                        radius: 8 * screen.u
-                        fontSize: 19 * screen.u
-                        face: Theme.surface
-                        ink: Theme.accent
-                        border: Theme.accent
-                        onClicked: screen.bridge.cancel_erase()
-                    }
-
-                    AppButton {
-                        objectName: "Erase yes"
-                        text: qsTr("Erase")
-                        Layout.fillWidth: true
-                        Layout.preferredHeight: 56 * screen.u
-                        radius: 8 * screen.u
-                        fontSize: 19 * screen.u
-                        face: Theme.danger
-                        onClicked: screen.bridge.Effacer_sauvergarde()
-                    }
-                }
-            }
-        }
+        u: screen.u
+        margin: screen.margin
+        onKeepClicked: screen.bridge.cancel_erase()
+        onEraseClicked: screen.bridge.Effacer_sauvergarde()
     }
 }

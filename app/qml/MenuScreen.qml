@@ -1,5 +1,6 @@
 // The main menu: the solver screens of the four usual sizes, the size choice for every other
 // grid, the tutorial, rating the app (off where there is no store page) and quitting.
+pragma ComponentBehavior: Bound
 import QtQuick
 import Nonogram
 
@@ -7,6 +8,16 @@ ScreenPage {
     id: screen
 
     required property MenuBridge bridge
+
+    // The solver screen of a square of the size table. Typed, so that qmllint checks the calls.
+    function openSquare(size: int) {
+        switch (size) {
+        case 8: screen.bridge.X8(); break
+        case 10: screen.bridge.X10(); break
+        case 12: screen.bridge.X12(); break
+        case 15: screen.bridge.X15(); break
+        }
+    }
 
     Column {
         id: content
@@ -79,14 +90,7 @@ ScreenPage {
                     radius: 14 * screen.u
                     fontSize: 30 * screen.u
                     font.bold: true
-                    onClicked: {
-                        switch (modelData.size) {
-                        case 8: screen.bridge.X8(); break
-                        case 10: screen.bridge.X10(); break
-                        case 12: screen.bridge.X12(); break
-                        case 15: screen.bridge.X15(); break
-                        }
-                    }
+                    onClicked: screen.openSquare(modelData.size)
                 }
             }
         }

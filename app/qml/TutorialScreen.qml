@@ -1,8 +1,10 @@
 // The tutorial: a 15 x 15 grid whose clues are typed into text fields, with guidance for one solve.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Nonogram
+import "geometry.mjs" as Geometry
 
 ScreenPage {
     id: screen
@@ -35,56 +37,56 @@ ScreenPage {
             onMenuClicked: screen.bridge.Afficher_Menu_principal()
         }
 
-        // The guidance until the grid is solved, then the colour key in its place; the room
-        // stays the same when the screen hides the one and shows the other. It is the room the
-        // step-1 guidance takes at about its full font, so that it stays readable on a small
-        // phone; the clue fields below scroll in what is left.
+        // The guidance until the grid is solved, then the colour key in its place, each in a box
+        // as high as its text at a readable font, up to its share of the screen (geometry.mjs);
+        // a longer text scrolls there, with a scroll bar that shows it does. The clue fields below scroll in
+        // what is left.
         Item {
+            id: guidance
             Layout.fillWidth: true
             Layout.topMargin: screen.gap
-            Layout.preferredHeight: 180 * screen.u
+            Layout.preferredHeight: Math.min(Geometry.guidanceShare * screen.height,
+                                             (stepBox.visible ? stepBox.needed : keyBox.needed) + 2 * guidance.padding)
+
+            // 12 px at least, 15 px at the default size.
+            readonly property real fontSize: Math.max(12, 15 * screen.u)
+            readonly property real padding: 10 * screen.u
 
             Rectangle {
+                id: stepBox
                 objectName: "Step1"
+                readonly property real needed: stepText.implicitTextHeight
                 anchors.fill: parent
                 radius: 8 * screen.u
                 color: Theme.surface
                 border.color: Theme.accent
 
-                // Written by the screen.
-                Text {
-                    objectName: "Texte_step"
+                GuidanceText {
+                    id: stepText
+                    // Written by the screen.
+                    textName: "Texte_step"
                     anchors.fill: parent
-                    anchors.margins: 10 * screen.u
-                    text: ""
-                    color: Theme.ink
-                    font.pixelSize: 15 * screen.u
-                    wrapMode: Text.WordWrap
-                    fontSizeMode: Text.Fit
-                    minimumPixelSize: 7
-                    verticalAlignment: Text.AlignTop
+                    anchors.margins: guidance.padding
+                    fontSize: guidance.fontSize
                 }
             }
 
             // What the colours mean, shown with its text by the screen after the solve.
             Rectangle {
+                id: keyBox
                 objectName: "Colour key"
-                property alias text: colourKey.text
+                property alias text: keyText.text
+                readonly property real needed: keyText.implicitTextHeight
                 anchors.fill: parent
                 radius: 8 * screen.u
                 color: Theme.surface
                 border.color: Theme.panelBorder
 
-                Text {
-                    id: colourKey
+                GuidanceText {
+                    id: keyText
                     anchors.fill: parent
-                    anchors.margins: 12 * screen.u
-                    text: ""
-                    color: Theme.ink
-                    font.pixelSize: 15 * screen.u
-                    wrapMode: Text.WordWrap
-                    fontSizeMode: Text.Fit
-                    minimumPixelSize: 7
+                    anchors.margins: guidance.padding
+                    fontSize: guidance.fontSize
                 }
             }
         }
@@ -165,7 +167,7 @@ ScreenPage {
                             Text {
                                 text: group.modelData.heading
                                 color: Theme.muted
-                                font.pixelSize: 15 * screen.u
+                                font.pixelSize: Math.round(15 * screen.u)
                                 font.bold: true
                             }
 
@@ -182,7 +184,7 @@ ScreenPage {
                                         height: field.height
                                         text: group.modelData.label + " " + (entry.index + 1)
                                         color: Theme.ink
-                                        font.pixelSize: 15 * screen.u
+                                        font.pixelSize: Math.round(15 * screen.u)
                                         verticalAlignment: Text.AlignVCenter
                                     }
 
@@ -192,7 +194,7 @@ ScreenPage {
                                         width: group.width - 52 * screen.u - entry.spacing
                                         // 44 px on a 360 x 640 phone.
                                         height: 56 * screen.u
-                                        font.pixelSize: 18 * screen.u
+                                        font.pixelSize: Math.round(18 * screen.u)
                                         font.family: Theme.monospace
                                         placeholderText: "0"
                                         inputMethodHints: Qt.ImhPreferNumbers | Qt.ImhNoPredictiveText

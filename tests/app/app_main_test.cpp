@@ -109,15 +109,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NoDisplayCase>& row) { return std::string(row.param.name); });
 
 // Xvfb's display number on the pipe it is told to write it to; -1 when it did not start. Without
-// -noreset, Xvfb resets when its last client leaves, and refuses connections while it does: the
-// app's display check connects and leaves just before Qt connects.
-int start_xvfb(QProcess& xvfb) {
-    xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                                        QStringLiteral("tcp"), QStringLiteral("-noreset")});
+// -noreset (`resets`), Xvfb resets when its last client leaves, and refuses connections while it
+// does.
+int start_xvfb(QProcess& xvfb, bool resets = false) {
+    QStringList arguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                          QStringLiteral("tcp")};
+    if (!resets) arguments.append(QStringLiteral("-noreset"));
+    xvfb.start(QStringLiteral("Xvfb"), arguments);
     if (!xvfb.waitForStarted(5000) || !xvfb.waitForReadyRead(10000)) return -1;
     bool ok = false;
     const int number = xvfb.readLine().trimmed().toInt(&ok);
     return ok ? number : -1;
+}
+
+// The environment of the app on the X server at `display`.
+QProcessEnvironment on_x_display(int display, const QTemporaryDir& folder) {
+    QProcessEnvironment environment = without_display();
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));  // Xvfb may lack GLX
+    // Under LeakSanitizer: libdbus, which the X11 plugin loads, leaves a buffer at exit.
+    QFile suppressions(folder.filePath(QStringLiteral("lsan.supp")));
+    if (suppressions.open(QIODevice::WriteOnly)) suppressions.write("leak:libdbus-1.so\n");
+    suppressions.close();
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions.fileName());
+    return environment;
 }
 
 TEST(AppMain, AnXServerThatAnswersIsUsed) {
@@ -125,23 +141,31 @@ TEST(AppMain, AnXServerThatAnswersIsUsed) {
     const int display = start_xvfb(xvfb);
     if (display < 0) GTEST_SKIP() << "no Xvfb to serve a display";
     SettingsFile settings;
-    QProcessEnvironment environment = without_display();
-    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":%1").arg(display));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));  // Xvfb may lack GLX
-    // Under LeakSanitizer: libdbus, which the X11 plugin loads, leaves a buffer at exit.
     QTemporaryDir folder;
-    QFile suppressions(folder.filePath(QStringLiteral("lsan.supp")));
-    ASSERT_TRUE(suppressions.open(QIODevice::WriteOnly));
-    suppressions.write("leak:libdbus-1.so\n");
-    suppressions.close();
-    environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=") + suppressions.fileName());
     const AppRun run = run_app({QStringLiteral("--settings"), settings.path(), QStringLiteral("--measure-start")},
-                               environment);
+                               on_x_display(display, folder));
     xvfb.terminate();
     xvfb.waitForFinished(5000);
     EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith(QLatin1String("first frame after "))) << run.out.toStdString();
+}
+
+// An X server with no other client resets as each run leaves it, and the display check was its
+// last client just before Qt connected: launches aborted with "could not connect to display".
+TEST(AppMain, AnXServerThatResetsWhenItsLastClientLeavesTakesEveryLaunch) {
+    QProcess xvfb;
+    const int display = start_xvfb(xvfb, true);
+    if (display < 0) GTEST_SKIP() << "no Xvfb to serve a display";
+    SettingsFile settings;
+    QTemporaryDir folder;
+    const QProcessEnvironment environment = on_x_display(display, folder);
+    for (int launch = 0; launch < 12; ++launch) {
+        const AppRun run =
+            run_app({QStringLiteral("--settings"), settings.path(), QStringLiteral("--measure-start")}, environment);
+        EXPECT_EQ(run.exit_code, 0) << "launch " << launch << ": " << run.err.toStdString();
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished(5000);
 }
 
 TEST(AppMain, ScreenshotWritesTheFirstShownScreenWithoutADisplay) {

@@ -1,6 +1,7 @@
 // Import and picture through the real QML: a puzzle file chosen in the size choice's file
-// dialog or pasted from the clipboard opens its grid with every clue, and the keypad screen's
-// picture button writes a PNG of the painted grid into the pictures folder.
+// dialog or pasted from the clipboard opens its grid with every clue, anything but a regular
+// file in the dialog's path is refused without waiting on it, and the keypad screen's picture
+// button writes a PNG of the painted grid into the pictures folder.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -11,30 +12,22 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include <ostream>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "app_harness.h"
 #include "app_puzzles.h"
 #include "engine/puzzle_file.h"
+#include "qt_leaks.h"
+#include "screens/messages.h"
+#include "special_files.h"
 
 namespace nonogram::app::testing {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// While one lives, what this thread allocates is never reported as leaked.
-struct LeaksOfQtIgnored {
-    LeaksOfQtIgnored() { __lsan_disable(); }
-    ~LeaksOfQtIgnored() { __lsan_enable(); }
-    LeaksOfQtIgnored(const LeaksOfQtIgnored&) = delete;
-    LeaksOfQtIgnored& operator=(const LeaksOfQtIgnored&) = delete;
-};
-#else
-struct LeaksOfQtIgnored {
-    LeaksOfQtIgnored() {}  // NOLINT(modernize-use-equals-default): a const guard needs a constructor
-};
-#endif
 
 // The dialog's choice and its Open: the dialog's own list of files is Qt's, so the test gives
 // the choice and signals the acceptance as the dialog does.
@@ -97,7 +90,7 @@ TEST_F(ImportExport, AFileChosenInTheDialogOpensItsGridWithEveryClue) {
     ASSERT_TRUE(choose_in_dialog(*app, empty));
     EXPECT_EQ(app->screen_name(), QStringLiteral("Size_choice"));
     EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")).toStdString(),
-              std::get<ParseError>(parse_puzzle("", SizeRule::AnySize)).message());
+              screens::not_a_puzzle_message(std::get<ParseError>(parse_puzzle("", SizeRule::AnySize))));
     ASSERT_TRUE(choose_in_dialog(*app, file));
     ASSERT_TRUE(wait_until([&] { return app->screen_name() == QStringLiteral("Niveau_X25x10"); }))
         << app->text(QStringLiteral("Texte_avertissement")).toStdString();
@@ -116,7 +109,8 @@ TEST_F(ImportExport, APastedPuzzleOpensItsGridAndABadOneSaysWhyAndStays) {
     EXPECT_EQ(app->screen_name(), QStringLiteral("Size_choice"));
     const ParseOutcome parsed = parse_puzzle(clipboard->text().toStdString(), SizeRule::AnySize);
     ASSERT_TRUE(std::holds_alternative<ParseError>(parsed));
-    EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")).toStdString(), std::get<ParseError>(parsed).message())
+    EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")).toStdString(),
+              screens::not_a_puzzle_message(std::get<ParseError>(parsed)))
         << "the reader's own message";
 
     clipboard->setText(QString::fromUtf8(non_text_of(arrow_8)));
@@ -126,6 +120,114 @@ TEST_F(ImportExport, APastedPuzzleOpensItsGridAndABadOneSaysWhyAndStays) {
     ASSERT_TRUE(app->click(QStringLiteral("Calculer")));
     EXPECT_EQ(app->painted_codes(8), joined(arrow_8));
 }
+
+// Things other than a regular puzzle file at the path a user types into the dialog, each made in
+// `folder`; the path, or empty when this machine does not let the test make one.
+struct UnusualFileCase {
+    const char* name;
+    QString (*make)(const QTemporaryDir& folder);
+    std::string_view reason;  ///< what the warning says after "The puzzle could not be read: "
+};
+
+void PrintTo(const UnusualFileCase& c, std::ostream* out) { *out << c.name; }
+
+QString fifo(const QTemporaryDir& folder) { return make_fifo(folder, QStringLiteral("puzzle.non")); }
+
+QString link_to_a_fifo(const QTemporaryDir& folder) {
+    return make_link(folder, QStringLiteral("link.non"), fifo(folder));
+}
+
+// A copy of /dev/zero: endless bytes, which a read bounded by the size alone would take 1 MiB of.
+QString device_node(const QTemporaryDir& folder) { return make_device_node(folder, QStringLiteral("zero.non"), 1, 5); }
+
+QString unix_socket(const QTemporaryDir& folder) { return make_unix_socket(folder, QStringLiteral("socket.non")); }
+
+QString folder_named_like_a_puzzle(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("folder.non"));
+    return QDir().mkdir(path) ? path : QString();
+}
+
+QString larger_than_an_import_reads(const QTemporaryDir& folder) {
+    const QString path = folder.filePath(QStringLiteral("large.non"));
+    QByteArray text = "width 5\nheight 5\n";
+    text.append(QByteArray((1 << 20) + 1, '#'));
+    return write_bytes(path, text) ? path : QString();
+}
+
+// A writer for the FIFO at a path, waiting in open(2) until a reader opens it: a reader that
+// opens the FIFO to wait for data is let through at once and reads an empty text, so that an
+// import that would hang shows the reader's message for an empty text instead. Gone with the
+// object; a FIFO never opened is opened here, so that the writer ends either way.
+class FifoWriter {
+public:
+    explicit FifoWriter(const QString& path) : name_(QFile::encodeName(path)) {
+        struct stat node {};
+        if (::stat(name_.constData(), &node) != 0 || !S_ISFIFO(node.st_mode)) return;
+        writer_ = std::thread([name = name_] {
+            const int end = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+            if (end >= 0) ::close(end);
+        });
+    }
+    ~FifoWriter() {
+        if (!writer_.joinable()) return;
+        // Held open until the writer is done: its open then returns, whenever it comes.
+        const int reader = ::open(name_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        writer_.join();
+        if (reader >= 0) ::close(reader);
+    }
+    FifoWriter(const FifoWriter&) = delete;
+    FifoWriter& operator=(const FifoWriter&) = delete;
+
+private:
+    QByteArray name_;
+    std::thread writer_;
+};
+
+class ImportOfAnUnusualFile : public ImportExport, public ::testing::WithParamInterface<UnusualFileCase> {};
+
+// A file dialog lists no FIFO, but its path field takes one: the import must not wait in open(2)
+// for a writer that never comes, with the window frozen, Cancel included.
+TEST_P(ImportOfAnUnusualFile, IsRefusedInOneLineWithoutWaitingAndChangesNothing) {
+    const UnusualFileCase& c = GetParam();
+    const QString path = c.make(pictures);
+    if (path.isEmpty()) GTEST_SKIP() << "cannot make one here";
+    struct stat before {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &before), 0);
+    start(QStringLiteral("Size_choice"));
+    const QString settings_before = settings.disk_text();
+    {
+        const FifoWriter writer(path);
+        ASSERT_TRUE(choose_in_dialog(*app, path));
+    }
+    EXPECT_EQ(app->screen_name(), QStringLiteral("Size_choice"));
+    EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")).toStdString(),
+              screens::unreadable_file_message(c.reason));
+    EXPECT_EQ(settings.disk_text(), settings_before) << "no clues kept, no size remembered";
+    struct stat after {};
+    ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << "what is at the path was replaced";
+
+    // The screen still answers: the next import goes through.
+    const QString sound = pictures.filePath(QStringLiteral("arrow.non"));
+    ASSERT_TRUE(write_bytes(sound, non_text_of(arrow_8)));
+    ASSERT_TRUE(choose_in_dialog(*app, sound));
+    ASSERT_TRUE(wait_until([&] { return app->screen_name() == QStringLiteral("Niveau_X8"); }))
+        << app->text(QStringLiteral("Texte_avertissement")).toStdString();
+    expect_clues_of(arrow_8);
+    ASSERT_TRUE(app->click(QStringLiteral("Calculer")));
+    EXPECT_EQ(app->painted_codes(8), joined(arrow_8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialog, ImportOfAnUnusualFile,
+    ::testing::Values(UnusualFileCase{"Fifo", fifo, "it is not a regular file (a FIFO)"},
+                      UnusualFileCase{"Link_to_a_fifo", link_to_a_fifo, "it is not a regular file (a FIFO)"},
+                      UnusualFileCase{"Device_node", device_node, "it is not a regular file (a character device)"},
+                      UnusualFileCase{"Socket", unix_socket, "it is not a regular file (a socket)"},
+                      UnusualFileCase{"Folder", folder_named_like_a_puzzle, "it is a folder"},
+                      UnusualFileCase{"Larger_than_an_import_reads", larger_than_an_import_reads,
+                                      "it is larger than 1 MiB, more than any puzzle of the app"}),
+    [](const ::testing::TestParamInfo<UnusualFileCase>& row) { return std::string(row.param.name); });
 
 TEST_F(ImportExport, ThePictureButtonWritesThePaintedGridIntoThePicturesFolder) {
     QSettings(settings.path(), QSettings::IniFormat)
@@ -137,8 +239,9 @@ TEST_F(ImportExport, ThePictureButtonWritesThePaintedGridIntoThePicturesFolder) 
     ASSERT_TRUE(app->click(QStringLiteral("Export")));
     const QString path =
         QDir(pictures.filePath(QStringLiteral("Pictures"))).filePath(QStringLiteral("nonogram-6x4.png"));
-    EXPECT_EQ(app->text(QStringLiteral("Texte_avertissement")),
-              QStringLiteral("Picture saved as ") + QDir::toNativeSeparators(path));
+    EXPECT_EQ(
+        app->text(QStringLiteral("Explanation")).toStdString(),
+        screens::picture_offered_message(screens::FileOffer::Written, QDir::toNativeSeparators(path).toStdString()));
 
     const QImage image(path);
     ASSERT_FALSE(image.isNull()) << "Qt reads the PNG";

@@ -72,14 +72,30 @@ TEST(KeypadAssist, FinishOnSeveralPicturesOutlinesTheCellsThatDiffer) {
     const std::vector<std::string> sail{"1110000", "1100000", "1000000", "0000000", "0000100", "0000010"};
     SettingsFile settings;
     prepare(settings, QStringLiteral("7x6"), sail);
-    AppHarness app(settings.path(), QStringLiteral("Niveau_X7x6"));
-    ASSERT_TRUE(app.started());
-    ASSERT_TRUE(app.click(QStringLiteral("Finish")));
-    ASSERT_TRUE(wait_until([&] { return app.text(QStringLiteral("Explanation")) == q(screens::multiple_message); }));
-    for (const int cell : {32, 33, 39, 40}) {
-        EXPECT_EQ(outline(app, cell), qcolor(screens::differs_mark_color)) << cell;
+    std::string painted;
+    {
+        AppHarness app(settings.path(), QStringLiteral("Niveau_X7x6"));
+        ASSERT_TRUE(app.started());
+        ASSERT_TRUE(app.click(QStringLiteral("Finish")));
+        ASSERT_TRUE(
+            wait_until([&] { return app.text(QStringLiteral("Explanation")) == q(screens::multiple_message); }));
+        for (const int cell : {32, 33, 39, 40}) {
+            EXPECT_EQ(outline(app, cell), qcolor(screens::differs_mark_color)) << cell;
+        }
+        EXPECT_EQ(outline(app, 0).alpha(), 0) << "the staircase is the same in both";
+        painted = app.painted_codes(7, 6);
     }
-    EXPECT_EQ(outline(app, 0).alpha(), 0) << "the staircase is the same in both";
+
+    // The next start shows where the pictures differ as open, still outlined.
+    AppHarness again(settings.path(), QStringLiteral("Niveau_X7x6"));
+    ASSERT_TRUE(again.started());
+    std::string kept = painted;
+    for (const int cell : {32, 33, 39, 40}) kept[static_cast<std::size_t>(cell)] = '5';
+    EXPECT_EQ(again.painted_codes(7, 6), kept);
+    for (const int cell : {32, 33, 39, 40}) {
+        EXPECT_EQ(outline(again, cell), qcolor(screens::differs_mark_color)) << cell << " after a restart";
+    }
+    EXPECT_EQ(again.text(QStringLiteral("Explanation")), q(screens::multiple_message));
 }
 
 TEST(KeypadAssist, HintByClicksSettlesALineAndSaysWhy) {

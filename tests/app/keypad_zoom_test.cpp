@@ -1,7 +1,10 @@
 // The keypad screens of large grids on a small phone, through the real QML: the zoom buttons,
-// pinching and Ctrl with the wheel zoom the grid and its clues together, a drag scrolls them
-// together, the focused line scrolls into view, and the keypad stays where it is.
+// pinching and Ctrl with the wheel zoom the grid and its clues together, a drag scrolls the grid
+// under its clues (which stay at the board's edges), the focused line scrolls into view, and the
+// keypad stays where it is.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <QPointingDevice>
 #include <QQuickItem>
@@ -32,9 +35,12 @@ protected:
         }
         return !app->enabled("Zoom in");
     }
+    // Not cut by the board's view: to a hundredth of a pixel, as the scene maps a scrolled item in
+    // single precision.
     bool whole(const char* name) const {
         const QQuickItem* item = app->item(QString::fromLatin1(name));
-        return rect(name).size() == QSizeF(item->width(), item->height());
+        const QSizeF shown = rect(name).size();
+        return std::abs(shown.width() - item->width()) < 0.01 && std::abs(shown.height() - item->height()) < 0.01;
     }
 
     SettingsFile settings;
@@ -87,7 +93,7 @@ TEST_F(Zoom, TheFocusedLineScrollsIntoView) {
     EXPECT_TRUE(whole("Row 28"));
 }
 
-TEST_F(Zoom, ADragScrollsTheGridAndItsCluesTogether) {
+TEST_F(Zoom, ADragScrollsTheGridUnderItsClues) {
     open("Niveau_X30x20");
     ASSERT_TRUE(zoom_in_fully());
     const QRectF key = rect("Key 0");
@@ -104,14 +110,22 @@ TEST_F(Zoom, ADragScrollsTheGridAndItsCluesTogether) {
         QTest::mouseMove(window, start - QPoint(8 * step, 8 * step), 10);
     }
     QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start - QPoint(80, 80), 10);
-    ASSERT_TRUE(wait_until([&] { return scene_rect("Column 4") != label; }));
+    ASSERT_TRUE(wait_until([&] { return scene_rect("Image1 (3)") != cell; }));
 
-    const QPointF moved = scene_rect("Column 4").topLeft() - label.topLeft();
+    // The grid moves under its clues, which follow it along their lines and stay at the board's
+    // top and left edges.
+    const QPointF moved = scene_rect("Image1 (3)").topLeft() - cell.topLeft();
     EXPECT_LT(moved.x(), -20.0);
     EXPECT_LT(moved.y(), -20.0);
-    EXPECT_EQ(scene_rect("Image1 (3)").topLeft() - cell.topLeft(), moved) << "column clues move with the grid";
-    EXPECT_EQ(scene_rect("Row 2").topLeft() - row_label.topLeft(), moved) << "row clues move with the grid";
-    EXPECT_EQ(scene_rect("Image1 (30)").topLeft() - row_cell.topLeft(), moved);
+    // To a hundredth of a pixel: a scroll is drawn in fractions.
+    const auto near = [](QPointF a, QPointF b) {
+        return std::abs(a.x() - b.x()) < 0.01 && std::abs(a.y() - b.y()) < 0.01;
+    };
+    EXPECT_TRUE(near(scene_rect("Image1 (30)").topLeft() - row_cell.topLeft(), moved));
+    EXPECT_TRUE(near(scene_rect("Column 4").topLeft() - label.topLeft(), QPointF(moved.x(), 0)))
+        << "column clues follow across";
+    EXPECT_TRUE(near(scene_rect("Row 2").topLeft() - row_label.topLeft(), QPointF(0, moved.y())))
+        << "row clues follow down";
     EXPECT_EQ(rect("Key 0"), key);
 }
 

@@ -1,7 +1,8 @@
-// The typed objects the layouts call: each layout calls only operations its own bridge has, a
-// call of one that the shown screen lacks is a warning that names both, a layout that calls a
-// method its bridge does not have is an error the tests see, and the keypad layout takes its
-// focus colours from the screens.
+// The typed objects the layouts call: each bridge has one method per row of its layout's
+// operations in the screens' table and runs that row, each layout calls only operations its own
+// bridge has, a call of one that the shown screen lacks is a warning that names both, a layout
+// that calls a method its bridge does not have is an error the tests see, and the keypad layout
+// takes its focus colours from the screens.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,12 +13,15 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "app_harness.h"
 #include "screens/keypad_screen.h"
 #include "screens/layout_names.h"
+#include "screens/screen_operations.h"
 
 namespace nonogram::app::testing {
 namespace {
@@ -60,6 +64,116 @@ INSTANTIATE_TEST_SUITE_P(Layouts, LayoutCalls,
                          [](const ::testing::TestParamInfo<LayoutCase>& row) {
                              return QString::fromLatin1(row.param.file).section(QLatin1Char('.'), 0, 0).toStdString();
                          });
+
+struct BridgeCase {
+    const char* name;
+    screens::LayoutKind kind;
+    const QMetaObject* bridge;
+    std::function<QObject&(AppSession&)> of_session;
+    const char* other_screen;  // a screen of another kind of layout
+};
+
+void PrintTo(const BridgeCase& c, std::ostream* out) { *out << c.name; }
+
+// The bridge methods that are no row of their own: what the front end reads before it runs a row
+// (a key event, a file, the clipboard), with the row each runs.
+const std::map<std::string, std::string> front_end_methods{
+    {"press_key(int,int,QString)", "press_key"},
+    {"import_file(QUrl)", "import_unreadable"},  // of a file that is not there
+    {"paste_puzzle()", "import_puzzle"},
+    {"read_picture_file(QUrl)", "read_picture"},
+};
+
+// The signature a row's bridge method has: a number is an int, a text a QString.
+std::string signature_of(const screens::OperationRow& row) {
+    switch (row.argument) {
+        case screens::ArgumentKind::None: return std::string(row.name) + "()";
+        case screens::ArgumentKind::Number: return std::string(row.name) + "(int)";
+        case screens::ArgumentKind::Text: return std::string(row.name) + "(QString)";
+    }
+    return {};
+}
+
+// Calls a bridge method with an argument of each of its parameters.
+bool invoke(QObject& bridge, const QMetaMethod& method) {
+    const QUrl missing_file = QUrl::fromLocalFile(QStringLiteral("/nonexistent/puzzle.non"));
+    const QString text = QStringLiteral("Row 1");
+    const QString signature = QString::fromLatin1(method.methodSignature());
+    if (signature == QLatin1String("press_key(int,int,QString)")) {
+        return method.invoke(&bridge, Qt::DirectConnection, Q_ARG(int, Qt::Key_1), Q_ARG(int, 0), Q_ARG(QString, "1"));
+    }
+    if (method.parameterCount() == 0) return method.invoke(&bridge, Qt::DirectConnection);
+    switch (method.parameterType(0)) {
+        case QMetaType::Int: return method.invoke(&bridge, Qt::DirectConnection, Q_ARG(int, 1));
+        case QMetaType::QString: return method.invoke(&bridge, Qt::DirectConnection, Q_ARG(QString, text));
+        case QMetaType::QUrl: return method.invoke(&bridge, Qt::DirectConnection, Q_ARG(QUrl, missing_file));
+        default: return false;
+    }
+}
+
+class BridgeRows : public ::testing::TestWithParam<BridgeCase> {};
+
+// Through the meta-object, as QML sees the bridge: every row of the layout's table has its typed
+// method, and every method is a row or one of the front end's own.
+TEST_P(BridgeRows, EveryRowOfItsLayoutIsAMethodAndEveryMethodARow) {
+    const QMetaObject& bridge = *GetParam().bridge;
+    std::map<std::string, bool> methods;  // signature -> is a row
+    for (int i = bridge.methodOffset(); i < bridge.methodCount(); ++i) {
+        if (bridge.method(i).methodType() == QMetaMethod::Method)
+            methods[bridge.method(i).methodSignature().toStdString()] = false;
+    }
+    for (const screens::OperationRow& row : screens::operation_rows(GetParam().kind)) {
+        const std::string signature = signature_of(row);
+        bool reached = methods.count(signature) != 0;
+        for (const auto& [method, runs] : front_end_methods)
+            reached = reached || (runs == row.name && methods.count(method) != 0);
+        EXPECT_TRUE(reached) << bridge.className() << " has no method " << signature;
+        if (methods.count(signature) != 0) methods[signature] = true;
+    }
+    for (const auto& [signature, is_row] : methods) {
+        EXPECT_TRUE(is_row || front_end_methods.count(signature) != 0)
+            << bridge.className() << "::" << signature << " is no operation of its layout";
+    }
+}
+
+// Each method runs the row of its own name (or the row its front-end part leads to): called on a
+// screen of another kind, the app's warning names that row.
+TEST_P(BridgeRows, EachMethodRunsItsOwnRow) {
+    const BridgeCase& c = GetParam();
+    SettingsFile settings;
+    finish_tutorial(settings);
+    AppHarness app(settings.path(), QString::fromLatin1(c.other_screen));
+    ASSERT_TRUE(app.started());
+    QObject& bridge = c.of_session(app.session());
+    const QMetaObject& meta = *bridge.metaObject();
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() != QMetaMethod::Method) continue;
+        const std::string signature = method.methodSignature().toStdString();
+        const auto own = front_end_methods.find(signature);
+        const std::string row = own != front_end_methods.end() ? own->second : method.name().toStdString();
+        ExpectedAppWarnings warnings;
+        ASSERT_TRUE(invoke(bridge, method)) << signature;
+        ASSERT_EQ(warnings.lines().size(), 1) << signature;
+        EXPECT_EQ(warnings.lines().front().toStdString(),
+                  "the screen \"" + std::string(c.other_screen) + "\" has no operation " + row)
+            << signature;
+    }
+    EXPECT_EQ(app.screen_name(), c.other_screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BridgeRows,
+    ::testing::Values(
+        BridgeCase{"Menu", screens::LayoutKind::Menu, &MenuBridge::staticMetaObject,
+                   [](AppSession& session) -> QObject& { return session.menu_bridge(); }, "Niveau_X8"},
+        BridgeCase{"Keypad", screens::LayoutKind::Keypad, &KeypadBridge::staticMetaObject,
+                   [](AppSession& session) -> QObject& { return session.keypad_bridge(); }, "Menu_principal"},
+        BridgeCase{"Tutorial", screens::LayoutKind::Tutorial, &TutorialBridge::staticMetaObject,
+                   [](AppSession& session) -> QObject& { return session.tutorial_bridge(); }, "Menu_principal"},
+        BridgeCase{"SizeChoice", screens::LayoutKind::SizeChoice, &SizeChoiceBridge::staticMetaObject,
+                   [](AppSession& session) -> QObject& { return session.size_choice_bridge(); }, "Menu_principal"}),
+    [](const ::testing::TestParamInfo<BridgeCase>& row) { return std::string(row.param.name); });
 
 struct WrongScreenCase {
     const char* name;

@@ -15,15 +15,13 @@
 #include <algorithm>
 #include <ostream>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "app/ini_settings.h"
 #include "app_harness.h"
 #include "app_puzzles.h"
+#include "special_files.h"
 
 namespace nonogram::app::testing {
 namespace {
@@ -267,35 +265,15 @@ struct NodeCase {
 
 void PrintTo(const NodeCase& c, std::ostream* out) { *out << c.name; }
 
-QString fifo(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("fifo.ini"));
-    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0 ? path : QString();
-}
+QString fifo(const QTemporaryDir& folder) { return make_fifo(folder, QStringLiteral("fifo.ini")); }
 
 // A copy of /dev/null: the node the app would replace, were it run as root on the real one.
-QString device_node(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("null"));
-    return ::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0644, makedev(1, 3)) == 0 ? path : QString();
-}
+QString device_node(const QTemporaryDir& folder) { return make_device_node(folder, QStringLiteral("null"), 1, 3); }
 
-QString unix_socket(const QTemporaryDir& folder) {
-    const QString path = folder.filePath(QStringLiteral("socket.ini"));
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.size() >= static_cast<qsizetype>(sizeof address.sun_path)) return {};
-    std::copy(name.begin(), name.end(), address.sun_path);
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    if (socket < 0) return {};
-    const bool bound = ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(socket);  // the socket file stays
-    return bound ? path : QString();
-}
+QString unix_socket(const QTemporaryDir& folder) { return make_unix_socket(folder, QStringLiteral("socket.ini")); }
 
 QString link_to(const QTemporaryDir& folder, const QString& target) {
-    if (target.isEmpty()) return {};
-    const QString path = folder.filePath(QStringLiteral("settings.ini"));
-    return QFile::link(target, path) ? path : QString();
+    return make_link(folder, QStringLiteral("settings.ini"), target);
 }
 
 QString link_to_a_fifo(const QTemporaryDir& folder) { return link_to(folder, fifo(folder)); }

@@ -3,10 +3,12 @@
 // names that JSON must escape, the options --batch takes, and the progress on a terminal.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -70,6 +72,16 @@ std::string without_seconds(const std::string& err) {
     const std::size_t unit = err.find(" s with ");
     if (in == std::string::npos || unit == std::string::npos || unit < in) return err;
     return err.substr(0, in + 12) + "T" + err.substr(unit);
+}
+
+std::string hex_of(const std::string& text) {
+    std::string hex;
+    for (char c : text) {
+        constexpr char digits[] = "0123456789abcdef";
+        hex += digits[static_cast<unsigned char>(c) >> 4U];
+        hex += digits[static_cast<unsigned char>(c) & 0xFU];
+    }
+    return hex;
 }
 
 // A file in the folder: a path relative to it, and its text.
@@ -170,6 +182,22 @@ INSTANTIATE_TEST_SUITE_P(
                    exit_input_error,
                    "nonogram-solve: 1 puzzle checked in T s with 2 jobs: 1 unique, 0 multiple, 0 none, 0 timeout; "
                    "1 solved by line logic alone; 5 errors"},
+        // A folder reached again by another way is walked once; each other way is a line that
+        // names the first, and no error, since every puzzle of it was checked. A loop stays one.
+        FolderCase{"Repeats",
+                   [](const fs::path& dir) {
+                       put(dir, "a/p.non", unique_by_lines);
+                       fs::create_directory_symlink("a", dir / "b");
+                       put(dir, "c/readme.txt", "");
+                       fs::create_directory_symlink("../a", dir / "c/d");
+                       fs::create_directory_symlink("..", dir / "c/up");
+                   },
+                   {replaced(line_solved_2x3, "a.non", "a/p.non"), R"({"file":"{dir}/b","repeat_of":"{dir}/a"})",
+                    R"({"file":"{dir}/c/d","repeat_of":"{dir}/a"})",
+                    R"({"file":"{dir}/c/up","error":"a symbolic link loop: this is the folder {dir} again"})"},
+                   exit_input_error,
+                   "nonogram-solve: 1 puzzle checked in T s with 2 jobs: 1 unique, 0 multiple, 0 none, 0 timeout; "
+                   "1 solved by line logic alone; 1 error; 2 repeated folders"},
         FolderCase{"Empty",
                    [](const fs::path& dir) { put(dir, "sub/readme.txt", "not a puzzle"); },
                    {},
@@ -207,6 +235,85 @@ TEST(Batch, FolderThatCannotBeOpenedIsAnErrorLine) {
               (std::vector<std::string>{
                   replaced(line_solved_2x3, "{dir}", folder.str()),
                   R"({"file":")" + folder.str() + R"(/closed","error":"cannot read the folder: Permission denied"})"}));
+    EXPECT_EQ(run.status, exit_input_error);
+}
+
+// Sixteen levels of pairs of links to the next level: walked every way, the one puzzle at the
+// bottom would be checked 65,536 times. Each folder is walked once: one puzzle line, and one line
+// for the second link of each level, naming the path it was walked by.
+TEST(Batch, FolderReachedManyWaysIsWalkedOnce) {
+    const TempFolder folder;
+    constexpr int levels = 16;
+    for (int k = 0; k < levels; ++k) {
+        const fs::path level = folder.path() / ("f" + std::to_string(k));
+        fs::create_directory(level);
+        fs::create_directory_symlink("../f" + std::to_string(k + 1), level / "x");
+        fs::create_directory_symlink("../f" + std::to_string(k + 1), level / "y");
+    }
+    put(folder.path(), "f" + std::to_string(levels) + "/p.non", unique_by_lines);
+    const std::string top = folder / "f0";
+    const CommandRun run = run_command({"--batch", top});
+    std::vector<std::string> expected;
+    std::string all_x = top;
+    for (int k = 0; k < levels; ++k) all_x += "/x";
+    expected.push_back(replaced(line_solved_2x3, "{dir}/a.non", all_x + "/p.non"));
+    for (int k = levels - 1; k >= 0; --k) {
+        const std::string above = all_x.substr(0, top.size() + 2 * static_cast<std::size_t>(k));
+        expected.push_back(R"({"file":")" + above + R"(/y","repeat_of":")" + above + R"(/x"})");
+    }
+    EXPECT_EQ(output_lines(run.out), expected);
+    EXPECT_EQ(run.status, exit_solved);
+    EXPECT_TRUE(run.err.ends_with("; 0 errors; 16 repeated folders\n")) << run.err;
+}
+
+// The path a repeat names is valid JSON too, with its bytes when it is not UTF-8.
+TEST(Batch, RepeatOfAFolderNotNamedInUtf8) {
+    const TempFolder folder;
+    put(folder.path(), "caf\xE9/a.non", unique_by_lines);
+    fs::create_directory_symlink("caf\xE9", folder.path() / "link");
+    const CommandRun run = run_command({"--batch", folder.str()});
+    const std::string dir = folder.str();
+    EXPECT_EQ(output_lines(run.out),
+              (std::vector<std::string>{replaced(line_solved_2x3, R"("file":"{dir}/a.non")",
+                                                 R"("file":")" + dir + R"(/caf\ufffd/a.non","file_hex":")" +
+                                                     hex_of(dir + "/caf\xE9/a.non") + '"'),
+                                        R"({"file":")" + dir + R"(/link","repeat_of":")" + dir +
+                                            R"(/caf\ufffd","repeat_of_hex":")" + hex_of(dir + "/caf\xE9") + R"("})"}));
+    EXPECT_EQ(run.status, exit_solved);
+}
+
+// Folders named "a" nested `levels` deep in `folder`, the last holding the file `name` with `text`.
+// Made by descriptors, one level at a time, since the path outgrows what the system resolves.
+void nest(const fs::path& folder, int levels, const std::string& name, const std::string& text) {
+    int at = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int k = 0; k < levels && at >= 0; ++k) {
+        ::mkdirat(at, "a", 0755);
+        const int next = ::openat(at, "a", O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+    }
+    ASSERT_GE(at, 0) << "cannot nest folders in " << folder;
+    const int file = ::openat(at, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::close(at);
+    ASSERT_GE(file, 0);
+    EXPECT_EQ(::write(file, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    ::close(file);
+}
+
+// A puzzle nested past the longest path the system resolves (PATH_MAX, with its closing null): the
+// folder whose path first outgrows it is an error line, and the walk goes on beside it.
+TEST(Batch, FolderNestedPastTheLongestPathIsAnErrorLine) {
+    const TempFolder folder;
+    nest(folder.path(), 2100, "x.non", unique_by_lines);
+    put(folder.path(), "b.non", unique_by_lines);
+    std::string deepest = folder.str();
+    while (deepest.size() + 1 <= PATH_MAX) deepest += "/a";
+    const CommandRun run = run_command({"--batch", folder.str()});
+    std::vector<std::string> lines = output_lines(run.out);
+    for (std::string& line : lines) line = replaced(line, deepest, "{deepest}");
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{R"({"file":"{deepest}","error":"cannot read: File name too long"})",
+                                        replaced(replaced(line_solved_2x3, "a.non", "b.non"), "{dir}", folder.str())}));
     EXPECT_EQ(run.status, exit_input_error);
 }
 
@@ -295,16 +402,6 @@ TEST(Batch, TimeLimitHoldsForEachPuzzle) {
     }
     EXPECT_EQ(without_milliseconds(lines[2]),
               replaced(replaced(line_solved_2x3, "a.non", "c.non"), "{dir}", folder.str()));
-}
-
-std::string hex_of(const std::string& text) {
-    std::string hex;
-    for (char c : text) {
-        constexpr char digits[] = "0123456789abcdef";
-        hex += digits[static_cast<unsigned char>(c) >> 4U];
-        hex += digits[static_cast<unsigned char>(c) & 0xFU];
-    }
-    return hex;
 }
 
 // A line feed and a quote in a name are escaped; a name that is not UTF-8 comes with its bytes.

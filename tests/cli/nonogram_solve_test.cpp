@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -305,11 +308,19 @@ TEST_F(NonogramSolve, BatchToAFullDiskStops) {
     EXPECT_EQ(run.err, "nonogram-solve: cannot write to standard output: No space left on device\n");
 }
 
-// Starts `binary` with `arguments` from `scratch`, standard output to scratch/stdout.txt, waits
-// until a whole line has gone out and kills it with SIGKILL. Waiting for output rather than a
-// fixed time keeps the kill in the middle of the batch however fast the machine is. The status
-// is -1 when the process ended before the kill (or never wrote a line within a minute).
-Process run_killed_after_first_line(const TempFolder& scratch, const std::vector<std::string>& arguments) {
+// What a child does between fork and exec, with async-signal-safe calls only; false when it cannot,
+// and the child then exits with the status `setup_failed` instead of running the program.
+using ChildSetup = std::function<bool()>;
+constexpr int setup_failed = 125;
+
+// How a child's standard output file is opened: emptied first, or appended to.
+enum class OutputOpen { Truncate, Append };
+
+// Starts nonogram-solve with `arguments` from `scratch`, standard input /dev/null, standard output
+// to scratch/stdout.txt and standard error to scratch/stderr.txt, after `setup` if given. Returns
+// the child's process id, or -1 when it cannot be started.
+pid_t start_child(const TempFolder& scratch, const std::vector<std::string>& arguments, const ChildSetup& setup = {},
+                  OutputOpen output = OutputOpen::Truncate) {
     const std::string out_path = scratch / "stdout.txt";
     const std::string err_path = scratch / "stderr.txt";
     std::vector<std::string> argv_text{built_binary};
@@ -317,18 +328,47 @@ Process run_killed_after_first_line(const TempFolder& scratch, const std::vector
     std::vector<char*> argv;
     for (std::string& argument : argv_text) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    const int out_flags = O_WRONLY | O_CREAT | (output == OutputOpen::Append ? O_APPEND : O_TRUNC);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int in = ::open("/dev/null", O_RDONLY);
-        const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = ::open(out_path.c_str(), out_flags, 0644);
+        const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
             ::chdir(scratch.path().c_str()) != 0) {
             ::_exit(126);
         }
+        if (setup && !setup()) ::_exit(setup_failed);
         ::execv(built_binary.c_str(), argv.data());
         ::_exit(127);
     }
+    return pid;
+}
+
+// Waits for the child `pid` to end: its exit status (-1 when it did not exit normally) and the
+// two files its output went to.
+Process wait_child(const TempFolder& scratch, pid_t pid) {
+    int raw = 0;
+    if (pid < 0 || ::waitpid(pid, &raw, 0) != pid) return Process{-1, "", "no child"};
+    const int status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return Process{status, read_text(scratch / "stdout.txt"), read_text(scratch / "stderr.txt")};
+}
+
+// Permissions that modes bind: as root, those of the user nobody (65534); anyone else keeps their own.
+bool as_ordinary_user() {
+    if (::geteuid() != 0) return true;
+    constexpr uid_t nobody = 65534;
+    return ::setgroups(0, nullptr) == 0 && ::setgid(nobody) == 0 && ::setuid(nobody) == 0;
+}
+
+// Starts nonogram-solve with `arguments` from `scratch`, waits until a whole line has gone out and
+// kills it with SIGKILL. Waiting for output rather than a fixed time keeps the kill in the middle
+// of the batch however fast the machine is. The status is -1 when the process ended before the
+// kill (or never wrote a line within a minute).
+Process run_killed_after_first_line(const TempFolder& scratch, const std::vector<std::string>& arguments) {
+    const std::string out_path = scratch / "stdout.txt";
+    const std::string err_path = scratch / "stderr.txt";
+    const pid_t pid = start_child(scratch, arguments);
     if (pid < 0) return Process{-1, "", "fork failed"};
     bool killed = false;
     for (int waited_ms = 0; waited_ms < 60'000; ++waited_ms) {
@@ -375,6 +415,92 @@ TEST_F(NonogramSolve, BatchKilledLeavesWholeLines) {
         EXPECT_TRUE(line.ends_with(",\"ms\":T}")) << line;
     }
 }
+
+// A folder that can be listed but not searched (mode 0644), walked as an ordinary user: every
+// entry in it is an error line, a folder and a link as much as a puzzle's file, since none can be
+// looked into, and the exit status says so.
+TEST_F(NonogramSolve, BatchOfAFolderThatCannotBeSearched) {
+    const TempFolder puzzles;
+    const std::string puzzle = "width 1\nheight 1\nrows\n1\ncolumns\n1\n";
+    write_text(puzzles / "a.non", puzzle);
+    fs::create_directories(puzzles.path() / "shut/sub");
+    write_text(puzzles / "shut/b.non", puzzle);
+    write_text(puzzles / "shut/sub/c.non", puzzle);
+    fs::create_symlink("../a.non", puzzles.path() / "shut/link");
+    constexpr fs::perms listed_only =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(puzzles.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(puzzles.path() / "shut", listed_only);
+    const Process run =
+        wait_child(scratch_, start_child(scratch_, {"--batch", "--jobs", "2", puzzles.str()}, as_ordinary_user));
+    fs::permissions(puzzles.path() / "shut", fs::perms::owner_all);
+    if (run.status == setup_failed) GTEST_SKIP() << "cannot run as an ordinary user";
+    const std::string dir = puzzles.str();
+    const std::string denied = R"(","error":"cannot read: Permission denied"})";
+    EXPECT_EQ(output_lines(run.out),
+              (std::vector<std::string>{
+                  R"({"file":")" + dir +
+                      R"(/a.non","width":1,"height":1,"verdict":"unique","line_solved":true,)"
+                      R"("difficulty":"line","line_passes":1,"open_after_lines":0,"search_cells":0,)"
+                      R"("ms":T})",
+                  R"({"file":")" + dir + "/shut/b.non" + denied, R"({"file":")" + dir + "/shut/link" + denied,
+                  R"({"file":")" + dir + "/shut/sub" + denied}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.ends_with("; 1 solved by line logic alone; 3 errors\n")) << run.err;
+}
+
+// How a batch's standard output file is opened, and what it held before.
+struct CutShortCase {
+    std::string name;
+    OutputOpen output;
+    std::string before;
+};
+
+void PrintTo(const CutShortCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchCutShort : public ::testing::TestWithParam<CutShortCase> {
+protected:
+    TempFolder scratch_;
+};
+
+// A batch into a regular file whose size limit falls in the middle of a line: the write there
+// fails (EFBIG, SIGXFSZ ignored, as a full disk gives ENOSPC), the batch stops with one line on
+// standard error, and the file is left at its last whole line, after what it held before.
+TEST_P(BatchCutShort, LeavesTheFileAtItsLastWholeLine) {
+    const CutShortCase& c = GetParam();
+    const TempFolder puzzles;
+    for (int k = 10; k < 50; ++k) {
+        write_text(puzzles / (std::to_string(k) + ".non"), "width 2\nheight 2\nrows\n1\n1\ncolumns\n1\n1\n");
+    }
+    const std::vector<std::string> arguments{"--batch", "--jobs", "2", puzzles.str()};
+    const Process whole = wait_child(scratch_, start_child(scratch_, arguments));
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::vector<std::string> lines = output_lines(whole.out);
+    ASSERT_EQ(lines.size(), 40U);
+    // Sixty bytes into the fourth line: each line is over 100 bytes, its "ms" a few digits.
+    std::size_t three_lines = 0;
+    for (int k = 0; k < 3; ++k) three_lines = whole.out.find('\n', three_lines) + 1;
+    const auto limit = static_cast<rlim_t>(c.before.size() + three_lines + 60);
+
+    write_text(scratch_ / "stdout.txt", c.before);
+    const ChildSetup limited = [limit] {
+        const rlimit size{limit, limit};
+        return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &size) == 0;
+    };
+    const Process cut = wait_child(scratch_, start_child(scratch_, arguments, limited, c.output));
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.err, "nonogram-solve: cannot write to standard output: File too large\n");
+    ASSERT_TRUE(cut.out.starts_with(c.before)) << cut.out;
+    EXPECT_EQ(output_lines(cut.out.substr(c.before.size())),
+              std::vector<std::string>(lines.begin(), lines.begin() + 3));
+    EXPECT_TRUE(cut.out.ends_with('\n')) << "a line cut short: " << cut.out.substr(cut.out.rfind('\n') + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, BatchCutShort,
+                         ::testing::Values(CutShortCase{"Emptied", OutputOpen::Truncate, ""},
+                                           CutShortCase{"AppendedTo", OutputOpen::Append, "an earlier line\n"}),
+                         [](const ::testing::TestParamInfo<CutShortCase>& case_info) { return case_info.param.name; });
 
 TEST_F(NonogramSolve, HelpExitsZero) {
     const Process run = run_binary(scratch_, {"--help"});

@@ -95,7 +95,14 @@ TEST_F(PictureCommand, PrintsThePuzzleReadAsANonText) {
     const ParseOutcome truth = parse_puzzle(read_text(scratch / "puzzle.non"), SizeRule::AnySize);
     ASSERT_TRUE(std::holds_alternative<Puzzle>(printed)) << run.out;
     ASSERT_TRUE(std::holds_alternative<Puzzle>(truth));
-    EXPECT_EQ(puzzle_text(std::get<Puzzle>(printed)), puzzle_text(std::get<Puzzle>(truth)));
+    // The clues, not the lines of the files they stand on.
+    const auto blocks = [](const std::vector<PuzzleClue>& clues) {
+        std::vector<std::vector<std::int32_t>> lengths;
+        for (const PuzzleClue& clue : clues) lengths.push_back(clue.blocks);
+        return lengths;
+    };
+    EXPECT_EQ(blocks(std::get<Puzzle>(printed).rows), blocks(std::get<Puzzle>(truth).rows));
+    EXPECT_EQ(blocks(std::get<Puzzle>(printed).columns), blocks(std::get<Puzzle>(truth).columns));
 }
 
 TEST_F(PictureCommand, SolvesThePuzzleReadInAMode) {
@@ -111,8 +118,8 @@ TEST_F(PictureCommand, NamesEachUncertainLineOnStandardErrorAndKeepsTheStatus) {
     nonogram::Puzzle puzzle;
     puzzle.width = 3;
     puzzle.height = 2;
-    puzzle.rows = {{{3}, 0}, {{1}, 0}};
-    puzzle.columns = {{{2}, 0}, {{1}, 0}, {{1}, 0}};
+    puzzle.rows = {{{3}, 0, {}}, {{1}, 0, {}}};
+    puzzle.columns = {{{2}, 0, {}}, {{1}, 0, {}}, {{1}, 0, {}}};
     const PictureServices services{
         [&] { return std::make_unique<FixedDecoder>(nonogram::testing::blob_puzzle_picture(puzzle)); },
         []() -> std::variant<std::unique_ptr<reading::Recognizer>, std::string> {

@@ -113,55 +113,78 @@ TEST_P(SolveCommandError, WritesOneLineAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SolveCommandError,
     ::testing::Values(
-        ErrorCase{"NoPuzzle", {}, "nonogram-solve: no puzzle given: name a .non file, or - for standard input (see --help)"},
-        ErrorCase{"OnlyOptions", {"--picture", "--stats"},
+        ErrorCase{
+            "NoPuzzle", {}, "nonogram-solve: no puzzle given: name a .non file, or - for standard input (see --help)"},
+        ErrorCase{"OnlyOptions",
+                  {"--picture", "--stats"},
                   "nonogram-solve: no puzzle given: name a .non file, or - for standard input (see --help)"},
         ErrorCase{"UnknownOption", {"--fast", "x.non"}, "nonogram-solve: unknown option '--fast' (see --help)"},
-        ErrorCase{"TwoPuzzles", {"a.non", "b.non"},
+        ErrorCase{"TwoPuzzles",
+                  {"a.non", "b.non"},
                   "nonogram-solve: one puzzle at a time: both 'a.non' and 'b.non' given (--batch checks many)"},
-        ErrorCase{"BatchWithoutPuzzles", {"--batch", "--jobs", "2"},
+        ErrorCase{"BatchWithoutPuzzles",
+                  {"--batch", "--jobs", "2"},
                   "nonogram-solve: no puzzles given: name .non files or folders of them (see --help)"},
-        ErrorCase{"BatchWithAMode", {"--batch", "--unique", "x.non"},
-                  "nonogram-solve: --batch checks every puzzle in one way: it takes --jobs and --timeout only"},
-        ErrorCase{"BatchWithAssets", {"--assets", "a", "--batch", "x.non"},
-                  "nonogram-solve: --batch checks every puzzle in one way: it takes --jobs and --timeout only"},
-        ErrorCase{"BatchFromStandardInput", {"--batch", "x.non", "-"},
+        ErrorCase{
+            "BatchWithAMode",
+            {"--batch", "--unique", "x.non"},
+            "nonogram-solve: --batch checks every puzzle in one way: it takes --jobs, --timeout and --format only"},
+        ErrorCase{
+            "BatchWithAssets",
+            {"--assets", "a", "--batch", "x.non"},
+            "nonogram-solve: --batch checks every puzzle in one way: it takes --jobs, --timeout and --format only"},
+        ErrorCase{"BatchFromStandardInput",
+                  {"--batch", "x.non", "-"},
                   "nonogram-solve: --batch reads files and folders, not standard input"},
         ErrorCase{"JobsWithoutBatch", {"--jobs", "2", "x.non"}, "nonogram-solve: --jobs goes with --batch"},
-        ErrorCase{"JobsZero", {"--batch", "--jobs=0", "x.non"},
+        ErrorCase{"JobsZero",
+                  {"--batch", "--jobs=0", "x.non"},
                   "nonogram-solve: --jobs needs a whole number from 1 to 1024, not '0'"},
-        ErrorCase{"JobsTooMany", {"--batch", "--jobs", "1025", "x.non"},
+        ErrorCase{"JobsTooMany",
+                  {"--batch", "--jobs", "1025", "x.non"},
                   "nonogram-solve: --jobs needs a whole number from 1 to 1024, not '1025'"},
-        ErrorCase{"JobsNotANumber", {"--batch", "--jobs", "2x", "x.non"},
+        ErrorCase{"JobsNotANumber",
+                  {"--batch", "--jobs", "2x", "x.non"},
                   "nonogram-solve: --jobs needs a whole number from 1 to 1024, not '2x'"},
-        ErrorCase{"JobsWithoutValue", {"--batch", "x.non", "--jobs"}, "nonogram-solve: --jobs needs a number of puzzles"},
+        ErrorCase{
+            "JobsWithoutValue", {"--batch", "x.non", "--jobs"}, "nonogram-solve: --jobs needs a number of puzzles"},
         ErrorCase{"JobsTwice", {"--batch", "--jobs", "1", "--jobs=2", "x.non"}, "nonogram-solve: --jobs given twice"},
         ErrorCase{"AssetsWithoutFolder", {"x.non", "--assets"}, "nonogram-solve: --assets needs a folder"},
         ErrorCase{"AssetsEmpty", {"--assets=", "x.non"}, "nonogram-solve: --assets needs a folder"},
         ErrorCase{"AssetsTwice", {"--assets", "a", "--assets=b", "x.non"}, "nonogram-solve: --assets given twice"},
-        ErrorCase{"MissingFile", {"{folder}/none.non"},
+        ErrorCase{"MissingFile",
+                  {"{folder}/none.non"},
                   "nonogram-solve: cannot read {folder}/none.non: No such file or directory"},
         ErrorCase{"Directory", {"{folder}"}, "nonogram-solve: cannot read {folder}: Is a directory"},
-        ErrorCase{"MissingAssetsFolder", {"--assets", "{folder}/none", NONOGRAM_TEST_DATA_DIR "/arrow_8.non"},
-                  "nonogram-solve: no assets folder at {folder}/none (build the combination files, or give --assets DIR)"},
-        ErrorCase{"MalformedPuzzle", {NONOGRAM_TEST_DATA_DIR "/malformed_bad_number_8.non"},
+        ErrorCase{
+            "MissingAssetsFolder",
+            {"--assets", "{folder}/none", NONOGRAM_TEST_DATA_DIR "/arrow_8.non"},
+            "nonogram-solve: no assets folder at {folder}/none (build the combination files, or give --assets DIR)"},
+        ErrorCase{"MalformedPuzzle",
+                  {NONOGRAM_TEST_DATA_DIR "/malformed_bad_number_8.non"},
                   NONOGRAM_TEST_DATA_DIR "/malformed_bad_number_8.non:15: '2;1' is not a block length (numbers "
-                                        "separated by commas or spaces)"},
+                                         "separated by commas or spaces)"},
         // "--" lets a puzzle be named like an option.
-        ErrorCase{"PathAfterDoubleDash", {"--", "{folder}/--picture"},
+        ErrorCase{"PathAfterDoubleDash",
+                  {"--", "{folder}/--picture"},
                   "nonogram-solve: cannot read {folder}/--picture: No such file or directory"},
         // Names that are not printable are quoted and escaped: the message stays one line, and
         // nothing of the name reaches the terminal as a control sequence.
-        ErrorCase{"LineFeedInPath", {"{folder}/a\nb.non"},
+        ErrorCase{"LineFeedInPath",
+                  {"{folder}/a\nb.non"},
                   "nonogram-solve: cannot read \"{folder}/a\\nb.non\": No such file or directory"},
-        ErrorCase{"EscapeInOption", {"--\x1b[31m", "x.non"}, "nonogram-solve: unknown option \"--\\x1b[31m\" (see --help)"},
-        ErrorCase{"LineFeedInSecondPuzzle", {"a.non", "b\n.non"},
+        ErrorCase{
+            "EscapeInOption", {"--\x1b[31m", "x.non"}, "nonogram-solve: unknown option \"--\\x1b[31m\" (see --help)"},
+        ErrorCase{"LineFeedInSecondPuzzle",
+                  {"a.non", "b\n.non"},
                   "nonogram-solve: one puzzle at a time: both 'a.non' and \"b\\n.non\" given (--batch checks "
                   "many)"},
-        ErrorCase{"EscapeInTimeout", {"--full", "--timeout=\x1b[2J", "x.non"},
+        ErrorCase{"EscapeInTimeout",
+                  {"--full", "--timeout=\x1b[2J", "x.non"},
                   "nonogram-solve: --timeout needs a number of seconds above 0 and at most 1000000, not "
                   "\"\\x1b[2J\""},
-        ErrorCase{"LineFeedInAssetsFolder", {"--assets", "{folder}/no\nne", NONOGRAM_TEST_DATA_DIR "/arrow_8.non"},
+        ErrorCase{"LineFeedInAssetsFolder",
+                  {"--assets", "{folder}/no\nne", NONOGRAM_TEST_DATA_DIR "/arrow_8.non"},
                   "nonogram-solve: no assets folder at \"{folder}/no\\nne\" (build the combination files, or give "
                   "--assets DIR)"}),
     [](const ::testing::TestParamInfo<ErrorCase>& case_info) { return case_info.param.name; });
@@ -170,7 +193,7 @@ TEST(SolveCommand, MalformedStandardInputIsNamedStdin) {
     const CommandRun result = run_command({"-"}, "width 8\nheight 8\nrows\n9\n");
     EXPECT_EQ(result.status, exit_input_error);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "<stdin>:3: 1 row clues under rows, the grid has 8 rows\n");
+    EXPECT_EQ(result.err, "<stdin>:3: 1 row clue under rows, the grid has 8 rows\n");
 }
 
 TEST(SolveCommand, MalformedPuzzleWithLineFeedInItsNameIsOneLine) {

@@ -11,6 +11,7 @@
 
 #include "complete/families.h"
 #include "complete/solver.h"
+#include "complete/trace_text.h"
 #include "complete_test_support.h"
 
 namespace nonogram::complete {
@@ -364,6 +365,22 @@ TEST(BuiltinSearch, ConflictBudgetEndsTheSearchAndSaysSo) {
     roomy.set_conflict_budget(unbounded.conflicts() + 1);
     EXPECT_EQ(roomy.next(solution), BuiltinSearch::Outcome::Solution);
     EXPECT_FALSE(roomy.over_budget());
+}
+
+// Probing at the root takes its share of the work, not a whole round at any cost: on a grid where
+// each probe fixes much of it (every line "1 1 ... 1": a round of about 1.3 million line solves
+// at 60 x 60, 358 a cell) the first solution comes after a part of a round.
+TEST(BuiltinSearch, ProbingKeepsToItsShare) {
+    constexpr std::int32_t side = 60;
+    const Clue ones(side / 2, 1);
+    const Puzzle puzzle = make_puzzle(std::vector<Clue>(side, ones), std::vector<Clue>(side, ones));
+    const Grid open = solve_by_lines(puzzle).grid;
+    ASSERT_GT(open.unknown_count(), 1024) << "the search probes only with this many open cells";
+    BuiltinSearch search(puzzle, open, {}, soon(), nullptr);
+    Grid solution;
+    ASSERT_EQ(search.next(solution), BuiltinSearch::Outcome::Solution);
+    EXPECT_TRUE(satisfies(puzzle, solution));
+    EXPECT_LT(search.line_solves(), 100 * open.unknown_count());
 }
 
 // A budget raised after it stopped the search lets it go on as if it had never stopped: the

@@ -3,6 +3,7 @@
 
 #include "complete/families.h"
 #include "complete/solver.h"
+#include "complete/trace_text.h"
 #include "complete_test_support.h"
 
 namespace nonogram::complete {

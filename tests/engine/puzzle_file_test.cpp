@@ -246,9 +246,7 @@ void PrintTo(const ClueTextCase& c, std::ostream* os) { *os << c.name; }
 
 class ClueText : public ::testing::TestWithParam<ClueTextCase> {};
 
-TEST_P(ClueText, JoinsBlocksWithDots) {
-    EXPECT_EQ(clue_text(PuzzleClue{GetParam().blocks, 1}), GetParam().text);
-}
+TEST_P(ClueText, JoinsBlocksWithDots) { EXPECT_EQ(clue_text(PuzzleClue{GetParam().blocks, 1, {}}), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(Clues, ClueText,
                          ::testing::Values(ClueTextCase{"Empty", {}, "0"}, ClueTextCase{"One", {7}, "7"},

@@ -247,8 +247,8 @@ TEST(GridFinder, BlobPictureTurnedAndInPerspectiveIsReadBack) {
     Puzzle puzzle;
     puzzle.width = 6;
     puzzle.height = 5;
-    puzzle.rows = {{{2, 1}, 0}, {{6}, 0}, {{1, 1}, 0}, {{3}, 0}, {{1, 2}, 0}};
-    puzzle.columns = {{{2}, 0}, {{3}, 0}, {{1, 2}, 0}, {{2, 1}, 0}, {{2, 1}, 0}, {{2, 1}, 0}};
+    puzzle.rows = {{{2, 1}, 0, {}}, {{6}, 0, {}}, {{1, 1}, 0, {}}, {{3}, 0, {}}, {{1, 2}, 0, {}}};
+    puzzle.columns = {{{2}, 0, {}}, {{3}, 0, {}}, {{1, 2}, 0, {}}, {{2, 1}, 0, {}}, {{2, 1}, 0, {}}, {{2, 1}, 0, {}}};
     const GreyImage flat = testing::blob_puzzle_picture(puzzle, {.pitch = 36, .digit_height = 24, .margin = 60});
     ReadingJob job(DecodedPicture{turned(flat, turn_and_perspective(flat, 6, 0.06)), 1});
     testing::BlobRecognizer recognizer;

@@ -15,6 +15,7 @@
 #include "fuzz/damaged_folder.h"
 #include "fuzz/surface_checks.h"
 #include "support/case_names.h"
+#include "support/temp_folder.h"
 
 namespace nonogram::fuzz {
 namespace {
@@ -25,15 +26,30 @@ enum class Surface {
     Keypad,
     KeypadAnySize,
     SavedResult,
+    SavedResultWrites,
     CombinationFile,
     AnySizePuzzle,
     DamagedAssets,
-    Picture
+    BatchTree,
+    PuzzleImport,
+    SearchTexts,
+    Picture,
+    PictureOutcome,
+    NonText,
+    WebpbnXml,
+    OlsakFile,
+    ClueLists,
+    PbmFile,
+    GameId
 };
 
-constexpr Surface every_surface[] = {Surface::PuzzleFile,    Surface::ClueText,      Surface::Keypad,
-                                     Surface::KeypadAnySize, Surface::SavedResult,   Surface::CombinationFile,
-                                     Surface::AnySizePuzzle, Surface::DamagedAssets, Surface::Picture};
+constexpr Surface every_surface[] = {Surface::PuzzleFile,      Surface::ClueText,      Surface::Keypad,
+                                     Surface::KeypadAnySize,   Surface::SavedResult,   Surface::SavedResultWrites,
+                                     Surface::CombinationFile, Surface::AnySizePuzzle, Surface::DamagedAssets,
+                                     Surface::BatchTree,       Surface::PuzzleImport,  Surface::SearchTexts,
+                                     Surface::Picture,         Surface::PictureOutcome,
+                                     Surface::NonText,         Surface::WebpbnXml,     Surface::OlsakFile,
+                                     Surface::ClueLists,       Surface::PbmFile,       Surface::GameId};
 
 const char* folder_of(Surface surface) {
     switch (surface) {
@@ -42,10 +58,21 @@ const char* folder_of(Surface surface) {
         case Surface::Keypad: return "keypad";
         case Surface::KeypadAnySize: return "keypad_any_size";
         case Surface::SavedResult: return "saved_result";
+        case Surface::SavedResultWrites: return "saved_result_writes";
         case Surface::CombinationFile: return "combination_file";
         case Surface::AnySizePuzzle: return "any_size_puzzle";
         case Surface::DamagedAssets: return "damaged_assets";
+        case Surface::BatchTree: return "batch_tree";
+        case Surface::PuzzleImport: return "puzzle_import";
+        case Surface::SearchTexts: return "search_texts";
         case Surface::Picture: return "picture";
+        case Surface::PictureOutcome: return "picture_outcome";
+        case Surface::NonText: return "non_text";
+        case Surface::WebpbnXml: return "webpbn_xml";
+        case Surface::OlsakFile: return "olsak_file";
+        case Surface::ClueLists: return "clue_lists";
+        case Surface::PbmFile: return "pbm_file";
+        case Surface::GameId: return "game_id";
     }
     return "";
 }
@@ -65,13 +92,27 @@ std::string check(Surface surface, const std::string& input) {
         case Surface::Keypad: return check_keypad_session(input, cached());
         case Surface::KeypadAnySize: return check_keypad_any_size_session(input, cached());
         case Surface::SavedResult: return check_saved_result(input, cached());
+        case Surface::SavedResultWrites: return check_saved_result_writes(input, cached());
         case Surface::CombinationFile: return check_combination_file(input, cached());
         case Surface::AnySizePuzzle: return check_any_size_puzzle(input);
         case Surface::DamagedAssets: {
             static DamagedFolder folder;
             return check_damaged_assets(input, cached(), folder);
         }
+        case Surface::BatchTree: return check_batch_tree(input);
+        case Surface::PuzzleImport: {
+            static const nonogram::testing::TempFolder scratch;
+            return check_puzzle_import(input, cached(), scratch.str());
+        }
+        case Surface::SearchTexts: return check_search_texts(input, cached());
         case Surface::Picture: return check_picture(input);
+        case Surface::PictureOutcome: return check_picture_outcome(input, cached());
+        case Surface::NonText: return check_puzzle_format(PuzzleFormat::Non, input);
+        case Surface::WebpbnXml: return check_puzzle_format(PuzzleFormat::WebpbnXml, input);
+        case Surface::OlsakFile: return check_puzzle_format(PuzzleFormat::Olsak, input);
+        case Surface::ClueLists: return check_clue_list(input);
+        case Surface::PbmFile: return check_puzzle_format(PuzzleFormat::Pbm, input);
+        case Surface::GameId: return check_puzzle_format(PuzzleFormat::GameId, input);
     }
     return "unknown surface";
 }

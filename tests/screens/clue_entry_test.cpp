@@ -237,6 +237,18 @@ INSTANTIATE_TEST_SUITE_P(Clues, Stacked,
                                            StackCase{"Empty", "", ""}),
                          [](const auto& test) { return std::string(test.param.name); });
 
+// The labels the front ends hand the stacked form to: those column_label_name writes, nothing else.
+TEST(ColumnLabelNames, AreTheNamesOfTheLabelsAboveTheGridAlone) {
+    for (const std::int32_t column : {1, 9, 10, 30, 2147483647}) {
+        EXPECT_TRUE(is_column_label_name(column_label_name(column))) << column;
+    }
+    for (const char* name :
+         {"Column 0", "Column 01", "Column ", "Column", "Column -1", "Column +1", "Column 1 ", "Column 1a",
+          "Column 12345678901", "column 1", "Row 1", "Colonne1", "Image2 (1)", "Texte_valeur_case"}) {
+        EXPECT_FALSE(is_column_label_name(name)) << name;
+    }
+}
+
 TEST(PastedText, ReadsSpacesBetweenNumbersAsSeparators) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"5 5", "5.5"},     {" 3, 1  2 ", "3.1.2"}, {"3 . 2", "3.2"},  {"3.", "3."},        {"4\t\t4", "4.4"},

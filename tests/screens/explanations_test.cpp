@@ -68,18 +68,19 @@ std::vector<SentenceCase> sentence_cases() {
     no_arrangement.line = LineRef{Axis::Row, 1};
     return {
         {"Filled_run", line_step({Axis::Row, 0}, {{{0, 4}, f}, {{0, 5}, f}, {{0, 6}, f}}),
-         "Row 1 (3 1 2): cells 5 to 7 are filled in every arrangement."},
+         "Row 1 (3.1.2): cells 5 to 7 are filled in every arrangement."},
         {"One_empty_cell", line_step({Axis::Column, 7}, {{{4, 7}, e}}),
          "Column 8 (2): cell 5 is empty in every arrangement."},
         {"Filled_and_empty", line_step({Axis::Row, 2}, {{{2, 8}, f}, {{2, 0}, e}, {{2, 2}, e}, {{2, 3}, e}, {{2, 6}, f}}),
-         "Row 3 (1 1): in every arrangement cells 7 and 9 are filled and cells 1, 3 and 4 are empty."},
+         "Row 3 (1.1): in every arrangement cells 7 and 9 are filled and cells 1, 3 and 4 are empty."},
         {"Runs_and_single_cells", line_step({Axis::Row, 0}, {{{0, 0}, f}, {{0, 4}, f}, {{0, 5}, f}, {{0, 8}, f}}),
-         "Row 1 (3 1 2): cells 1, 5, 6 and 9 are filled in every arrangement."},
+         "Row 1 (3.1.2): cells 1, 5, 6 and 9 are filled in every arrangement."},
         {"Probe_contradiction", contradiction,
-         "If r4c7 were filled, column 9 (1 1) would have no arrangement, so it is empty."},
-        {"Probe_agreement", agreement, "Whether r2c2 is filled or empty, r3c2 and r3c3 are filled and r1c2 is empty."},
+         "If the cell at row 4, column 7 were filled, column 9 (1.1) would have no arrangement, so it is empty."},
+        {"Probe_agreement", agreement, "Whether the cell at row 2, column 2 is filled or empty, the cells at row 3, column 2 and row 3, column 3 "
+         "are filled and the cell at row 1, column 2 is empty."},
         {"Count", count,
-         "Columns 1, 3, 5, ... hold 9 filled cells, which leaves row 4 (3 1) the fewest it can put on them: cell 3 "
+         "Columns 1, 3, 5, ... hold 9 filled cells, which leaves row 4 (3.1) the fewest it can put on them: cell 3 "
          "is filled and cells 2 and 4 are empty."},
         {"Count_mismatch", mismatch, "The rows cannot put the 11 filled cells of all columns on them."},
         {"No_arrangement", no_arrangement, "Row 2 (0) has no arrangement with the cells shown."},
@@ -106,9 +107,10 @@ TEST(ClashingLines, NameRowsThenColumns) {
 }
 
 TEST(Labels, NameCellsAndLinesOneBased) {
-    EXPECT_EQ(cell_label(CellRef{3, 6}), "r4c7");
-    EXPECT_EQ(line_label(LineRef{Axis::Row, 0}, puzzle_9()), "Row 1 (3 1 2)");
-    EXPECT_EQ(line_label(LineRef{Axis::Column, 8}, puzzle_9()), "Column 9 (1 1)");
+    EXPECT_EQ(cell_label(CellRef{3, 6}), "row 4, column 7");
+    EXPECT_EQ(cell_phrase(CellRef{3, 6}), "the cell at row 4, column 7");
+    EXPECT_EQ(line_label(LineRef{Axis::Row, 0}, puzzle_9()), "Row 1 (3.1.2)");
+    EXPECT_EQ(line_label(LineRef{Axis::Column, 8}, puzzle_9()), "Column 9 (1.1)");
     EXPECT_EQ(line_label(LineRef{Axis::Row, 1}, puzzle_9()), "Row 2 (0)");
     EXPECT_EQ(line_label(LineRef{Axis::Row, 40}, puzzle_9()), "Row 41 (0)") << "a line outside the grid";
 }

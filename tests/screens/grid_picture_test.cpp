@@ -82,7 +82,7 @@ TEST_F(GridPicture, AfterGoThePictureIsThePaintedGrid) {
     ASSERT_EQ(cell_colors(8, 8), joined(house_8));
     system.offer_answer = {FileOffer::Written, "/home/a/Pictures/nonogram-8.png"};
     expect_painted_grid(exported(size), size);
-    EXPECT_EQ(text("Texte_avertissement"), "Picture saved as /home/a/Pictures/nonogram-8.png");
+    EXPECT_EQ(text("Explanation"), "Picture saved as /home/a/Pictures/nonogram-8.png");
 }
 
 struct SavedCase {
@@ -116,17 +116,17 @@ TEST_F(GridPicture, NothingToPictureBeforeAnyResult) {
     open("Niveau_X20");
     press([&] { keypad().export_picture(); });
     EXPECT_TRUE(system.offered.empty());
-    EXPECT_EQ(text("Texte_avertissement"), picture_needs_result_message);
+    EXPECT_EQ(text("Explanation"), picture_needs_result_message);
 
     // A damaged saved result shorter than the grid paints part of it: no picture of that either.
     settings.set_text("Saugarde_X20", "0101");
     open("Niveau_X20");
     press([&] { keypad().export_picture(); });
     EXPECT_TRUE(system.offered.empty());
-    EXPECT_EQ(text("Texte_avertissement"), picture_needs_result_message);
+    EXPECT_EQ(text("Explanation"), picture_needs_result_message);
 }
 
-TEST_F(GridPicture, TheWarningSaysWhereThePictureWent) {
+TEST_F(GridPicture, ThePanelSaysWhereThePictureWentUntilTheNextOperationAnswers) {
     settings.set_text("Saugarde_X5x3", std::string(15, '1'));
     open("Niveau_X5x3");
     const struct {
@@ -141,8 +141,29 @@ TEST_F(GridPicture, TheWarningSaysWhereThePictureWent) {
     for (const auto& c : cases) {
         system.offer_answer = {c.how, c.detail};
         press([&] { keypad().export_picture(); });
-        EXPECT_EQ(text("Texte_avertissement"), c.message);
+        EXPECT_EQ(text("Explanation"), c.message);
     }
+    // Go answers where the picture's sentence stood: it does not stay beside Go's result.
+    type_picture({"11111", "11111", "11111"});
+    press([&] { keypad().Lancer_le_calcul(); });
+    EXPECT_EQ(text("Explanation"), "");
+    EXPECT_EQ(text("Texte_avertissement"), "");
+}
+
+TEST(ShortenedPath, KeepsTheFileNameWholeAndDropsFoldersFromTheStart) {
+    const struct {
+        const char* path;
+        const char* shown;
+    } cases[] = {
+        {"/home/a/Pictures/nonogram-8.png", "/home/a/Pictures/nonogram-8.png"},
+        {"/home/someone-with-a-long-name/Pictures/nonogram-20x30-2.png", "\u2026/Pictures/nonogram-20x30-2.png"},
+        {"/a/very/deep/folder/of/folders/that/goes/on/nonogram-20x30-12.png",
+         "\u2026/folders/that/goes/on/nonogram-20x30-12.png"},
+        {"/home/a/nonogram-with-a-file-name-longer-than-any-line-shows-30x30.png",
+         "\u2026/nonogram-with-a-file-name-longer-than-any-line-shows-30x30.png"},
+        {"C:\\Users\\someone-with-a-long-name\\Pictures\\nonogram-20x30.png", "\u2026/Pictures\\nonogram-20x30.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shortened_path(c.path), c.shown) << c.path;
 }
 
 }  // namespace

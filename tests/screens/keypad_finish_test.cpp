@@ -83,7 +83,86 @@ TEST_F(AssistTest, FinishOnSeveralPicturesPaintsOneAndMarksWhereAnotherDiffers) 
     for (const std::int32_t i : sail_pair_cells) expected_marks[static_cast<std::size_t>(i)] = 'd';
     EXPECT_EQ(marks(7, 6), expected_marks);
     EXPECT_EQ(text("Explanation"), multiple_message);
-    EXPECT_EQ(settings.get_text("Saugarde_X7x6"), painted);
+    // Kept with the cells that differ open, so that the next visit does not take it for the answer.
+    std::string kept = painted;
+    for (const std::int32_t i : sail_pair_cells) kept[static_cast<std::size_t>(i)] = '5';
+    EXPECT_EQ(settings.get_text("Saugarde_X7x6"), kept);
+}
+
+/// Row 1 full and one cell in each of rows 3 and 4, in columns 1 and 2 either way: two pictures.
+struct TwoPictures8 {
+    static void type(AssistTest& test) {
+        const char* columns[] = {"1.1", "1.1", "1", "1", "1", "1", "1", "1"};
+        const char* rows[] = {"8", "0", "1", "1", "0", "0", "0", "0"};
+        for (int k = 0; k < 8; ++k) test.type_clue("Column " + std::to_string(k + 1), columns[k]);
+        for (int k = 0; k < 8; ++k) test.type_clue("Row " + std::to_string(k + 1), rows[k]);
+    }
+    /// Rows 3 and 4, columns 1 and 2, row after row.
+    static constexpr std::int32_t differing[] = {16, 17, 24, 25};
+    static bool differs(std::size_t cell) {
+        for (const std::int32_t d : differing) {
+            if (static_cast<std::size_t>(d) == cell) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(AssistTest, SeveralPicturesComeBackAsOneWithWhereTheyDifferOpenAndOutlined) {
+    finish_tutorial();
+    open("Niveau_X8");
+    TwoPictures8::type(*this);
+    press_finish();
+    ASSERT_EQ(text("Explanation"), multiple_message);
+    const std::string painted = cell_colors(8, 8);
+
+    open("Niveau_X8");
+    std::string expected_cells = painted;
+    std::string expected_marks(64, '.');
+    for (const std::int32_t i : TwoPictures8::differing) {
+        expected_cells[static_cast<std::size_t>(i)] = '5';
+        expected_marks[static_cast<std::size_t>(i)] = 'd';
+    }
+    EXPECT_EQ(cell_colors(8, 8), expected_cells);
+    EXPECT_EQ(marks(8, 8), expected_marks);
+    EXPECT_EQ(text("Explanation"), multiple_message);
+
+    press_why();
+    press_cell(0);
+    EXPECT_EQ(text("Explanation"), "The cell at row 1, column 1 is as in one of the pictures that fit.");
+    press_cell(16);
+    EXPECT_EQ(text("Explanation"), "The cell at row 3, column 1 differs between two pictures that fit.");
+    press_why();
+    press_hint();
+    EXPECT_NE(text("Explanation"), hint_complete_message);
+}
+
+// The app stopped after each write of Go and Finish in turn: the next start never takes a
+// guessed cell for a sure one.
+TEST_F(AssistTest, AStopBetweenTheWritesOfGoAndFinishNeverLeavesAGuessedCellSure) {
+    finish_tutorial();
+    for (int allowed = 0;; ++allowed) {
+        settings = MemorySettings();
+        finish_tutorial();
+        open("Niveau_X8");
+        TwoPictures8::type(*this);
+        settings.writes = 0;
+        settings.writes_left = allowed;
+        press_go();
+        press_finish();
+        settings.writes_left.reset();
+        const bool stopped = settings.writes == allowed;
+
+        open("Niveau_X8");
+        press_hint();
+        const std::string shown = cell_colors(8, 8);
+        EXPECT_NE(text("Explanation"), hint_complete_message) << "stopped after " << allowed << " writes";
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            if (TwoPictures8::differs(i)) {
+                EXPECT_EQ(shown[i], '5') << "cell " << i << " after " << allowed << " writes: a guess shown as sure";
+            }
+        }
+        if (!stopped) break;
+    }
 }
 
 TEST_F(AssistTest, TheCellsThatDifferStayOutlinedUntilTheGridChanges) {

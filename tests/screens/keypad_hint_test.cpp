@@ -2,6 +2,8 @@
 // says and marks, where only a guess goes further, and hints after Go.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -87,21 +89,33 @@ TEST_F(AssistTest, AHintAfterGoGoesOnFromGosCells) {
     }
     // Lines settle nothing more after Go: the step is a count or a probe.
     const std::string explanation = text("Explanation");
-    EXPECT_TRUE(explanation.rfind("If r", 0) == 0 || explanation.rfind("Whether r", 0) == 0 ||
+    EXPECT_TRUE(explanation.rfind("If the cell at ", 0) == 0 || explanation.rfind("Whether the cell at ", 0) == 0 ||
                 explanation.find(" hold ") != std::string::npos)
         << explanation;
 }
 
-TEST_F(AssistTest, AHintOnContradictingCluesSaysSo) {
+// Line logic shows at once that the clues contradict each other: the first hint says so and
+// names the lines, where it used to paint row 1 black and say it only at the second.
+TEST_F(AssistTest, AHintOnContradictingCluesSaysSoFirstAndNamesTheLines) {
     finish_tutorial();
     open("Niveau_X5");
     for (std::int32_t k = 1; k <= 5; ++k) type_clue(row_label_name(k), "5");  // and every column "0"
     press_hint();
-    EXPECT_EQ(text("Explanation"), "Row 1 (5): cells 1 to 5 are filled in every arrangement.");
-    press_hint();
     const std::string explanation = text("Explanation");
-    EXPECT_NE(explanation.find(hint_contradiction_message), std::string::npos) << explanation;
-    EXPECT_EQ(explanation.rfind("Column ", 0), 0U) << explanation;
+    int row = 0;
+    int column = 0;
+    ASSERT_EQ(std::sscanf(explanation.c_str(), "Row %d and column %d cannot all hold: check these clues.", &row, &column),
+              2)
+        << explanation;
+    EXPECT_EQ(cell_colors(5, 5).find('1'), std::string::npos) << "no step was painted: " << cell_colors(5, 5);
+    std::string lines(25, '.');
+    for (int k = 0; k < 5; ++k) {
+        const int in_row = (row - 1) * 5 + k;
+        const int in_column = k * 5 + column - 1;
+        lines[static_cast<std::size_t>(in_row)] = 'l';
+        lines[static_cast<std::size_t>(in_column)] = 'l';
+    }
+    EXPECT_EQ(marks(5, 5), lines);
 }
 
 TEST_F(AssistTest, AHintForNewCluesStartsAgainFromNothing) {

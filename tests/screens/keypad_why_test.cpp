@@ -66,7 +66,7 @@ TEST_F(AssistTest, WhyOnAnOpenCellSaysNothingSettlesItYet) {
     open_and_type(sail_7x6, "Niveau_X7x6");
     press_go();
     press_why();
-    EXPECT_EQ(why(*this, sail_pair_cells[0]), "Nothing settles r5c5 yet.");
+    EXPECT_EQ(why(*this, sail_pair_cells[0]), "Nothing settles the cell at row 5, column 5 yet.");
 }
 
 TEST_F(AssistTest, WhyAfterAHintShowsTheHintsSentence) {
@@ -75,7 +75,7 @@ TEST_F(AssistTest, WhyAfterAHintShowsTheHintsSentence) {
     const std::string hint = text("Explanation");
     press_why();
     EXPECT_EQ(why(*this, 24), hint) << "row 4, settled by the hint";
-    EXPECT_EQ(why(*this, 0), "Nothing settles r1c1 yet.");
+    EXPECT_EQ(why(*this, 0), "Nothing settles the cell at row 1, column 1 yet.");
 }
 
 // The 8 cells that lines and counting leave to the search are the ones Why says it found.
@@ -87,7 +87,7 @@ TEST_F(AssistTest, WhyAfterFinishNamesTheSearchWhereNoDeductionExplainsACell) {
     int searched = 0;
     for (std::int32_t index = 0; index < 64; ++index) {
         const std::string sentence = why(*this, index);
-        if (sentence == cell_label({index / 8, index % 8}) + " was found by search: no single step settles it.") {
+        if (sentence == "The cell at " + cell_label({index / 8, index % 8}) + " was found by search: no single step settles it.") {
             ++searched;
         } else {
             EXPECT_EQ(sentence.back(), '.') << sentence;
@@ -101,7 +101,7 @@ TEST_F(AssistTest, WhyAfterFinishOnSeveralPicturesTellsTheCellsThatDiffer) {
     open_and_type(sail_7x6, "Niveau_X7x6");
     press_finish();
     press_why();
-    EXPECT_EQ(why(*this, sail_pair_cells[1]), "r5c6 differs between two pictures that fit.");
+    EXPECT_EQ(why(*this, sail_pair_cells[1]), "The cell at row 5, column 6 differs between two pictures that fit.");
     const std::string corner = why(*this, 0);
     EXPECT_TRUE(corner.rfind("Row 1 (3)", 0) == 0 || corner.rfind("Column 1 (3)", 0) == 0) << corner;
 }

@@ -153,6 +153,16 @@ TEST_F(ScreenTest, LeavingTheTutorialAnyOtherWayLeavesTheMarkerUnwritten) {
     EXPECT_EQ(host.current_name(), "Demo");
 }
 
+// The store page a front end is given comes first; without one, the settings' is opened.
+TEST(StorePage, IsTheOneGivenElseTheOneTheSettingsKeep) {
+    MemorySettings settings;
+    EXPECT_EQ(screen_config("", settings).store_page_address, "");
+    EXPECT_EQ(screen_config("https://example.org/given", settings).store_page_address, "https://example.org/given");
+    settings.set_text(store_page_key, "https://example.org/kept");
+    EXPECT_EQ(screen_config("", settings).store_page_address, "https://example.org/kept");
+    EXPECT_EQ(screen_config("https://example.org/given", settings).store_page_address, "https://example.org/given");
+}
+
 struct RateCase {
     const char* name;
     PlatformId platform;
@@ -214,7 +224,8 @@ TEST_F(ScreenTest, QuitAsksThePlatformToEndTheApp) {
 }
 
 TEST_F(ScreenTest, TheFactoryMakesOneScreenClassPerName) {
-    ScreenServices services{ui, settings, host, input, system, assets, search};
+    ReadStrips strips;
+    ScreenServices services{ui, settings, host, input, system, assets, search, pictures, strips};
     for (std::string_view name : all_screen_names()) {
         std::unique_ptr<Screen> screen = make_screen(name, services, config);
         ASSERT_NE(screen, nullptr) << name;

@@ -137,7 +137,8 @@ TEST_P(ImportBad, ShowsWhyAndChangesNothing) {
     if (expected.empty()) {
         const ParseOutcome parsed = parse_puzzle(c.text, SizeRule::AnySize);
         ASSERT_TRUE(std::holds_alternative<ParseError>(parsed));
-        expected = std::get<ParseError>(parsed).message();
+        expected = not_a_puzzle_message(std::get<ParseError>(parsed));
+        EXPECT_EQ(expected.rfind("This text is not a puzzle: ", 0), 0U) << expected;
     }
     EXPECT_EQ(text("Texte_avertissement"), expected);
     EXPECT_EQ(expected.find('\n'), std::string::npos);

@@ -22,6 +22,11 @@ protected:
     }
 };
 
+// The sentence is written from the size table's sides.
+TEST(SizeRange, TheMessageNamesTheSidesOfTheSizeTable) {
+    EXPECT_EQ(size_range_message, "Width and height run from 2 to 30");
+}
+
 TEST_F(SizeChoice, OffersTwentyByTwentyFirstAndThenTheGridLastOpened) {
     ASSERT_EQ(host.current_name(), "Size_choice");
     EXPECT_EQ(text("Width"), "20");
@@ -88,6 +93,27 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"EmptyHeight", "5", "", "Size_choice"},
                       OpenCase{"SignsGo", "-5", "+5", "Niveau_X5"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// The range is said while typing, as soon as no more digits can bring the side into it, and
+// goes once both sides are in range again.
+TEST_F(SizeChoice, SaysTwoToThirtyAsSoonAsAFieldCannotBecomeASide) {
+    struct Typed {
+        const char* field;
+        const char* text;
+        bool said;
+    };
+    const Typed typing[] = {
+        {"Width", "3", false},  {"Width", "31", true},  {"Width", "3", false},  {"Width", "30", false},
+        {"Height", "1", false}, {"Height", "01", true}, {"Height", "0", true},  {"Height", "", true},
+        {"Height", "9", false}, {"Width", "99", true},  {"Width", "12", false},
+    };
+    for (const Typed& typed : typing) {
+        ui.set_text(typed.field, typed.text);
+        press([&] { choice().check_size_field(typed.field); });
+        EXPECT_EQ(text("Texte_avertissement"), typed.said ? std::string(size_range_message) : std::string())
+            << typed.field << " \"" << typed.text << "\"";
+    }
+}
 
 struct StepCase {
     const char* name;

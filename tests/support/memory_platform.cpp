@@ -23,6 +23,13 @@ void MemoryUi::set_outline(std::string_view name, Rgba8 color) {
     if (MemoryUiObject* object = find(name)) object->outline = color;
 }
 
+void MemoryUi::set_picture(std::string_view name, const reading::GreyImage& picture) {
+    if (MemoryUiObject* object = find(name)) {
+        object->picture = picture;
+        ++object->pictures_shown;
+    }
+}
+
 void MemoryUi::set_interactive(std::string_view name, bool interactive) {
     if (MemoryUiObject* object = find(name)) object->interactive = interactive;
 }
@@ -82,20 +89,30 @@ std::optional<std::string> MemorySettings::get_text(std::string_view key) const 
     return it->second.text;
 }
 
-bool MemorySettings::set_int(std::string_view key, std::int32_t value) {
+bool MemorySettings::take_write() {
     if (!writable) return false;
+    if (writes_left) {
+        if (*writes_left <= 0) return false;
+        --*writes_left;
+    }
+    ++writes;
+    return true;
+}
+
+bool MemorySettings::set_int(std::string_view key, std::int32_t value) {
+    if (!take_write()) return false;
     values_[std::string(key)] = Value{value, std::nullopt};
     return true;
 }
 
 bool MemorySettings::set_text(std::string_view key, std::string_view value) {
-    if (!writable) return false;
+    if (!take_write()) return false;
     values_[std::string(key)] = Value{std::nullopt, std::string(value)};
     return true;
 }
 
 bool MemorySettings::remove(std::string_view key) {
-    if (!writable) return false;
+    if (!take_write()) return false;
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
     return true;
@@ -141,3 +158,26 @@ bool MemorySearchRunner::release() {
 
 }  // namespace nonogram::screens
 
+namespace nonogram::screens {
+
+void MemoryPictureReader::start(std::string_view picture) {
+    started.emplace_back(picture);
+    told_.clear();
+    running_ = true;
+}
+
+std::optional<PictureReadEvent> MemoryPictureReader::poll() {
+    if (!running_ || told_.empty()) return std::nullopt;
+    PictureReadEvent event = std::move(told_.front());
+    told_.pop_front();
+    if (std::holds_alternative<PictureReadResult>(event)) running_ = false;
+    return event;
+}
+
+void MemoryPictureReader::discard() {
+    ++discards;
+    told_.clear();
+    running_ = false;
+}
+
+}  // namespace nonogram::screens

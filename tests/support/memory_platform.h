@@ -3,15 +3,19 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "reading/image.h"
 #include "screens/layout_names.h"
+#include "screens/picture_reader.h"
 #include "screens/platform.h"
 #include "screens/screen.h"
 #include "screens/search_runner.h"
@@ -28,6 +32,8 @@ struct MemoryUiObject {
     Rgba8 outline{0, 0, 0, 0};
     bool interactive = true;
     bool visible = true;
+    reading::GreyImage picture;  ///< the last one shown in it (`set_picture`)
+    int pictures_shown = 0;
 };
 
 class MemoryUi final : public Ui {
@@ -37,6 +43,7 @@ public:
     void set_text(std::string_view name, std::string_view text) override;
     void set_color(std::string_view name, Rgba8 color) override;
     void set_outline(std::string_view name, Rgba8 color) override;
+    void set_picture(std::string_view name, const reading::GreyImage& picture) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;
@@ -50,7 +57,14 @@ public:
     [[nodiscard]] const std::string& active_field() const { return active_field_; }
 
 private:
-    std::map<std::string, MemoryUiObject, std::less<>> objects_;
+    // Looked up by a name a view of the caller's: hashed, as a keypad screen has hundreds of
+    // objects whose names share long beginnings ("Image1 (12)"), and every press of the fuzz
+    // targets reads most of them.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, MemoryUiObject, NameHash, std::equal_to<>> objects_;
     std::string active_field_;
 };
 
@@ -81,8 +95,16 @@ public:
 
     /// While false, every write fails and changes nothing (a store that cannot be written).
     bool writable = true;
+    /// When set, the writes that may still change the store: once it reaches 0 every write fails
+    /// and changes nothing, as if the app had been stopped there.
+    std::optional<int> writes_left;
+    /// Writes that changed the store (or would have: a removal of a missing key counts).
+    int writes = 0;
 
 private:
+    // Whether the next write may change the store, counting it.
+    bool take_write();
+
     struct Value {
         std::optional<std::int32_t> integer;
         std::optional<std::string> text;
@@ -159,6 +181,30 @@ private:
     std::optional<SearchRequest> held_;
     bool cancelled_ = false;
     std::optional<SearchReply> reply_;
+};
+
+/// A picture reader whose reads a test plays out: each read is what the test tells it, one event
+/// a poll, while it runs.
+class MemoryPictureReader final : public PictureReader {
+public:
+    /// Records the name; what was told for the read before goes.
+    void start(std::string_view picture) override;
+    /// The next event told, while a read runs; a result ends the read.
+    [[nodiscard]] std::optional<PictureReadEvent> poll() override;
+    void discard() override;
+
+    /// What the running read tells at the next polls, in order.
+    void tell(PictureReadEvent event) { told_.push_back(std::move(event)); }
+    /// True from `start` until its result was polled or the read discarded.
+    [[nodiscard]] bool running() const { return running_; }
+
+    /// Every picture started, in order.
+    std::vector<std::string> started;
+    int discards = 0;
+
+private:
+    std::deque<PictureReadEvent> told_;
+    bool running_ = false;
 };
 
 }  // namespace nonogram::screens

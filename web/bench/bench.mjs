@@ -1,6 +1,7 @@
 // Measures the web app: start to first usable screen and Go to painted grid in headless chromium
 // with the CPU throttled 4x, the bytes a first visit loads (gzipped), and the engine's solve
-// natively and as WebAssembly side by side. Run after scripts/web.sh:
+// natively and as WebAssembly side by side. Run after scripts/web.sh test (its site has the tests'
+// exports, window.nonogram, which the start timings are read from):
 //   node web/bench/bench.mjs [PUZZLE_FOLDER...]
 // (.non puzzles; tests/data and web/tests/data by default). Go is timed on the 15 x 15 puzzles
 // and on those of sizes without combination files (solved by line logic), the engine's solve on

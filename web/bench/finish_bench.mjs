@@ -4,6 +4,13 @@
 // the 15 x 15 puzzles of a folder of .non files read as they are; then Hint pressed in a row on
 // random 15 x 15 pictures, each press timed. Run after scripts/web.sh:
 //   node web/bench/finish_bench.mjs [PUZZLE_FOLDER] [--seeds N]
+//
+// Chromium throttles the page's thread but not a worker's (it refuses Emulation.setCPUThrottlingRate
+// on a worker target), so the tap-to-frame times above slow only the page. The search itself is
+// measured apart, under the same throttle: each request the page sends its worker (taken on its way
+// there) is run again on the page's thread by another instance of the same module, the functions
+// the worker calls (search_worker.cpp), timed around the call. So are the searches of random grids
+// of the larger sizes the screens take (20 x 20 to 30 x 30), which on a phone are the slow ones.
 import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { closeSite, menuPage, openSite, readPuzzle, waitForScreen } from '../tests/support.mjs';
@@ -52,6 +59,7 @@ async function openWithClues(page, puzzle) {
 // typed, then the tap and the painted frame after the reply.
 async function measureFinish(page, puzzle) {
   await openWithClues(page, puzzle);
+  await page.evaluate(() => { window.benchRequests.length = 0; });
   await page.waitForFunction(() => document.documentElement.dataset.searchReady !== undefined, { timeout: 30000 });
   const result = await page.evaluate((searchingText) => new Promise((done) => {
     const label = document.querySelector('[data-name="Explanation"]');
@@ -67,10 +75,54 @@ async function measureFinish(page, puzzle) {
     start = performance.now();
     document.querySelector('[data-name="Finish"]').click();
   }), searching);
+  result.request = await page.evaluate(() => window.benchRequests[window.benchRequests.length - 1] || '');
   await page.click('[data-name="Menu"]');
   await waitForScreen(page, 'Menu_principal');
   return result;
 }
+
+// Takes every request the page sends a search worker, and loads another instance of the module
+// on the page's own thread, warmed up as the worker warms its own.
+async function prepareSearchOnPage(page) {
+  await page.evaluate(async () => {
+    window.benchRequests = [];
+    const post = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function postAndKeep(message, ...rest) {
+      if (message && typeof message.request === 'string') window.benchRequests.push(message.request);
+      return post.call(this, message, ...rest);
+    };
+    window.benchSearch = await window.createNonogramModule();
+    window.benchSearch.ccall('nonogram_search_warm_up', null, [], []);
+  });
+}
+
+// One search request run on the page's thread (throttled as the page is): its time and verdict.
+async function searchOnPage(page, request) {
+  return page.evaluate((text) => {
+    const start = performance.now();
+    const reply = window.benchSearch.ccall('nonogram_search', 'string', ['string'], [text]);
+    const ms = performance.now() - start;
+    const verdict = (reply.match(/\nverdict (\S+)/) || [])[1] || 'failed';
+    return { ms, verdict };
+  }, request);
+}
+
+// The request text the screens write (screens/search_job.cpp), for a puzzle's clue texts.
+function requestText(puzzle, timeLimitMs) {
+  return ['nonogram search request 1', `width ${puzzle.width}`, `height ${puzzle.height}`,
+          ...puzzle.rows.map((clue) => `row ${clue}`), ...puzzle.columns.map((clue) => `column ${clue}`),
+          `time_limit_ms ${timeLimitMs}`, 'solution_limit 2', ''].join('\n');
+}
+
+const timeLimitOf = (request) => Number((request.match(/\ntime_limit_ms (\d+)/) || [])[1] || 10000);
+
+const searchSummary = (runs) => {
+  const ms = runs.map((run) => run.ms);
+  const counts = new Map();
+  for (const run of runs) counts.set(run.verdict, (counts.get(run.verdict) || 0) + 1);
+  return `median ${fixed(median(ms))} ms, 90th ${fixed(percentile(ms, 0.9))} ms, worst ${fixed(Math.max(...ms))} ms; ` +
+         [...counts].map(([verdict, count]) => `${count} ${verdict}`).join(', ');
+};
 
 // Hint pressed until the grid is settled or only a guess goes further, on the screen of a
 // puzzle's clues: each press as the operation with the style and layout it causes.
@@ -102,6 +154,7 @@ const { browser, server } = await openSite();
 try {
   const page = await menuPage(browser, server);
   await page.waitForFunction(() => document.documentElement.dataset.prepared !== undefined, { timeout: 30000 });
+  await prepareSearchOnPage(page);
   await page.emulateCPUThrottling(throttle);
   console.log(`Finish in the web app, chromium ${await browser.version()}, CPU throttled ${throttle}x: ` +
               'tap to the painted frame (the reply alone)');
@@ -114,6 +167,7 @@ try {
     }
     return [...counts].map(([said, count]) => `${count} "${said}"`).join(', ');
   };
+  let timeLimit = 10000;
   for (const density of densities) {
     const runs = [];
     for (let seed = 1; seed <= seeds; ++seed) {
@@ -124,6 +178,22 @@ try {
     console.log(`  random 15 x 15, ${density} %, ${seeds} puzzles: median ${fixed(median(painted))} ms, ` +
                 `90th ${fixed(percentile(painted, 0.9))} ms, worst ${fixed(painted[worst])} ms (seed ${worst + 1}) ` +
                 `(reply ${fixed(median(runs.map((run) => run.replied)))} ms median); ${verdicts(runs)}`);
+    const searched = [];
+    for (const run of runs.filter((each) => each.request)) searched.push(await searchOnPage(page, run.request));
+    if (searched.length > 0) console.log(`    the same searches on the throttled page thread: ${searchSummary(searched)}`);
+    timeLimit = timeLimitOf(runs.find((each) => each.request)?.request || '');
+  }
+  console.log(`The search alone on the throttled page thread, random grids the screens take, ` +
+              `${Math.min(seeds, 10)} each, its time limit ${timeLimit} ms:`);
+  for (const side of [20, 25, 30]) {
+    for (const density of [40, 50]) {
+      const searched = [];
+      for (let seed = 1; seed <= Math.min(seeds, 10); ++seed) {
+        const puzzle = puzzleOfPicture(randomPicture(side, side, density / 100, seed));
+        searched.push(await searchOnPage(page, requestText(puzzle, timeLimit)));
+      }
+      console.log(`  random ${side} x ${side}, ${density} %: ${searchSummary(searched)}`);
+    }
   }
   for (const { name, puzzle } of folderPuzzles()) {
     const runs = [];

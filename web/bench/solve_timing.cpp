@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <variant>
 #include <vector>
@@ -20,9 +21,7 @@ double since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: solve_timing REPETITIONS N ROWS... COLUMNS...\n");
         return 2;
@@ -62,4 +61,16 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     std::printf("%.1f %.1f %.1f %s\n", times[times.size() / 2], times.front(), generation_us / 1000.0, result.c_str());
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        // Only memory can run out here: the copies of the clues, the times, the combination files.
+        std::fprintf(stderr, "solve_timing: %s\n", error.what());
+        return 1;
+    }
 }

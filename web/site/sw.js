@@ -2,18 +2,28 @@
 // the app starts and solves with the network gone once it has been opened. make_site.mjs writes
 // the version and the file list; a changed site changes this file, which the browser installs in
 // the background, and from the next start on the new version is served.
+// The character recognizer stays out of a first visit: its worker's scripts (readingFiles) and
+// its files (ocr/) are kept when the first picture read fetches them, the scripts with this
+// version's files, the recognizer's files in a cache named by their own contents, which a new
+// version of the site keeps as long as they are unchanged. A new version installs the scripts
+// with the rest where pictures have been read before.
 'use strict';
 
 const version = '@VERSION@';
 const files = @FILES@;
+const readingFiles = @READING_FILES@;
 const cacheName = `nonogram-${version}`;
+const ocrCacheName = 'nonogram-ocr-@OCR_VERSION@';
+const ocrPath = new URL('ocr/', self.registration.scope).pathname;
+const readingPaths = new Set(readingFiles.map((file) => new URL(file, self.registration.scope).pathname));
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(cacheName);
+    const readBefore = (await caches.keys()).some((name) => name.startsWith('nonogram-ocr-'));
     // Each file revalidated against the browser's HTTP cache: what the page has just loaded costs
     // an answer without a body, not a second download, and a changed file comes from the network.
-    await cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' })));
+    await cache.addAll([...files, ...(readBefore ? readingFiles : [])].map((file) => new Request(file, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });
@@ -21,15 +31,51 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
     for (const name of await caches.keys()) {
-      if (name.startsWith('nonogram-') && name !== cacheName) await caches.delete(name);
+      if (name.startsWith('nonogram-') && name !== cacheName && name !== ocrCacheName) await caches.delete(name);
     }
     await self.clients.claim();
+  })());
+});
+
+// A file from the cache `name`, else from the network, kept there once it has come whole.
+async function kept(event, name) {
+  const cache = await caches.open(name);
+  const cached = await cache.match(event.request, { ignoreSearch: true });
+  if (cached) return cached;
+  const response = await fetch(event.request);
+  if (response.ok) event.waitUntil(cache.put(event.request, response.clone()).catch(() => {}));
+  return response;
+}
+
+// The page asks for the recognizer files it has loaded to be kept, and the worker's scripts, for
+// a worker of its that this service worker did not control (one started before it took the
+// page, or past it): revalidated against the browser's cache, they cost no second download.
+self.addEventListener('message', (event) => {
+  if (event.data?.type !== 'keep-ocr-files' || !Array.isArray(event.data.paths)) return;
+  event.waitUntil((async () => {
+    const wanted = [...event.data.paths.map((path) => new URL(path, self.registration.scope))
+      .filter((url) => url.pathname.startsWith(ocrPath)).map((url) => [url, ocrCacheName]),
+    ...readingFiles.map((file) => [new URL(file, self.registration.scope), cacheName])];
+    for (const [url, name] of wanted) {
+      const cache = await caches.open(name);
+      if (await cache.match(url)) continue;
+      await cache.add(new Request(url, { cache: 'no-cache' })).catch(() => {});
+    }
   })());
 });
 
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+  const path = new URL(request.url).pathname;
+  if (path.startsWith(ocrPath)) {
+    event.respondWith(kept(event, ocrCacheName));
+    return;
+  }
+  if (readingPaths.has(path)) {
+    event.respondWith(kept(event, cacheName));
+    return;
+  }
   event.respondWith((async () => {
     const cache = await caches.open(cacheName);
     // The page itself, kept once as "./", by any of its addresses ("./index.html", "./?from=home").

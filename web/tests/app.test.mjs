@@ -6,7 +6,7 @@ import { join } from 'node:path';
 import {
   closeSite, openSite, cellColors, frames, isEnabled, isShown, menuPage, missingObjects, nativeSolve, openApp, openGrid,
   phone, phonePage, readPuzzle, root, screenshot, shownScreen, tap, textOf, typeInField,
-  typeOnKeypad, waitForScreen,
+  typeOnKeypad, unboundOperations, waitForScreen,
 } from './support.mjs';
 
 const data = (name) => join(root, 'tests/data', name);
@@ -216,6 +216,37 @@ describe('solver screens', () => {
   });
 });
 
+describe('clue labels', () => {
+  test('a row label shows its clue as typed, a column label stacks it a block a line, kept clues too', slow, async () => {
+    const page = await openMenu();
+    await tap(page, 'X15');
+    await waitForScreen(page, 'SampleScene');
+    // typed, what a row label shows, what a column label shows
+    const cases = [['3.1.2', '3.1.2', '3.\n1.\n2'], ['3..2', '3..2', '3.\n.\n2'], ['0', '0', '0'], ['12.1', '12.1', '12.\n1']];
+    const shown = (name) => page.$eval(`[data-name="${name}"]`, (label) => label.textContent);
+    for (const [k, [typed]] of cases.entries()) {
+      for (const line of [`Column ${k + 1}`, `Row ${k + 1}`]) {
+        await tap(page, line);
+        await page.keyboard.press('Backspace');
+        await page.keyboard.type(typed);
+      }
+    }
+    await tap(page, 'Column 15');
+    for (const pass of ['typed', 'kept']) {
+      for (const [k, [typed, row, column]] of cases.entries()) {
+        assert.equal(await shown(`Row ${k + 1}`), row, `${pass} "${typed}" on a row`);
+        assert.equal(await shown(`Column ${k + 1}`), column, `${pass} "${typed}" on a column`);
+      }
+      await page.reload();
+      await waitForScreen(page, 'Menu_principal');
+      await tap(page, 'X15');
+      await waitForScreen(page, 'SampleScene');
+    }
+    assert.deepEqual(page.errors, []);
+    await page.closeContext();
+  });
+});
+
 describe('menu', () => {
   test('the menu\'s buttons lead where they should', slow, async () => {
     const page = await openMenu();
@@ -323,6 +354,7 @@ describe('layout', () => {
         }, large ? 0 : size.font);
         await screenshot(page, `layout_${size.width}x${size.height}_${screen}`);
         assert.deepEqual(faults, [], screen);
+        assert.deepEqual(await unboundOperations(page), [], `${screen}: elements that name no operation of its layout`);
         if (screen !== 'Menu_principal' && screen !== 'Demo') {
           await tap(page, 'Menu');
           await waitForScreen(page, 'Menu_principal');
@@ -336,12 +368,22 @@ describe('layout', () => {
     const page = await openMenu();
     await tap(page, 'X15');
     await waitForScreen(page, 'SampleScene');
-    const box = await (await page.$('[data-name="Key 1"]')).boundingBox();
+    // Where the key stands once the screen's layout has settled (a busy machine fits it late).
+    let box = await (await page.$('[data-name="Key 1"]')).boundingBox();
+    for (let settled = false; !settled;) {
+      await frames(page, 2);
+      const now = await (await page.$('[data-name="Key 1"]')).boundingBox();
+      settled = now.x === box.x && now.y === box.y && now.width === box.width && now.height === box.height;
+      box = now;
+    }
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-    await frames(page, 10);
-    assert.deepEqual(await page.evaluate(() => [visualViewport.scale, window.scrollY, visualViewport.offsetTop]), [1, 0, 0]);
+    // Both taps typed (a busy machine may take a while to get there), and then nothing moved.
+    await page.waitForFunction(() => document.querySelector('[data-name="Column 1"]')?.dataset.clue === '11',
+      { timeout: 20000, polling: 50 }).catch(() => {});
     assert.equal(await textOf(page, 'Column 1'), '11');
+    await frames(page, 2);
+    assert.deepEqual(await page.evaluate(() => [visualViewport.scale, window.scrollY, visualViewport.offsetTop]), [1, 0, 0]);
     await page.closeContext();
   });
 });

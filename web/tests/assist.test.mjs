@@ -98,8 +98,18 @@ test('Finish on several pictures outlines the cells that differ in another', slo
     const painted = await cellColors(page, 7, 6);
     assert.equal(painted.slice(0, 28), sail.slice(0, 4).join(''));
     assert.match(painted, /^[01]+$/);
-    assert.equal(await page.evaluate(() => localStorage.getItem('Saugarde_X7x6')), painted);
+    // Kept with the cells that differ open: a reload does not take the guess for the answer.
+    const kept = [...painted].map((cell, index) => ([32, 33, 39, 40].includes(index) ? '5' : cell)).join('');
+    assert.equal(await page.evaluate(() => localStorage.getItem('Saugarde_X7x6')), kept);
     await screenshot(page, 'finish_several_7x6');
+
+    await page.reload();
+    await waitForScreen(page, 'Menu_principal');
+    await openGrid(page, 7, 6, 'Niveau_X7x6');
+    assert.equal(await cellColors(page, 7, 6), kept);
+    for (const cell of [32, 33, 39, 40]) assert.equal(await outline(page, cell), differsMark, `cell ${cell} after a reload`);
+    assert.equal(await textOf(page, 'Explanation'), multiple);
+    await screenshot(page, 'finish_several_7x6_reloaded');
     assert.deepEqual(page.errors, []);
   } finally {
     await page.closeContext();

@@ -117,11 +117,11 @@ describe('import', () => {
     const before = await storage(page);
     const rows = (n) => Array.from({ length: n }, () => '1').join('\n');
     const cases = [
-      ['empty.non', '', 'no width given'],
+      ['empty.non', '', 'This text is not a puzzle: no width given.'],
       ['large.non', `width 31\nheight 31\nrows\n${rows(31)}\ncolumns\n${rows(31)}\n`,
        'The puzzle is 31 x 31, larger than the app\'s largest grid, 30 x 30'],
       ['long.non', `width 8\nheight 8\nrows\n${rows(8)}\ncolumns\n9\n${rows(7)}\n`,
-       'line 13: column 1 clue \'9\' needs 9 cells, the column has 8'],
+       'This text is not a puzzle: column 1 clue \'9\' needs 9 cells, the column has 8 (line 13).'],
     ];
     for (const [name, text, message] of cases) {
       writeFileSync(join(folder, name), text);
@@ -161,7 +161,7 @@ describe('import', () => {
     await tap(page, 'Paste puzzle');
     await page.waitForFunction(() => document.querySelector('[data-name="Texte_avertissement"]').textContent !== '',
       { timeout: 10000 });
-    assert.equal(await textOf(page, 'Texte_avertissement'), 'line 3: 1 row clues under rows, the grid has 5 rows');
+    assert.equal(await textOf(page, 'Texte_avertissement'), 'This text is not a puzzle: 1 row clue under rows, the grid has 5 rows (line 3).');
     const scatter = data('scatter_25x10.non');
     await page.evaluate((clip) => navigator.clipboard.writeText(clip), readFileSync(scatter, 'utf8'));
     await tap(page, 'Paste puzzle');
@@ -190,7 +190,7 @@ describe('picture', () => {
     await importFile(page, path);
     await waitForScreen(page, 'Niveau_X25x10');
     await tap(page, 'Export');
-    assert.equal(await textOf(page, 'Texte_avertissement'), 'Press Go first: there is no grid to picture yet');
+    assert.equal(await textOf(page, 'Explanation'), 'Press Go first: there is no grid to picture yet');
 
     await tap(page, 'Calculer');
     await frames(page);
@@ -208,7 +208,7 @@ describe('picture', () => {
       Object.defineProperty(navigator, 'share', { value: undefined, configurable: true });
     });
     await tap(page, 'Export');
-    assert.equal(await textOf(page, 'Texte_avertissement'), 'Picture downloaded as nonogram-25x10.png');
+    assert.equal(await textOf(page, 'Explanation'), 'Picture downloaded as nonogram-25x10.png');
     const downloaded = await page.evaluate(async () => {
       const blob = window.offered[0];
       return { type: blob.type, name: blob.name, bytes: [...new Uint8Array(await blob.arrayBuffer())] };
@@ -227,7 +227,7 @@ describe('picture', () => {
       });
     });
     await tap(page, 'Export');
-    assert.equal(await textOf(page, 'Texte_avertissement'), 'Picture nonogram-25x10.png sent to the share sheet');
+    assert.equal(await textOf(page, 'Explanation'), 'Picture nonogram-25x10.png sent to the share sheet');
     const shared = await page.evaluate(async () => [...new Uint8Array(await window.shared[0].arrayBuffer())]);
     assert.deepEqual(shared, downloaded.bytes);
     await screenshot(page, 'picture-shared');

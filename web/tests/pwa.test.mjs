@@ -3,13 +3,14 @@
 // saved.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
   cellColors, launchBrowser, nativeSolve, openApp, phonePage, readPuzzle, root, siteDir, startServer, tap, textOf,
-  typeOnKeypad, waitForScreen,
+  typeOnKeypad, waitForOfflineCopy, waitForScreen,
 } from './support.mjs';
+import { lazyReadingFiles } from './ocr_support.mjs';
 
 const data = (name) => join(root, 'tests/data', name);
 // What Finish says of one picture and of several (screens/messages.h).
@@ -27,12 +28,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-// Waits until the service worker of this version controls the page and holds every file.
-async function waitForOfflineCopy(page) {
-  await page.evaluate(() => navigator.serviceWorker.ready);
-  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
-}
 
 async function solveOnKeypad(page, file, button, screen) {
   const puzzle = readPuzzle(data(file));
@@ -72,14 +67,23 @@ test('a first visit downloads each file once: the offline copy takes what the pa
       const cache = await caches.open(names[0]);
       return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
     });
-    // The page is kept once, by the address it was opened at.
-    const site = readdirSync(siteDir).filter((name) => name !== 'sw.js').map((name) => (name === 'index.html' ? '/' : `/${name}`));
+    // The page is kept once, by the address it was opened at; the recognizer's worker scripts and
+    // files (ocr/) only once a picture is read.
+    const readingFiles = lazyReadingFiles(siteDir);
+    const site = readdirSync(siteDir, { recursive: true })
+      .filter((name) => name !== 'sw.js' && !name.startsWith('ocr/') && !readingFiles.includes(name) &&
+                        statSync(join(siteDir, name)).isFile())
+      .map((name) => (name === 'index.html' ? '/' : `/${name}`));
     assert.deepEqual(kept, site.sort());
     const downloads = new Map();
     for (const { path } of server.sent.filter((answer) => answer.status === 200)) downloads.set(path, (downloads.get(path) || 0) + 1);
     assert.deepEqual([...downloads].filter(([, count]) => count > 1), []);
     // The module the page runs was revalidated, not downloaded again, by the worker.
     assert.ok(server.sent.some((answer) => answer.path === '/nonogram.wasm' && answer.status === 304));
+    // All of it, gzipped as the server sends it, within the first visit's budget.
+    const budget = 200 * 1024;
+    const total = server.sent.reduce((sum, answer) => sum + answer.bytes, 0);
+    assert.ok(total <= budget, `a first visit downloads ${(total / 1024).toFixed(1)} KB, over its 200 KB`);
   } finally {
     await page.closeContext();
     await server.close();

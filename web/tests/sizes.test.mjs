@@ -1,6 +1,7 @@
 // Grids of every size in a real browser with a phone emulated: the size choice, keypad screens
 // from 2 x 2 to 30 x 30 solved as the native line logic solves them, their kept clues and the
-// erase question, focus by pressing a label, keys and pastes, and zooming large grids.
+// erase question, focus by pressing a label, keys and pastes, and zooming large grids (whose grid
+// scrolls under its clues).
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 import { join } from 'node:path';
@@ -422,7 +423,8 @@ describe('zoom', () => {
     assert.ok(await inView(page, 'Column 1'));
     assert.ok(await inView(page, 'Image2 (1)'));
 
-    // One finger drags the grid and its clues together, up and to the left.
+    // One finger drags the grid down (the last row's focus left it at the foot) and to the left,
+    // under its clues: they follow it along their lines and stay at the board's top and left edges.
     const before = { label: await rect(page, 'Column 4'), cell: await rect(page, 'Image1 (3)'), row: await rect(page, 'Row 2'),
                      rowCell: await rect(page, 'Image1 (30)') };
     const session = await page.createCDPSession();
@@ -432,19 +434,20 @@ describe('zoom', () => {
     const from = { x: 200, y: (await rect(page, 'Texte_avertissement')).y - 80 };
     await finger('touchStart', [[from.x, from.y]]);
     for (let step = 1; step <= 10; ++step) {
-      await finger('touchMove', [[from.x - 8 * step, from.y - 8 * step]]);
+      await finger('touchMove', [[from.x - 8 * step, from.y + 8 * step]]);
       await frames(page, 1);
     }
     await finger('touchEnd', []);
     await frames(page, 3);
-    const moved = { x: (await rect(page, 'Column 4')).x - before.label.x, y: (await rect(page, 'Column 4')).y - before.label.y };
-    assert.ok(moved.x < -20 && moved.y < -20, `moved ${moved.x}, ${moved.y}`);
     const cellNow = await rect(page, 'Image1 (3)');
-    assert.deepEqual([cellNow.x - before.cell.x, cellNow.y - before.cell.y], [moved.x, moved.y], 'column clues move with the grid');
-    const rowNow = await rect(page, 'Row 2');
+    const moved = { x: cellNow.x - before.cell.x, y: cellNow.y - before.cell.y };
+    assert.ok(moved.x < -20 && moved.y > 20, `moved ${moved.x}, ${moved.y}`);
     const rowCellNow = await rect(page, 'Image1 (30)');
-    assert.deepEqual([rowNow.x - before.row.x, rowNow.y - before.row.y], [moved.x, moved.y], 'row clues move with the grid');
     assert.deepEqual([rowCellNow.x - before.rowCell.x, rowCellNow.y - before.rowCell.y], [moved.x, moved.y]);
+    const labelNow = await rect(page, 'Column 4');
+    assert.deepEqual([labelNow.x - before.label.x, labelNow.y - before.label.y], [moved.x, 0], 'column clues follow across');
+    const rowNow = await rect(page, 'Row 2');
+    assert.deepEqual([rowNow.x - before.row.x, rowNow.y - before.row.y], [0, moved.y], 'row clues follow down');
     assert.deepEqual(await rect(page, 'Key 5'), key);
 
     for (let i = 0; i < 20 && await isEnabled(page, 'Zoom out'); ++i) await tap(page, 'Zoom out');

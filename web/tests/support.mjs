@@ -31,11 +31,13 @@ export function chromiumPath() {
   throw new Error('chromium not found: install Debian\'s chromium or set CHROMIUM_PATH');
 }
 
-/// A headless chromium with a profile of its own, removed again by `close()`.
-export async function launchBrowser() {
+/// A headless chromium with a profile of its own, removed again by `close()`; `extraArgs` are
+/// more of chromium's switches.
+export async function launchBrowser(extraArgs = []) {
   const profile = mkdtempSync(join(tmpdir(), 'nonogram-chromium-'));
   const args = ['--headless=new', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--no-default-browser-check', `--user-data-dir=${profile}`];
+    '--disable-component-update', '--disable-sync', '--no-default-browser-check', `--user-data-dir=${profile}`,
+    ...extraArgs];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, args, userDataDir: profile,
                                            protocolTimeout: 120000 });
@@ -88,6 +90,12 @@ export async function openApp(page, url) {
 }
 
 /// Waits until the module has started and the shown layout is `screen` (any, when not given).
+// Waits until the service worker of this version controls the page, its files installed.
+export async function waitForOfflineCopy(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
+}
+
 export async function waitForScreen(page, screen) {
   await page.waitForFunction(
     (expected) => document.documentElement.dataset.started !== undefined &&
@@ -153,7 +161,7 @@ export async function cellColors(page, width, height = width) {
 /// The names the shown layout lacks of those the screens need (the contract the module exports).
 export async function missingObjects(page, screen) {
   return page.evaluate((name) => {
-    const kinds = { label: ['P', 'SPAN', 'PRE', 'DIV'], field: ['INPUT'], image: ['DIV'], button: ['BUTTON'],
+    const kinds = { label: ['P', 'SPAN', 'PRE', 'DIV'], field: ['INPUT'], image: ['DIV', 'CANVAS'], button: ['BUTTON'],
                     group: ['DIV', 'SECTION'] };
     const missing = [];
     for (const object of window.nonogram.requiredObjects(name)) {
@@ -163,6 +171,16 @@ export async function missingObjects(page, screen) {
     }
     return missing;
   }, screen);
+}
+
+/// The operations the shown layout's elements name (data-op) that are no operation of its kind in
+/// the screens' table: each a press that would reach nothing.
+export async function unboundOperations(page) {
+  return page.evaluate(() => {
+    const rows = new Set(window.nonogram.operations(document.querySelector('[data-screen]').dataset.screen));
+    const named = new Set([...document.querySelectorAll('#screen [data-op]')].map((element) => element.dataset.op));
+    return [...named].filter((operation) => !rows.has(operation));
+  });
 }
 
 /// A .non file's size and clues as keypad texts ("1, 2" -> "1.2"): `width`, `height`, and `n`

@@ -1,9 +1,12 @@
-// The binding tables of the web layouts over the real screens on the in-memory platform: each
-// layout's names reach the operations of its screen, and a name or argument it does not bind
-// reaches nothing.
+// The web layouts' calls over the real screens on the in-memory platform, as the page makes them:
+// each layout's names reach the operations of its screen through the screens' table, and a name
+// or argument it does not bind reaches nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 
 #include "library/memory_files.h"
@@ -11,6 +14,7 @@
 #include "screens/messages.h"
 #include "screens/screen_factory.h"
 #include "screens/screen_host.h"
+#include "screens/screen_operations.h"
 #include "support/memory_platform.h"
 #include "web/web_bindings.h"
 
@@ -26,7 +30,7 @@ protected:
     std::optional<OperationOutcome> run(std::string_view operation, std::string_view argument = {}) {
         const std::optional<screens::ScreenLayout> layout = screens::layout_of(host.current_name());
         if (!layout) return std::nullopt;
-        return run_bound(bound, layout->kind, operation, argument);
+        return screens::run_operation_text(operations, layout->kind, operation, argument);
     }
     bool shown(std::string_view name) const { return ui.find(name) != nullptr && ui.find(name)->visible; }
 
@@ -38,7 +42,6 @@ protected:
     library::OnDemandAssets assets;
     screens::ScreenHost host{layouts, ui, settings, input, system, assets, screens::screen_factory({})};
     screens::ScreenOperations operations{host};
-    BoundOperations bound{operations};
 };
 
 TEST(LayoutJson, EveryScreenNameHasTheLayoutThePageBuilds) {
@@ -65,6 +68,69 @@ TEST(LayoutJson, EveryScreenNameHasTheLayoutThePageBuilds) {
     }
     for (const std::string& screen : screens::keypad_screen_names()) {
         EXPECT_NE(layout_json(screen), "null") << screen;
+    }
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The page's layouts (its templates "layout-<kind>") name operations of the screens' table, each
+// of its own kind.
+TEST(PageOperations, EveryDataOpOfALayoutTemplateIsARowOfItsKind) {
+    const std::string page = file_text(NONOGRAM_SITE_SOURCE_DIR "/index.html");
+    ASSERT_FALSE(page.empty());
+    const std::regex template_pattern(R"re(<template id="layout-([a-z-]+)">([\s\S]*?)</template>)re");
+    const std::regex op_pattern(R"re(data-op="([^"]*)")re");
+    int templates = 0;
+    for (auto found = std::sregex_iterator(page.begin(), page.end(), template_pattern); found != std::sregex_iterator();
+         ++found) {
+        ++templates;
+        const std::string kind_name = (*found)[1];
+        std::optional<screens::LayoutKind> kind;
+        for (const screens::LayoutKind k : {screens::LayoutKind::Menu, screens::LayoutKind::Keypad,
+                                            screens::LayoutKind::Tutorial, screens::LayoutKind::SizeChoice}) {
+            if (layout_kind_name(k) == kind_name) kind = k;
+        }
+        ASSERT_TRUE(kind.has_value()) << "the page has a layout of no kind: " << kind_name;
+        const std::string body = (*found)[2];
+        int ops = 0;
+        for (auto op = std::sregex_iterator(body.begin(), body.end(), op_pattern); op != std::sregex_iterator(); ++op) {
+            ++ops;
+            EXPECT_NE(screens::find_operation(*kind, (*op)[1].str()), nullptr)
+                << "the " << kind_name << " layout names " << (*op)[1] << ", which is no operation of its kind";
+        }
+        EXPECT_GT(ops, 0) << kind_name;
+    }
+    EXPECT_EQ(templates, 4);
+}
+
+// The operations a layout's module runs by name (run('name', ...)) are rows of that layout's kind,
+// and no other module of the page runs one by name.
+TEST(PageOperations, EveryOperationALayoutModuleRunsIsARowOfItsKind) {
+    struct Module {
+        const char* file;
+        std::optional<screens::LayoutKind> kind;
+    };
+    const std::regex run_pattern(R"re(\brun\('([^']*)')re");
+    for (const Module& module :
+         {Module{"layout_menu.mjs", screens::LayoutKind::Menu},
+          Module{"layout_keypad.mjs", screens::LayoutKind::Keypad},
+          Module{"layout_tutorial.mjs", screens::LayoutKind::Tutorial},
+          Module{"layout_size_choice.mjs", screens::LayoutKind::SizeChoice}, Module{"layout_parts.mjs", std::nullopt},
+          Module{"platform.mjs", std::nullopt}, Module{"app.mjs", std::nullopt}, Module{"input.mjs", std::nullopt},
+          Module{"search.mjs", std::nullopt}, Module{"page.mjs", std::nullopt}}) {
+        const std::string text = file_text(std::string(NONOGRAM_SITE_SOURCE_DIR "/") + module.file);
+        ASSERT_FALSE(text.empty()) << module.file;
+        for (auto call = std::sregex_iterator(text.begin(), text.end(), run_pattern); call != std::sregex_iterator();
+             ++call) {
+            const std::string name = (*call)[1];
+            EXPECT_TRUE(module.kind && screens::find_operation(*module.kind, name) != nullptr)
+                << module.file << " runs " << name << ", which is no operation of its layout";
+        }
     }
 }
 

@@ -1,0 +1,14 @@
+// Fuzz target: a PBM picture, plain or raw, through its reader.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz/fuzz_main.h"
+#include "fuzz/surface_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace nonogram::fuzz;
+    require(
+        check_puzzle_format(nonogram::PuzzleFormat::Pbm, std::string_view(reinterpret_cast<const char*>(data), size)));
+    return 0;
+}
