@@ -64,7 +64,96 @@ std::vector<Glyph> joined_pieces(std::vector<Glyph> glyphs, double digit_height)
 struct Sides {
     std::vector<std::vector<Glyph>> rows;     // each row's band: glyphs left of the grid
     std::vector<std::vector<Glyph>> columns;  // each column's band: glyphs above the grid
+    std::vector<std::vector<double>> row_separators;  // each row's band: where a dot or comma stands (x)
 };
+
+// A mark some apps draw between a line's clue and the grid (a pill): one rounded blob, longer
+// along the grid's edge than across, thicker than any stroke of a digit, of one flat colour
+// inside (a light one leaves only its outline as ink, often in two halves). Its box's corners
+// are paper, the middle of each of its sides and the length of its middle are its colour; a
+// digit has paper at the middle of a side or in its middle.
+bool line_mark(const PixelBox& box, const FoundGrid& grid, bool along_rows) {
+    const double pitch = std::min(grid.across.pitch, grid.down.pitch);
+    const std::int32_t across = along_rows ? box.width : box.height;
+    const std::int32_t along = along_rows ? box.height : box.width;
+    if (across < 3 || across < 0.2 * pitch || along < 1.6 * across || along > pitch) return false;
+    const GreyImage& view = grid.view;
+    const std::int32_t x1 = box.right() - 1;
+    const std::int32_t y1 = box.bottom() - 1;
+    const std::int32_t paper =
+        std::min({view.at(box.left, box.top), view.at(x1, box.top), view.at(box.left, y1), view.at(x1, y1)});
+    const std::int32_t mx = box.left + box.width / 2;
+    const std::int32_t my = box.top + box.height / 2;
+    const std::int32_t colour = view.at(mx, my);
+    if (colour > paper - 12) return false;
+    const auto dark = [&](std::int32_t x, std::int32_t y) { return view.at(x, y) <= paper - 12; };
+    if (!dark(mx, box.top) || !dark(mx, y1) || !dark(box.left, my) || !dark(x1, my)) return false;
+    for (const double at : {0.3, 0.4, 0.6, 0.7}) {
+        const std::int32_t x = along_rows ? mx : box.left + static_cast<std::int32_t>(at * box.width);
+        const std::int32_t y = along_rows ? box.top + static_cast<std::int32_t>(at * box.height) : my;
+        if (std::abs(view.at(x, y) - colour) > 12) return false;
+    }
+    return true;
+}
+
+// The line marks of one side of the grid (rows: `along_rows`), taken out of their bands: glyphs
+// that touch are taken together (a mark's outline in pieces), and where line_mark finds marks
+// in half the lines or more, of one size, each is dropped (a digit may look like one, but not
+// in every line).
+void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& grid, bool along_rows) {
+    struct Mark {
+        std::size_t band;
+        PixelBox box;
+        std::vector<std::size_t> glyphs;
+    };
+    std::vector<Mark> marks;
+    const auto reach = static_cast<std::int32_t>(std::max(3.0, 0.15 * std::min(grid.across.pitch, grid.down.pitch)));
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const std::vector<Glyph>& band = bands[b];
+        for (std::size_t g = 0; g < band.size(); ++g) {
+            Mark mark{b, band[g].box, {g}};
+            // The glyphs after it that touch it (within a sixth of a pitch), its box grown by each.
+            for (bool grew = true; grew;) {
+                grew = false;
+                for (std::size_t o = g + 1; o < band.size(); ++o) {
+                    if (std::find(mark.glyphs.begin(), mark.glyphs.end(), o) != mark.glyphs.end()) continue;
+                    const PixelBox& box = band[o].box;
+                    const PixelBox grown{mark.box.left - reach, mark.box.top - reach, mark.box.width + 2 * reach,
+                                         mark.box.height + 2 * reach};
+                    if (clipped(box, grown).empty()) continue;
+                    mark.box = united(mark.box, box);
+                    mark.glyphs.push_back(o);
+                    grew = true;
+                }
+            }
+            if (line_mark(mark.box, grid, along_rows)) marks.push_back(std::move(mark));
+        }
+    }
+    if (marks.size() < 2 || 2 * marks.size() < bands.size()) return;
+    std::vector<double> widths;
+    std::vector<double> heights;
+    for (const Mark& mark : marks) {
+        widths.push_back(mark.box.width);
+        heights.push_back(mark.box.height);
+    }
+    const double width = median(widths, 0);
+    const double height = median(heights, 0);
+    std::vector<std::vector<bool>> dropped(bands.size());
+    for (std::size_t b = 0; b < bands.size(); ++b) dropped[b].assign(bands[b].size(), false);
+    for (const Mark& mark : marks) {
+        if (std::abs(mark.box.width - width) > 0.25 * width + 1 ||
+            std::abs(mark.box.height - height) > 0.25 * height + 1)
+            continue;
+        for (const std::size_t g : mark.glyphs) dropped[mark.band][g] = true;
+    }
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        std::vector<Glyph> kept;
+        for (std::size_t g = 0; g < bands[b].size(); ++g) {
+            if (!dropped[b][g]) kept.push_back(bands[b][g]);
+        }
+        bands[b] = std::move(kept);
+    }
+}
 
 std::int32_t band_of(double at, const FoundGrid& grid, bool rows) {
     const std::int32_t count = rows ? grid.height : grid.width;
@@ -84,6 +173,7 @@ Sides sides_of(const FoundGrid& grid) {
     const double pitch_y = grid.down.pitch;
     Sides sides;
     sides.rows.resize(static_cast<std::size_t>(grid.height));
+    sides.row_separators.resize(static_cast<std::size_t>(grid.height));
     sides.columns.resize(static_cast<std::size_t>(grid.width));
     // Clues in cells ruled on the grid stay inside those cells: text beyond them is not clues.
     const double outermost_x = grid.grid.first_column > 0 ? grid.across.at.front() - 0.1 * pitch_x : -1e9;
@@ -101,6 +191,8 @@ Sides sides_of(const FoundGrid& grid) {
             if (band >= 0) sides.columns[static_cast<std::size_t>(band)].push_back(glyph);
         }
     }
+    drop_line_marks(sides.rows, grid, true);
+    drop_line_marks(sides.columns, grid, false);
     return sides;
 }
 
@@ -125,14 +217,43 @@ double digit_height_of(const Sides& sides, const FoundGrid& grid) {
     return median(heights, 0.6 * grid.down.pitch);
 }
 
-// The glyphs of each band: pieces of a broken digit joined, and only what is about a digit tall.
+// A dot or comma written after a number: small, low beside the digit on its left, and with
+// nothing above or below it in the band (the piece of a broken digit has the rest of its digit
+// there).
+bool separator(const Glyph& mark, const std::vector<Glyph>& band, double digit_height) {
+    const PixelBox& box = mark.box;
+    if (box.height > 0.4 * digit_height || box.width > 0.4 * digit_height) return false;
+    bool after_digit = false;
+    for (const Glyph& other : band) {
+        const PixelBox& digit = other.box;
+        if (&other == &mark) continue;
+        if (overlap_x(digit, box, 0.5)) return false;
+        const double gap = box.left - digit.right();
+        after_digit = after_digit ||
+                      (digit.height >= 0.6 * digit_height && gap >= -0.15 * digit_height && gap <= 0.8 * digit_height &&
+                       box.top >= digit.top + 0.55 * digit.height && box.top <= digit.bottom());
+    }
+    return after_digit;
+}
+
+// The glyphs of each band: separators taken out (where a row's stood is kept: a number ends
+// there), pieces of a broken digit joined, and only what is about a digit tall.
 Sides pieces_by_band(const FoundGrid& grid, double& digit_height) {
     Sides sides = sides_of(grid);
     digit_height = digit_height_of(sides, grid);
     const double height = digit_height;
     for (auto* bands : {&sides.rows, &sides.columns}) {
-        for (std::vector<Glyph>& band : *bands) {
-            band = joined_pieces(std::move(band), height);
+        for (std::size_t b = 0; b < bands->size(); ++b) {
+            std::vector<Glyph>& band = (*bands)[b];
+            std::vector<Glyph> kept;
+            for (const Glyph& glyph : band) {
+                if (!separator(glyph, band, height)) {
+                    kept.push_back(glyph);
+                } else if (bands == &sides.rows) {
+                    sides.row_separators[b].push_back(glyph.box.centre_x());
+                }
+            }
+            band = joined_pieces(std::move(kept), height);
             std::erase_if(band, [height](const Glyph& glyph) {
                 return glyph.box.height < 0.5 * height || glyph.box.height > 1.4 * height || glyph.box.width > 3 * height;
             });
@@ -299,12 +420,17 @@ namespace {
 // One row's numbers from its glyphs, left to right: a new number where two digits stand further
 // apart than `split` or in two clue cells; and the strip of the view they were found in.
 LineGlyphs row_numbers(ClueLayout& layout, const FoundGrid& grid, const std::vector<Glyph>& run, std::int32_t row,
-                       double digit_width, double split) {
+                       double digit_width, double split, const std::vector<double>& separators) {
     LineGlyphs line;
     std::vector<std::int32_t> current;
+    const auto separated = [&](const PixelBox& a, const PixelBox& b) {
+        return std::any_of(separators.begin(), separators.end(),
+                           [&](double x) { return x > a.centre_x() && x < b.centre_x(); });
+    };
     for (std::size_t k = 0; k < run.size(); ++k) {
-        if (k > 0 && (centre_distance(run[k - 1].box, run[k].box, digit_width) > split ||
-                      clue_cell(grid, run[k - 1].box) != clue_cell(grid, run[k].box))) {
+        if (k > 0 &&
+            (centre_distance(run[k - 1].box, run[k].box, digit_width) > split ||
+             clue_cell(grid, run[k - 1].box) != clue_cell(grid, run[k].box) || separated(run[k - 1].box, run[k].box))) {
             line.numbers.push_back(number_of(std::move(current), layout.glyphs));
             current.clear();
         }
@@ -369,7 +495,8 @@ ClueLayout clue_layout(const FoundGrid& grid) {
     }
     const double split = number_split(distances, digit_width, height);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        layout.rows.push_back(row_numbers(layout, grid, rows[r], static_cast<std::int32_t>(r), digit_width, split));
+        layout.rows.push_back(row_numbers(layout, grid, rows[r], static_cast<std::int32_t>(r), digit_width, split,
+                                          sides.row_separators[r]));
     }
     for (std::size_t c = 0; c < sides.columns.size(); ++c) {
         layout.columns.push_back(
