@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <numeric>
 
 namespace nonogram::reading {
@@ -71,8 +73,10 @@ struct Sides {
 // along the grid's edge than across, thicker than any stroke of a digit, of one flat colour
 // inside (a light one leaves only its outline as ink, often in two halves). Its box's corners
 // are paper, the middle of each of its sides and the length of its middle are its colour; a
-// digit has paper at the middle of a side or in its middle.
-bool line_mark(const PixelBox& box, const FoundGrid& grid, bool along_rows) {
+// digit has paper at the middle of a side or in its middle. `whole`: its colour fills it across
+// too (the test for a mark alone on its side, as the one in another colour is where the light
+// ones leave no ink).
+bool line_mark(const PixelBox& box, const FoundGrid& grid, bool along_rows, bool whole) {
     const double pitch = std::min(grid.across.pitch, grid.down.pitch);
     const std::int32_t across = along_rows ? box.width : box.height;
     const std::int32_t along = along_rows ? box.height : box.width;
@@ -93,11 +97,62 @@ bool line_mark(const PixelBox& box, const FoundGrid& grid, bool along_rows) {
         const std::int32_t y = along_rows ? box.top + static_cast<std::int32_t>(at * box.height) : my;
         if (std::abs(view.at(x, y) - colour) > 12) return false;
     }
+    for (const double at : {0.25, 0.75}) {
+        const std::int32_t x = along_rows ? box.left + static_cast<std::int32_t>(at * box.width) : mx;
+        const std::int32_t y = along_rows ? my : box.top + static_cast<std::int32_t>(at * box.height);
+        if (whole && std::abs(view.at(x, y) - colour) > 12) return false;
+    }
     return true;
 }
 
-// The line marks of one side of the grid (rows: `along_rows`), taken out of their bands: glyphs
-// that touch are taken together (a mark's outline in pieces), and where line_mark finds marks
+// The box of the area of one colour unlike the paper around that a glyph's ink lies in, within a
+// pitch of it: a light mark's whole body, where only its outline is ink (often in pieces). The
+// glyph's own box when the area reaches further.
+PixelBox coloured_region(const Glyph& glyph, const FoundGrid& grid) {
+    const GreyImage& view = grid.view;
+    const PixelBox& box = glyph.box;
+    const auto reach = static_cast<std::int32_t>(std::ceil(std::max(grid.across.pitch, grid.down.pitch)));
+    const PixelBox window =
+        clipped({box.left - reach, box.top - reach, box.width + 2 * reach, box.height + 2 * reach}, view.bounds());
+    const PixelBox around = clipped({box.left - 2, box.top - 2, box.width + 4, box.height + 4}, view.bounds());
+    if (around.empty() || window.empty()) return box;
+    const std::int32_t paper =
+        std::max({view.at(around.left, around.top), view.at(around.right() - 1, around.top),
+                  view.at(around.left, around.bottom() - 1), view.at(around.right() - 1, around.bottom() - 1)});
+    const auto inside = [&](std::int32_t x, std::int32_t y) { return view.at(x, y) < paper - 12; };
+    std::vector<std::pair<std::int32_t, std::int32_t>> todo;
+    for (std::int32_t y = box.top; y < box.bottom() && todo.empty(); ++y) {
+        for (std::int32_t x = box.left; x < box.right() && todo.empty(); ++x) {
+            if (grid.glyph_pieces.label_at(x, y, grid.glyph_ink.width) == glyph.pieces.front() && inside(x, y))
+                todo.emplace_back(x, y);
+        }
+    }
+    if (todo.empty()) return box;
+    std::vector<bool> seen(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), false);
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        return static_cast<std::size_t>(y - window.top) * static_cast<std::size_t>(window.width) +
+               static_cast<std::size_t>(x - window.left);
+    };
+    seen[at(todo.front().first, todo.front().second)] = true;
+    PixelBox region = box;
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        region = united(region, {x, y, 1, 1});
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const std::int32_t nx = x + dx;
+            const std::int32_t ny = y + dy;
+            if (nx < window.left || ny < window.top || nx >= window.right() || ny >= window.bottom()) return box;
+            if (seen[at(nx, ny)] || !inside(nx, ny)) continue;
+            seen[at(nx, ny)] = true;
+            todo.emplace_back(nx, ny);
+        }
+    }
+    return region;
+}
+
+// The line marks of one side of the grid (rows: `along_rows`), taken out of their bands: the
+// glyphs of one coloured area are taken together (a mark's outline in pieces), and where line_mark finds marks
 // in half the lines or more, of one size, each is dropped (a digit may look like one, but not
 // in every line).
 void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& grid, bool along_rows) {
@@ -105,31 +160,31 @@ void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& gr
         std::size_t band;
         PixelBox box;
         std::vector<std::size_t> glyphs;
+        bool alone = false;  // whole, and nearer the grid than anything else in its band
     };
     std::vector<Mark> marks;
-    const auto reach = static_cast<std::int32_t>(std::max(3.0, 0.15 * std::min(grid.across.pitch, grid.down.pitch)));
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const std::vector<Glyph>& band = bands[b];
+        std::vector<bool> taken(band.size(), false);
         for (std::size_t g = 0; g < band.size(); ++g) {
-            Mark mark{b, band[g].box, {g}};
-            // The glyphs after it that touch it (within a sixth of a pitch), its box grown by each.
-            for (bool grew = true; grew;) {
-                grew = false;
-                for (std::size_t o = g + 1; o < band.size(); ++o) {
-                    if (std::find(mark.glyphs.begin(), mark.glyphs.end(), o) != mark.glyphs.end()) continue;
-                    const PixelBox& box = band[o].box;
-                    const PixelBox grown{mark.box.left - reach, mark.box.top - reach, mark.box.width + 2 * reach,
-                                         mark.box.height + 2 * reach};
-                    if (clipped(box, grown).empty()) continue;
-                    mark.box = united(mark.box, box);
-                    mark.glyphs.push_back(o);
-                    grew = true;
-                }
+            if (taken[g]) continue;
+            Mark mark{b, coloured_region(band[g], grid), {}};
+            for (std::size_t o = 0; o < band.size(); ++o) {
+                if (clipped(band[o].box, mark.box) == band[o].box) mark.glyphs.push_back(o);
             }
-            if (line_mark(mark.box, grid, along_rows)) marks.push_back(std::move(mark));
+            if (!line_mark(mark.box, grid, along_rows, false)) continue;
+            mark.alone = line_mark(mark.box, grid, along_rows, true) &&
+                         std::none_of(band.begin(), band.end(), [&](const Glyph& other) {
+                             return along_rows ? other.box.left > mark.box.right() : other.box.top > mark.box.bottom();
+                         });
+            for (const std::size_t o : mark.glyphs) taken[o] = true;
+            marks.push_back(std::move(mark));
         }
     }
-    if (marks.size() < 2 || 2 * marks.size() < bands.size()) return;
+    if (marks.size() < 2 || 2 * marks.size() < bands.size()) {
+        std::erase_if(marks, [](const Mark& mark) { return !mark.alone; });
+        if (marks.size() != 1) return;
+    }
     std::vector<double> widths;
     std::vector<double> heights;
     for (const Mark& mark : marks) {
