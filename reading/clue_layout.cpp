@@ -103,17 +103,22 @@ bool line_mark(const PixelBox& box, const FoundGrid& grid, bool along_rows, bool
     return true;
 }
 
+struct Region {
+    PixelBox box;
+    std::int32_t pixels = 0;  // how many pixels of its colour
+};
+
 // The box of the area of one colour unlike the paper around that a glyph's ink lies in, within a
 // pitch of it: a light mark's whole body, where only its outline is ink (often in pieces). The
 // glyph's own box when the area reaches further.
-PixelBox coloured_region(const Glyph& glyph, const FoundGrid& grid) {
+Region coloured_region(const Glyph& glyph, const FoundGrid& grid) {
     const GreyImage& view = grid.view;
     const PixelBox& box = glyph.box;
     const auto reach = static_cast<std::int32_t>(std::ceil(std::max(grid.across.pitch, grid.down.pitch)));
     const PixelBox window =
         clipped({box.left - reach, box.top - reach, box.width + 2 * reach, box.height + 2 * reach}, view.bounds());
     const PixelBox around = clipped({box.left - 2, box.top - 2, box.width + 4, box.height + 4}, view.bounds());
-    if (around.empty() || window.empty()) return box;
+    if (around.empty() || window.empty()) return {box, 0};
     const std::int32_t paper =
         std::max({view.at(around.left, around.top), view.at(around.right() - 1, around.top),
                   view.at(around.left, around.bottom() - 1), view.at(around.right() - 1, around.bottom() - 1)});
@@ -125,22 +130,23 @@ PixelBox coloured_region(const Glyph& glyph, const FoundGrid& grid) {
                 todo.emplace_back(x, y);
         }
     }
-    if (todo.empty()) return box;
+    if (todo.empty()) return {box, 0};
     std::vector<bool> seen(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), false);
     const auto at = [&](std::int32_t x, std::int32_t y) {
         return static_cast<std::size_t>(y - window.top) * static_cast<std::size_t>(window.width) +
                static_cast<std::size_t>(x - window.left);
     };
     seen[at(todo.front().first, todo.front().second)] = true;
-    PixelBox region = box;
+    Region region{box, 0};
     while (!todo.empty()) {
         const auto [x, y] = todo.back();
         todo.pop_back();
-        region = united(region, {x, y, 1, 1});
+        region.box = united(region.box, {x, y, 1, 1});
+        ++region.pixels;
         for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
             const std::int32_t nx = x + dx;
             const std::int32_t ny = y + dy;
-            if (nx < window.left || ny < window.top || nx >= window.right() || ny >= window.bottom()) return box;
+            if (nx < window.left || ny < window.top || nx >= window.right() || ny >= window.bottom()) return {box, 0};
             if (seen[at(nx, ny)] || !inside(nx, ny)) continue;
             seen[at(nx, ny)] = true;
             todo.emplace_back(nx, ny);
@@ -166,7 +172,10 @@ void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& gr
         std::vector<bool> taken(band.size(), false);
         for (std::size_t g = 0; g < band.size(); ++g) {
             if (taken[g]) continue;
-            Mark mark{b, coloured_region(band[g], grid), {}};
+            const Region region = coloured_region(band[g], grid);
+            // A mark fills its box but for the rounded ends; a digit leaves half of it paper.
+            if (region.pixels < 0.72 * region.box.width * region.box.height) continue;
+            Mark mark{b, region.box, {}};
             for (std::size_t o = 0; o < band.size(); ++o) {
                 if (clipped(band[o].box, mark.box) == band[o].box) mark.glyphs.push_back(o);
             }
