@@ -155,17 +155,16 @@ Region coloured_region(const Glyph& glyph, const FoundGrid& grid) {
     return region;
 }
 
-// The line marks of one side of the grid (rows: `along_rows`), taken out of their bands: the
-// glyphs of one coloured area are taken together (a mark's outline in pieces), and where line_mark finds marks
-// in half the lines or more, of one size, each is dropped (a digit may look like one, but not
-// in every line).
-void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& grid, bool along_rows) {
-    struct Mark {
-        std::size_t band;
-        PixelBox box;
-        std::vector<std::size_t> glyphs;
-        bool alone = false;  // whole, and nearer the grid than anything else in its band
-    };
+struct Mark {
+    std::size_t band;
+    PixelBox box;
+    std::vector<std::size_t> glyphs;  // the band's glyphs inside it
+    bool alone = false;               // whole, and nearer the grid than anything else in its band
+};
+
+// What may be a line mark in each band, with the glyphs it holds.
+std::vector<Mark> mark_candidates(const std::vector<std::vector<Glyph>>& bands, const FoundGrid& grid,
+                                  bool along_rows) {
     std::vector<Mark> marks;
     for (std::size_t b = 0; b < bands.size(); ++b) {
         const std::vector<Glyph>& band = bands[b];
@@ -175,11 +174,11 @@ void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& gr
             const Region region = coloured_region(band[g], grid);
             // A mark fills its box but for the rounded ends; a digit leaves half of it paper.
             if (region.pixels < 0.72 * region.box.width * region.box.height) continue;
+            if (!line_mark(region.box, grid, along_rows, false)) continue;
             Mark mark{b, region.box, {}};
             for (std::size_t o = 0; o < band.size(); ++o) {
                 if (clipped(band[o].box, mark.box) == band[o].box) mark.glyphs.push_back(o);
             }
-            if (!line_mark(mark.box, grid, along_rows, false)) continue;
             mark.alone = line_mark(mark.box, grid, along_rows, true) &&
                          std::none_of(band.begin(), band.end(), [&](const Glyph& other) {
                              return along_rows ? other.box.left > mark.box.right() : other.box.top > mark.box.bottom();
@@ -188,6 +187,15 @@ void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& gr
             marks.push_back(std::move(mark));
         }
     }
+    return marks;
+}
+
+// The line marks of one side of the grid (rows: `along_rows`), taken out of their bands: the
+// glyphs of one coloured area are taken together (a mark's outline in pieces), and where line_mark finds marks
+// in half the lines or more, of one size, each is dropped (a digit may look like one, but not
+// in every line).
+void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& grid, bool along_rows) {
+    std::vector<Mark> marks = mark_candidates(bands, grid, along_rows);
     if (marks.size() < 2 || 2 * marks.size() < bands.size()) {
         std::erase_if(marks, [](const Mark& mark) { return !mark.alone; });
         if (marks.size() != 1) return;
