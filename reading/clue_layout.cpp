@@ -159,7 +159,7 @@ struct Mark {
     std::size_t band;
     PixelBox box;
     std::vector<std::size_t> glyphs;  // the band's glyphs inside it
-    bool alone = false;               // whole, and nearer the grid than anything else in its band
+    bool alone = false;               // filled by its colour across too
 };
 
 // What may be a line mark in each band, with the glyphs it holds.
@@ -179,10 +179,12 @@ std::vector<Mark> mark_candidates(const std::vector<std::vector<Glyph>>& bands, 
             for (std::size_t o = 0; o < band.size(); ++o) {
                 if (clipped(band[o].box, mark.box) == band[o].box) mark.glyphs.push_back(o);
             }
-            mark.alone = line_mark(mark.box, grid, along_rows, true) &&
-                         std::none_of(band.begin(), band.end(), [&](const Glyph& other) {
-                             return along_rows ? other.box.left > mark.box.right() : other.box.top > mark.box.bottom();
-                         });
+            // It stands between the clue and the grid.
+            const bool nearest = std::none_of(band.begin(), band.end(), [&](const Glyph& other) {
+                return along_rows ? other.box.left >= mark.box.right() : other.box.top >= mark.box.bottom();
+            });
+            if (!nearest) continue;
+            mark.alone = line_mark(mark.box, grid, along_rows, true);
             for (const std::size_t o : mark.glyphs) taken[o] = true;
             marks.push_back(std::move(mark));
         }
