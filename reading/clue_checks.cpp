@@ -369,6 +369,10 @@ constexpr std::size_t most_solved = 40;
 constexpr double near_cost = 0.69;
 constexpr const char* two_mends = "two readings of it make a puzzle with a solution";
 constexpr const char* by_totals = "a number worked out from the totals";
+// The reading of a number found to be no number, and what that costs.
+constexpr const char* outer_mark = "-";
+constexpr double outer_mark_cost = 1.5;
+constexpr const char* outer_dropped = "a mark before its first number taken for no number";
 // What a number worked out from the totals costs, beside the recognizer's own readings.
 constexpr double derived_cost = 5.0;
 constexpr const char* no_solution = "the clues of this line and others admit no solution";
@@ -569,6 +573,9 @@ void add_number_changes(PuzzleSearch& search, const std::vector<ClueLine>& lines
                 search.add({std::max(cost, 0.0), {{l, n, reading.digits}}, 0});
             }
         }
+        // The outermost number of a line may be a mark beyond the clues (a page's heading or
+        // margin note, a title beside the grid) read as one more number.
+        if (lines[l].numbers->size() >= 2) search.add({outer_mark_cost, {{l, 0, outer_mark}}, 0});
     }
 }
 
@@ -649,7 +656,7 @@ CluesRead mended_clues(const std::vector<ClueLine>& lines, const Texts& base, co
         LineRead line;
         for (const std::string& text : best[l]) {
             const std::vector<std::int32_t> values = values_of({text, 0});
-            if (values.empty() && line.doubt.empty()) line.doubt = unreadable;
+            if (values.empty() && text != outer_mark && line.doubt.empty()) line.doubt = unreadable;
             std::copy_if(values.begin(), values.end(), std::back_inserter(line.blocks),
                          [](std::int32_t value) { return value != 0; });
         }
@@ -660,6 +667,8 @@ CluesRead mended_clues(const std::vector<ClueLine>& lines, const Texts& base, co
         const bool otherwise = std::any_of(solved.near.begin(), solved.near.end(),
                                            [&](const Texts& other) { return other[l] != best[l]; });
         if (otherwise && line.doubt.empty()) line.doubt = two_mends;
+        // A 1 beside the clues passes for a mark as well as a mark for a 1.
+        if (!best[l].empty() && best[l].front() == outer_mark && line.doubt.empty()) line.doubt = outer_dropped;
         (l < rows ? mended.rows : mended.columns).push_back(std::move(line));
     }
     return mended;

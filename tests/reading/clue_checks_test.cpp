@@ -202,6 +202,7 @@ LinkedChange shape_read_as_two() { return {0.7, {{{false, 0, 0}, "2"}, {{false, 
 
 const std::string two_mends = "two readings of it make a puzzle with a solution";
 const std::string by_totals = "a number worked out from the totals";
+const std::string outer_dropped = "a mark before its first number taken for no number";
 const std::string no_solution = "the clues of this line and others admit no solution";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -259,6 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
                    {{3}, {2}, {2}},
                    {none, none, by_totals},
                    {two_mends, two_mends, none}},
+        // A mark above the first column read surely as a 4: dropped, in doubt.
+        PuzzleCase{"MarkBeyondTheCluesDropped",
+                   with_first_column(line({"4", "2"})),
+                   {},
+                   20'000,
+                   {{2}, {2}, {2}},
+                   {none, none, none},
+                   {outer_dropped, none, none}},
         // No reading of the lines mends it: a set of lines that cannot hold together is in doubt
         // (here the first two rows fill two cells of the first column, which holds a 1).
         PuzzleCase{"UnsolvableWithoutOtherReadingsDoubtsTheClashingLines",
