@@ -46,7 +46,7 @@ PictureSpec doubtful_screenshot() {
     spec.kind = nonogram::testing::PictureKind::Screenshot;
     spec.width = 10;
     spec.height = 10;
-    spec.seed = 10007;
+    spec.seed = 10100;
     spec.font = nonogram::testing::PictureFont::LiberationSerifBold;
     spec.layout = nonogram::testing::ClueLayout::InCells;
     return spec;
