@@ -192,10 +192,10 @@ std::vector<Mark> mark_candidates(const std::vector<std::vector<Glyph>>& bands, 
     return marks;
 }
 
-// The line marks of one side of the grid (rows: `along_rows`), taken out of their bands: the
-// glyphs of one coloured area are taken together (a mark's outline in pieces), and where line_mark finds marks
-// in half the lines or more, of one size, each is dropped (a digit may look like one, but not
-// in every line).
+// The line marks of one side of the grid (rows: `along_rows`), taken out of their bands: where
+// there are marks in half the lines or more, those of their usual size (a digit may look like
+// one, but not in every line); else a single one that its colour fills across too (the mark in
+// another colour, where the light ones leave no ink).
 void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& grid, bool along_rows) {
     std::vector<Mark> marks = mark_candidates(bands, grid, along_rows);
     if (marks.size() < 2 || 2 * marks.size() < bands.size()) {
