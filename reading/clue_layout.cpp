@@ -290,16 +290,20 @@ double digit_height_of(const Sides& sides, const FoundGrid& grid) {
 }
 
 // A dot or comma written after a number: small, low beside the digit on its left, and with
-// nothing above or below it in the band (the piece of a broken digit has the rest of its digit
-// there).
+// nothing just above or below it in the band (the piece of a broken digit has the rest of its
+// digit there; a comma may tuck under the digit beside it, a column's next number stands
+// further down).
 bool separator(const Glyph& mark, const std::vector<Glyph>& band, double digit_height) {
     const PixelBox& box = mark.box;
-    if (box.height > 0.4 * digit_height || box.width > 0.4 * digit_height) return false;
+    if (box.height > 0.5 * digit_height || box.width > 0.4 * digit_height) return false;
+    const auto near = [&](double gap) { return gap >= -0.1 * digit_height && gap <= 0.2 * digit_height; };
     bool after_digit = false;
     for (const Glyph& other : band) {
         const PixelBox& digit = other.box;
         if (&other == &mark) continue;
-        if (overlap_x(digit, box, 0.5)) return false;
+        if (overlap_x(digit, box, 0.5) && (near(box.top - digit.bottom()) || near(digit.top - box.bottom()))) {
+            return false;
+        }
         const double gap = box.left - digit.right();
         after_digit = after_digit ||
                       (digit.height >= 0.6 * digit_height && gap >= -0.15 * digit_height && gap <= 0.8 * digit_height &&
