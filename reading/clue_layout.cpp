@@ -319,11 +319,13 @@ Sides pieces_by_band(const FoundGrid& grid, double& digit_height) {
     digit_height = digit_height_of(sides, grid);
     const double height = digit_height;
     for (auto* bands : {&sides.rows, &sides.columns}) {
+        // Clues in ruled cells end at the cell: a speck there is no separator.
+        const bool ruled = bands == &sides.rows ? grid.grid.first_column > 0 : grid.grid.first_row > 0;
         for (std::size_t b = 0; b < bands->size(); ++b) {
             std::vector<Glyph>& band = (*bands)[b];
             std::vector<Glyph> kept;
             for (const Glyph& glyph : band) {
-                if (!separator(glyph, band, height)) {
+                if (ruled || !separator(glyph, band, height)) {
                     kept.push_back(glyph);
                 } else if (bands == &sides.rows) {
                     sides.row_separators[b].push_back(glyph.box.centre_x());
