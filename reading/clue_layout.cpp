@@ -64,7 +64,168 @@ std::vector<Glyph> joined_pieces(std::vector<Glyph> glyphs, double digit_height)
 struct Sides {
     std::vector<std::vector<Glyph>> rows;     // each row's band: glyphs left of the grid
     std::vector<std::vector<Glyph>> columns;  // each column's band: glyphs above the grid
+    std::vector<std::vector<double>> row_separators;  // each row's band: where a dot or comma stands (x)
 };
+
+// A mark some apps draw between a line's clue and the grid (a pill): one rounded blob, longer
+// along the grid's edge than across, thicker than any stroke of a digit, of one flat colour
+// inside (a light one leaves only its outline as ink, often in two halves). Its box's corners
+// are paper, the middle of each of its sides and the length of its middle are its colour; a
+// digit has paper at the middle of a side or in its middle. `whole`: its colour fills it across
+// too (the test for a mark alone on its side, as the one in another colour is where the light
+// ones leave no ink).
+bool line_mark(const PixelBox& box, const FoundGrid& grid, bool along_rows, bool whole) {
+    const double pitch = std::min(grid.across.pitch, grid.down.pitch);
+    const std::int32_t across = along_rows ? box.width : box.height;
+    const std::int32_t along = along_rows ? box.height : box.width;
+    if (across < 3 || across < 0.2 * pitch || along < 1.6 * across || along > pitch) return false;
+    const GreyImage& view = grid.view;
+    const std::int32_t x1 = box.right() - 1;
+    const std::int32_t y1 = box.bottom() - 1;
+    const std::int32_t paper =
+        std::min({view.at(box.left, box.top), view.at(x1, box.top), view.at(box.left, y1), view.at(x1, y1)});
+    const std::int32_t mx = box.left + box.width / 2;
+    const std::int32_t my = box.top + box.height / 2;
+    const std::int32_t colour = view.at(mx, my);
+    if (colour > paper - 12) return false;
+    const auto dark = [&](std::int32_t x, std::int32_t y) { return view.at(x, y) <= paper - 12; };
+    if (!dark(mx, box.top) || !dark(mx, y1) || !dark(box.left, my) || !dark(x1, my)) return false;
+    for (const double at : {0.3, 0.4, 0.6, 0.7}) {
+        const std::int32_t x = along_rows ? mx : box.left + static_cast<std::int32_t>(at * box.width);
+        const std::int32_t y = along_rows ? box.top + static_cast<std::int32_t>(at * box.height) : my;
+        if (std::abs(view.at(x, y) - colour) > 12) return false;
+    }
+    for (const double at : {0.25, 0.75}) {
+        const std::int32_t x = along_rows ? box.left + static_cast<std::int32_t>(at * box.width) : mx;
+        const std::int32_t y = along_rows ? my : box.top + static_cast<std::int32_t>(at * box.height);
+        if (whole && std::abs(view.at(x, y) - colour) > 12) return false;
+    }
+    return true;
+}
+
+struct Region {
+    PixelBox box;
+    std::int32_t pixels = 0;  // how many pixels of its colour
+};
+
+// The box of the area of one colour unlike the paper around that a glyph's ink lies in, within a
+// pitch of it: a light mark's whole body, where only its outline is ink (often in pieces). The
+// glyph's own box when the area reaches further.
+Region coloured_region(const Glyph& glyph, const FoundGrid& grid) {
+    const GreyImage& view = grid.view;
+    const PixelBox& box = glyph.box;
+    const auto reach = static_cast<std::int32_t>(std::ceil(std::max(grid.across.pitch, grid.down.pitch)));
+    const PixelBox window =
+        clipped({box.left - reach, box.top - reach, box.width + 2 * reach, box.height + 2 * reach}, view.bounds());
+    const PixelBox around = clipped({box.left - 2, box.top - 2, box.width + 4, box.height + 4}, view.bounds());
+    if (around.empty() || window.empty()) return {box, 0};
+    const std::int32_t paper =
+        std::max({view.at(around.left, around.top), view.at(around.right() - 1, around.top),
+                  view.at(around.left, around.bottom() - 1), view.at(around.right() - 1, around.bottom() - 1)});
+    const auto inside = [&](std::int32_t x, std::int32_t y) { return view.at(x, y) < paper - 12; };
+    std::vector<std::pair<std::int32_t, std::int32_t>> todo;
+    for (std::int32_t y = box.top; y < box.bottom() && todo.empty(); ++y) {
+        for (std::int32_t x = box.left; x < box.right() && todo.empty(); ++x) {
+            if (grid.glyph_pieces.label_at(x, y, grid.glyph_ink.width) == glyph.pieces.front() && inside(x, y))
+                todo.emplace_back(x, y);
+        }
+    }
+    if (todo.empty()) return {box, 0};
+    std::vector<bool> seen(static_cast<std::size_t>(window.width) * static_cast<std::size_t>(window.height), false);
+    const auto at = [&](std::int32_t x, std::int32_t y) {
+        return static_cast<std::size_t>(y - window.top) * static_cast<std::size_t>(window.width) +
+               static_cast<std::size_t>(x - window.left);
+    };
+    seen[at(todo.front().first, todo.front().second)] = true;
+    Region region{box, 0};
+    while (!todo.empty()) {
+        const auto [x, y] = todo.back();
+        todo.pop_back();
+        region.box = united(region.box, {x, y, 1, 1});
+        ++region.pixels;
+        for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const std::int32_t nx = x + dx;
+            const std::int32_t ny = y + dy;
+            if (nx < window.left || ny < window.top || nx >= window.right() || ny >= window.bottom()) return {box, 0};
+            if (seen[at(nx, ny)] || !inside(nx, ny)) continue;
+            seen[at(nx, ny)] = true;
+            todo.emplace_back(nx, ny);
+        }
+    }
+    return region;
+}
+
+struct Mark {
+    std::size_t band;
+    PixelBox box;
+    std::vector<std::size_t> glyphs;  // the band's glyphs inside it
+    bool alone = false;               // filled by its colour across too
+};
+
+// What may be a line mark in each band, with the glyphs it holds.
+std::vector<Mark> mark_candidates(const std::vector<std::vector<Glyph>>& bands, const FoundGrid& grid,
+                                  bool along_rows) {
+    std::vector<Mark> marks;
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        const std::vector<Glyph>& band = bands[b];
+        std::vector<bool> taken(band.size(), false);
+        for (std::size_t g = 0; g < band.size(); ++g) {
+            if (taken[g]) continue;
+            const Region region = coloured_region(band[g], grid);
+            // A mark fills its box but for the rounded ends; a digit leaves half of it paper.
+            if (region.pixels < 0.72 * region.box.width * region.box.height) continue;
+            if (!line_mark(region.box, grid, along_rows, false)) continue;
+            Mark mark{b, region.box, {}};
+            for (std::size_t o = 0; o < band.size(); ++o) {
+                if (clipped(band[o].box, mark.box) == band[o].box) mark.glyphs.push_back(o);
+            }
+            // It stands between the clue and the grid.
+            const bool nearest = std::none_of(band.begin(), band.end(), [&](const Glyph& other) {
+                return along_rows ? other.box.left >= mark.box.right() : other.box.top >= mark.box.bottom();
+            });
+            if (!nearest) continue;
+            mark.alone = line_mark(mark.box, grid, along_rows, true);
+            for (const std::size_t o : mark.glyphs) taken[o] = true;
+            marks.push_back(std::move(mark));
+        }
+    }
+    return marks;
+}
+
+// The line marks of one side of the grid (rows: `along_rows`), taken out of their bands: where
+// there are marks in half the lines or more, those of their usual size (a digit may look like
+// one, but not in every line); else a single one that its colour fills across too (the mark in
+// another colour, where the light ones leave no ink).
+void drop_line_marks(std::vector<std::vector<Glyph>>& bands, const FoundGrid& grid, bool along_rows) {
+    std::vector<Mark> marks = mark_candidates(bands, grid, along_rows);
+    if (marks.size() < 2 || 2 * marks.size() < bands.size()) {
+        std::erase_if(marks, [](const Mark& mark) { return !mark.alone; });
+        if (marks.size() != 1) return;
+    }
+    std::vector<double> widths;
+    std::vector<double> heights;
+    for (const Mark& mark : marks) {
+        widths.push_back(mark.box.width);
+        heights.push_back(mark.box.height);
+    }
+    const double width = median(widths, 0);
+    const double height = median(heights, 0);
+    std::vector<std::vector<bool>> dropped(bands.size());
+    for (std::size_t b = 0; b < bands.size(); ++b) dropped[b].assign(bands[b].size(), false);
+    for (const Mark& mark : marks) {
+        if (std::abs(mark.box.width - width) > 0.25 * width + 1 ||
+            std::abs(mark.box.height - height) > 0.25 * height + 1)
+            continue;
+        for (const std::size_t g : mark.glyphs) dropped[mark.band][g] = true;
+    }
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+        std::vector<Glyph> kept;
+        for (std::size_t g = 0; g < bands[b].size(); ++g) {
+            if (!dropped[b][g]) kept.push_back(bands[b][g]);
+        }
+        bands[b] = std::move(kept);
+    }
+}
 
 std::int32_t band_of(double at, const FoundGrid& grid, bool rows) {
     const std::int32_t count = rows ? grid.height : grid.width;
@@ -84,6 +245,7 @@ Sides sides_of(const FoundGrid& grid) {
     const double pitch_y = grid.down.pitch;
     Sides sides;
     sides.rows.resize(static_cast<std::size_t>(grid.height));
+    sides.row_separators.resize(static_cast<std::size_t>(grid.height));
     sides.columns.resize(static_cast<std::size_t>(grid.width));
     // Clues in cells ruled on the grid stay inside those cells: text beyond them is not clues.
     const double outermost_x = grid.grid.first_column > 0 ? grid.across.at.front() - 0.1 * pitch_x : -1e9;
@@ -101,6 +263,8 @@ Sides sides_of(const FoundGrid& grid) {
             if (band >= 0) sides.columns[static_cast<std::size_t>(band)].push_back(glyph);
         }
     }
+    drop_line_marks(sides.rows, grid, true);
+    drop_line_marks(sides.columns, grid, false);
     return sides;
 }
 
@@ -125,14 +289,49 @@ double digit_height_of(const Sides& sides, const FoundGrid& grid) {
     return median(heights, 0.6 * grid.down.pitch);
 }
 
-// The glyphs of each band: pieces of a broken digit joined, and only what is about a digit tall.
+// A dot or comma written after a number: small, low beside the digit on its left, and with
+// nothing just above or below it in the band (the piece of a broken digit has the rest of its
+// digit there; a comma may tuck under the digit beside it, a column's next number stands
+// further down).
+bool separator(const Glyph& mark, const std::vector<Glyph>& band, double digit_height) {
+    const PixelBox& box = mark.box;
+    if (box.height > 0.5 * digit_height || box.width > 0.4 * digit_height) return false;
+    const auto near = [&](double gap) { return gap >= -0.1 * digit_height && gap <= 0.2 * digit_height; };
+    bool after_digit = false;
+    for (const Glyph& other : band) {
+        const PixelBox& digit = other.box;
+        if (&other == &mark) continue;
+        if (overlap_x(digit, box, 0.5) && (near(box.top - digit.bottom()) || near(digit.top - box.bottom()))) {
+            return false;
+        }
+        const double gap = box.left - digit.right();
+        after_digit = after_digit ||
+                      (digit.height >= 0.6 * digit_height && gap >= -0.15 * digit_height && gap <= 0.8 * digit_height &&
+                       box.top >= digit.top + 0.55 * digit.height && box.top <= digit.bottom());
+    }
+    return after_digit;
+}
+
+// The glyphs of each band: separators taken out (where a row's stood is kept: a number ends
+// there), pieces of a broken digit joined, and only what is about a digit tall.
 Sides pieces_by_band(const FoundGrid& grid, double& digit_height) {
     Sides sides = sides_of(grid);
     digit_height = digit_height_of(sides, grid);
     const double height = digit_height;
     for (auto* bands : {&sides.rows, &sides.columns}) {
-        for (std::vector<Glyph>& band : *bands) {
-            band = joined_pieces(std::move(band), height);
+        // Clues in ruled cells end at the cell: a speck there is no separator.
+        const bool ruled = bands == &sides.rows ? grid.grid.first_column > 0 : grid.grid.first_row > 0;
+        for (std::size_t b = 0; b < bands->size(); ++b) {
+            std::vector<Glyph>& band = (*bands)[b];
+            std::vector<Glyph> kept;
+            for (const Glyph& glyph : band) {
+                if (ruled || !separator(glyph, band, height)) {
+                    kept.push_back(glyph);
+                } else if (bands == &sides.rows) {
+                    sides.row_separators[b].push_back(glyph.box.centre_x());
+                }
+            }
+            band = joined_pieces(std::move(kept), height);
             std::erase_if(band, [height](const Glyph& glyph) {
                 return glyph.box.height < 0.5 * height || glyph.box.height > 1.4 * height || glyph.box.width > 3 * height;
             });
@@ -299,12 +498,17 @@ namespace {
 // One row's numbers from its glyphs, left to right: a new number where two digits stand further
 // apart than `split` or in two clue cells; and the strip of the view they were found in.
 LineGlyphs row_numbers(ClueLayout& layout, const FoundGrid& grid, const std::vector<Glyph>& run, std::int32_t row,
-                       double digit_width, double split) {
+                       double digit_width, double split, const std::vector<double>& separators) {
     LineGlyphs line;
     std::vector<std::int32_t> current;
+    const auto separated = [&](const PixelBox& a, const PixelBox& b) {
+        return std::any_of(separators.begin(), separators.end(),
+                           [&](double x) { return x > a.centre_x() && x < b.centre_x(); });
+    };
     for (std::size_t k = 0; k < run.size(); ++k) {
-        if (k > 0 && (centre_distance(run[k - 1].box, run[k].box, digit_width) > split ||
-                      clue_cell(grid, run[k - 1].box) != clue_cell(grid, run[k].box))) {
+        if (k > 0 &&
+            (centre_distance(run[k - 1].box, run[k].box, digit_width) > split ||
+             clue_cell(grid, run[k - 1].box) != clue_cell(grid, run[k].box) || separated(run[k - 1].box, run[k].box))) {
             line.numbers.push_back(number_of(std::move(current), layout.glyphs));
             current.clear();
         }
@@ -369,7 +573,8 @@ ClueLayout clue_layout(const FoundGrid& grid) {
     }
     const double split = number_split(distances, digit_width, height);
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        layout.rows.push_back(row_numbers(layout, grid, rows[r], static_cast<std::int32_t>(r), digit_width, split));
+        layout.rows.push_back(row_numbers(layout, grid, rows[r], static_cast<std::int32_t>(r), digit_width, split,
+                                          sides.row_separators[r]));
     }
     for (std::size_t c = 0; c < sides.columns.size(); ++c) {
         layout.columns.push_back(

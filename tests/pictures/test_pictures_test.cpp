@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -65,6 +67,7 @@ protected:
         s.seed = seed;
         s.dark_theme = false;
         s.progress = 0.0;  // no filled cells over the border samples
+        s.finished = false;
         return s;
     }
 };
@@ -257,6 +260,159 @@ TEST(TestPictures, AKnobSetLeavesTheOtherKnobsAndTheGridAsDrawn) {
     EXPECT_DOUBLE_EQ(b.grid_corners[1].x - b.grid_corners[0].x, 9 * 27);
     EXPECT_DOUBLE_EQ(b.grid_corners[3].y - b.grid_corners[0].y, 7 * 27);
     EXPECT_NE(a.name, b.name);
+}
+
+// The knobs of what some apps draw beside the clues and of a solved grid, each checked on the
+// picture: set, it shows; left to the seed, screenshots draw it now and then, pages never.
+struct ClueMarkCase {
+    const char* name;
+    ClueSeparator separator;
+    bool line_marks;
+    bool finished;
+
+    friend void PrintTo(const ClueMarkCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ClueMarks : public ::testing::TestWithParam<ClueMarkCase> {
+protected:
+    static PictureSpec spec(ClueSeparator separator, bool line_marks, bool finished) {
+        PictureSpec s;
+        s.width = 12;
+        s.height = 9;
+        s.seed = 5;
+        s.layout = ClueLayout::Beside;
+        s.furniture = false;
+        s.dark_theme = false;
+        s.cell_pixels = 24;
+        s.digit_color = Rgb{0, 0, 0};
+        s.clue_background = Rgb{255, 255, 255};
+        s.separator = separator;
+        s.line_marks = line_marks;
+        s.finished = finished;
+        return s;
+    }
+};
+
+bool coloured(const Image& image, double x, double y) {
+    const auto px = static_cast<std::size_t>(std::clamp(static_cast<std::int32_t>(x), 0, image.width - 1));
+    const auto py = static_cast<std::size_t>(std::clamp(static_cast<std::int32_t>(y), 0, image.height - 1));
+    const std::uint8_t* p = image.pixels.data() + (py * static_cast<std::size_t>(image.width) + px) * 3;
+    return std::max({p[0], p[1], p[2]}) - std::min({p[0], p[1], p[2]}) > 20;
+}
+
+Rgb pixel(const Image& image, double x, double y) {
+    const auto px = static_cast<std::size_t>(std::clamp(static_cast<std::int32_t>(x), 0, image.width - 1));
+    const auto py = static_cast<std::size_t>(std::clamp(static_cast<std::int32_t>(y), 0, image.height - 1));
+    const std::uint8_t* p = image.pixels.data() + (py * static_cast<std::size_t>(image.width) + px) * 3;
+    return {p[0], p[1], p[2]};
+}
+
+TEST_P(ClueMarks, EachKnobShowsWhereItSaysAndLeavesTheCluesAndGrid) {
+    const ClueMarkCase& c = GetParam();
+    const TestPicture plain = make_test_picture(spec(ClueSeparator::None, false, false));
+    const TestPicture picture = make_test_picture(spec(c.separator, c.line_marks, c.finished));
+    EXPECT_EQ(picture.style.separator, c.separator);
+    EXPECT_EQ(picture.style.line_marks, c.line_marks);
+    EXPECT_EQ(picture.style.finished, c.finished);
+    EXPECT_EQ(picture.grid, plain.grid);
+    EXPECT_EQ(picture.rows, plain.rows);
+    EXPECT_EQ(picture.columns, plain.columns);
+    const Image image = decoded(picture.bytes);
+    const PicturePoint corner = picture.grid_corners[0];
+    const double pitch = (picture.grid_corners[1].x - corner.x) / picture.width;
+    // The separators and marks take room between the clues and the grid, so the grid moves
+    // right and down by as much as they take; nothing else moves it.
+    const bool wider = c.separator != ClueSeparator::None || c.line_marks;
+    EXPECT_EQ(corner.x > plain.grid_corners[0].x, wider);
+    EXPECT_EQ(corner.y > plain.grid_corners[0].y, c.line_marks);
+
+    // Finished: every filled cell black, every other white, in the middle of each cell.
+    for (std::size_t r = 0; r < picture.grid.size(); ++r) {
+        for (std::size_t k = 0; k < picture.grid[r].size(); ++k) {
+            const double l = luminance(image, corner.x + (static_cast<double>(k) + 0.5) * pitch,
+                                       corner.y + (static_cast<double>(r) + 0.5) * pitch);
+            if (c.finished && picture.grid[r][k] == '1') {
+                EXPECT_LT(l, 10) << "row " << r << " cell " << k;
+            } else if (c.finished || picture.style.progress == 0) {
+                EXPECT_GT(l, 240) << "row " << r << " cell " << k;
+            }
+        }
+    }
+
+    // Line marks: within a pitch of the grid, each row's middle and each column's meets one
+    // run of coloured pixels; in its middle, all are of one colour but one line's.
+    std::vector<Rgb> marks;
+    const auto first_colour = [&](PicturePoint from, double dx, double dy) -> std::optional<Rgb> {
+        double start = 0;
+        for (double t = 0.2 * pitch; t < pitch; t += 1) {  // from beyond the border line
+            const bool here = coloured(image, from.x + dx * t, from.y + dy * t);
+            if (here && start == 0) start = t;
+            if (!here && start > 0) {
+                const double middle = (start + t) / 2;
+                return pixel(image, from.x + dx * middle, from.y + dy * middle);
+            }
+        }
+        return std::nullopt;
+    };
+    for (std::int32_t r = 0; r < picture.height; ++r) {
+        const auto mark = first_colour({corner.x, corner.y + (r + 0.5) * pitch}, -1, 0);
+        if (mark) marks.push_back(*mark);
+    }
+    for (std::int32_t k = 0; k < picture.width; ++k) {
+        const auto mark = first_colour({corner.x + (k + 0.5) * pitch, corner.y}, 0, -1);
+        if (mark) marks.push_back(*mark);
+    }
+    if (!c.line_marks) {
+        EXPECT_TRUE(marks.empty());
+        return;
+    }
+    ASSERT_EQ(marks.size(), static_cast<std::size_t>(picture.width + picture.height));
+    std::set<std::array<int, 3>> colours;
+    for (const Rgb& mark : marks) colours.insert({mark.r, mark.g, mark.b});
+    ASSERT_EQ(colours.size(), 2U);
+    const auto first = std::count_if(marks.begin(), marks.end(), [&](const Rgb& m) { return m == marks.front(); });
+    EXPECT_TRUE(first == 1 || first == static_cast<std::ptrdiff_t>(marks.size()) - 1);
+}
+
+const ClueMarkCase clue_mark_cases[] = {
+    {"Dots", ClueSeparator::Dot, false, false},      {"Commas", ClueSeparator::Comma, false, false},
+    {"LineMarks", ClueSeparator::None, true, false}, {"Finished", ClueSeparator::None, false, true},
+    {"AllAtOnce", ClueSeparator::Dot, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(TestPictures, ClueMarks, ::testing::ValuesIn(clue_mark_cases),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
+
+TEST(TestPictures, ClueMarksAreDrawnNowAndThenOnScreenshotsOnly) {
+    std::set<ClueSeparator> separators;
+    int marked = 0;
+    int finished = 0;
+    for (const PictureKind kind : {PictureKind::Screenshot, PictureKind::PrintedPage}) {
+        const std::uint32_t seeds = kind == PictureKind::Screenshot ? 40 : 8;
+        for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
+            PictureSpec s;
+            s.kind = kind;
+            s.width = 3;
+            s.height = 3;
+            s.seed = seed;
+            s.furniture = false;
+            s.layout = ClueLayout::Beside;
+            const TestPicture picture = make_test_picture(s);
+            if (kind != PictureKind::Screenshot) {
+                EXPECT_EQ(picture.style.separator, ClueSeparator::None) << seed;
+                EXPECT_FALSE(picture.style.line_marks) << seed;
+                EXPECT_FALSE(picture.style.finished) << seed;
+                continue;
+            }
+            separators.insert(picture.style.separator);
+            marked += picture.style.line_marks ? 1 : 0;
+            finished += picture.style.finished ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(separators.size(), 3U);
+    EXPECT_GT(marked, 0);
+    EXPECT_LT(marked, 40);
+    EXPECT_GT(finished, 0);
+    EXPECT_LT(finished, 40);
 }
 
 TEST(TestPictures, SpecsOutOfRangeAreRefused) {

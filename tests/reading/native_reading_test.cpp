@@ -98,6 +98,20 @@ PictureSpec played(PictureSpec made, ScreenFrame frame) {
     return made;
 }
 
+// As some phone apps draw a puzzle: a dot or comma after each number but the last, set tight
+// ("4.3.2", so only the separator tells where a number ends), a rounded mark between each line's
+// clue and the grid (one red, the others light blue), digits of 13 to 16 pixels.
+PictureSpec app_marks(PictureSpec made, testing::ClueSeparator separator) {
+    made.frame = ScreenFrame::Phone;
+    made.screen_scale = 2.0;
+    made.cell_pixels = 22;
+    made.row_clue_gap = 0.0;
+    made.separator = separator;
+    made.line_marks = true;
+    made.finished = false;
+    return made;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, GeneratedPictures,
     ::testing::Values(
@@ -115,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                                                                    ClueLayout::Beside, PictureFont::LiberationSansBold),
                                                        ScreenFrame::WebPage)},
         // Small narrow digits: the 3s and the 8s are near enough in shape to pass for one digit.
+        PictureCase{"Screenshot_15x15_DotsAndLineMarks",
+                    app_marks(with_layout(spec(PictureKind::Screenshot, 15, 15, 33), ClueLayout::Beside,
+                                          PictureFont::DejaVuSans),
+                              testing::ClueSeparator::Dot)},
+        PictureCase{"Screenshot_15x15_CommasAndLineMarks",
+                    app_marks(with_layout(spec(PictureKind::Screenshot, 15, 15, 34), ClueLayout::Beside,
+                                          PictureFont::LiberationSans),
+                              testing::ClueSeparator::Comma)},
         PictureCase{"Screenshot_18x29_NarrowFace",
                     with_layout(spec(PictureKind::Screenshot, 18, 29, 50099), ClueLayout::InCells,
                                 PictureFont::LiberationSansNarrow)}),

@@ -128,6 +128,17 @@ PictureStyle resolve_style(const PictureSpec& spec) {
                          [](Random& r) { return r.chance(0.15) ? r.real(0.1, 0.9) : r.real(0.35, 0.65); });
     style.progress = knob(spec.progress, base, "progress",
                           [&](Random& r) { return !shot || r.chance(0.55) ? 0.0 : r.real(0.03, 0.3); });
+    // Drawn after the others, each from its own stream, so that a seed's other knobs stay as
+    // they were before these existed.
+    style.finished = knob(spec.finished, base, "finished", [&](Random& r) { return shot && r.chance(0.1); });
+    const bool beside = style.layout == ClueLayout::Beside;
+    style.separator = knob(spec.separator, base, "separator", [&](Random& r) {
+        if (!shot || !beside) return ClueSeparator::None;
+        const double at = r.real(0, 1);
+        return at < 0.2 ? ClueSeparator::Dot : (at < 0.28 ? ClueSeparator::Comma : ClueSeparator::None);
+    });
+    style.line_marks =
+        knob(spec.line_marks, base, "line marks", [&](Random& r) { return shot && beside && r.chance(0.15); });
     style.row_clue_gap = knob(spec.row_clue_gap, base, "row gap", [](Random& r) { return r.real(0.35, 1.6); });
     resolve_camera(spec, base, style);
     return style;
@@ -216,6 +227,10 @@ std::string override_mark(const PictureSpec& spec) {
     add(spec.rotation_degrees.has_value(), spec.rotation_degrees.value_or(0));
     add(spec.tilt_degrees.has_value(), spec.tilt_degrees.value_or(0));
     add(spec.jpeg_quality.has_value(), spec.jpeg_quality.value_or(0));
+    // Added only when set, so that the names of pictures drawn before these knobs stay.
+    if (spec.finished) add(true, *spec.finished ? 1 : 0);
+    if (spec.separator) add(true, static_cast<double>(*spec.separator));
+    if (spec.line_marks) add(true, *spec.line_marks ? 1 : 0);
     if (!any) return "";
     std::array<char, 16> text{};
     std::snprintf(text.data(), text.size(), "_v%08x", static_cast<unsigned>(h & 0xFFFFFFFFU));

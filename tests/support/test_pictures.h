@@ -53,6 +53,14 @@ enum class ScreenFrame {
     None,     ///< the puzzle alone on its background (a cropped screenshot)
 };
 
+/// What an app writes after each number of a clue but the last ("2.1.1"; stacked column numbers
+/// "2." over "1").
+enum class ClueSeparator {
+    None,
+    Dot,
+    Comma,
+};
+
 struct Rgb {
     std::uint8_t r = 0;
     std::uint8_t g = 0;
@@ -83,6 +91,13 @@ struct PictureSpec {
     /// Screenshots: the chance of each cell being marked as the player left it (filled where the
     /// hidden grid is, else crossed or dotted), 0 to 1; drawn from 0.03 to 0.3 when drawn at all.
     std::optional<double> progress;
+    /// Screenshots: the puzzle solved, every filled cell black and no other mark (progress is
+    /// then not drawn).
+    std::optional<bool> finished;
+    std::optional<ClueSeparator> separator;  ///< screenshots with clues beside the grid
+    /// Screenshots with clues beside the grid: a rounded mark in a light colour between each
+    /// line's clue and the grid, one line's in another colour (the line being edited).
+    std::optional<bool> line_marks;
     std::optional<double> row_clue_gap;  ///< Beside layout: space between row numbers, 0 to 5 digit widths
     std::optional<bool> furniture;       ///< screenshots: the app's or page's surroundings, or the puzzle alone
     /// Pages: the strength of the scanner's or camera's light, shadow, blur, grain and paper
@@ -106,6 +121,9 @@ struct PictureStyle {
     bool thick_lines = false;
     double density = 0;
     double progress = 0;
+    bool finished = false;
+    ClueSeparator separator = ClueSeparator::None;
+    bool line_marks = false;
     double row_clue_gap = 0;
     bool furniture = false;
     double effects = 0;

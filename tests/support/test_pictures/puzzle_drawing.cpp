@@ -7,11 +7,20 @@
 namespace nonogram::testing::pictures {
 namespace {
 
-std::vector<std::string> numbers_of(const std::vector<std::int32_t>& clue, bool zero_for_empty) {
+std::vector<std::string> numbers_of(const std::vector<std::int32_t>& clue, bool zero_for_empty,
+                                    const std::string& separator = "") {
     std::vector<std::string> numbers;
-    for (const std::int32_t block : clue) numbers.push_back(std::to_string(block));
+    for (const std::int32_t block : clue) {
+        if (!numbers.empty()) numbers.back() += separator;
+        numbers.push_back(std::to_string(block));
+    }
     if (numbers.empty() && zero_for_empty) numbers.emplace_back("0");
     return numbers;
+}
+
+// Beside: pixels from the grid to the clue numbers, the line marks included.
+double clue_offset(const PuzzleLook& look) {
+    return look.mark_width > 0 ? look.mark_gap + look.mark_width + look.clue_margin : look.clue_margin;
 }
 
 std::size_t longest_clue(const std::vector<std::vector<std::int32_t>>& clues) {
@@ -160,21 +169,43 @@ void draw_numbers_beside(Canvas& canvas, TextPainter& painter, const Placed& at,
     const double rise = painter.digit_height() / 2;
     const double shift = look.thin_line / 2;
     for (std::int32_t r = 0; r < at.height; ++r) {
-        const auto numbers = numbers_of(clues.rows[static_cast<std::size_t>(r)], look.zero_for_empty);
-        double x = at.grid_x(0) - look.clue_margin - row_text_width(painter, numbers, look.row_gap);
+        const auto numbers = numbers_of(clues.rows[static_cast<std::size_t>(r)], look.zero_for_empty, look.separator);
+        double x = at.grid_x(0) - clue_offset(look) - row_text_width(painter, numbers, look.row_gap);
         for (const std::string& number : numbers) {
             painter.draw(canvas, x, at.grid_y(r) + p / 2 + shift + rise, number, look.digit_color);
             x += painter.width(number) + look.row_gap;
         }
     }
     for (std::int32_t c = 0; c < at.width; ++c) {
-        const auto numbers = numbers_of(clues.columns[static_cast<std::size_t>(c)], look.zero_for_empty);
+        const auto numbers =
+            numbers_of(clues.columns[static_cast<std::size_t>(c)], look.zero_for_empty, look.separator);
         for (std::size_t k = 0; k < numbers.size(); ++k) {
             const double baseline =
-                at.grid_y(0) - look.clue_margin - static_cast<double>(numbers.size() - 1 - k) * look.stack_pitch;
+                at.grid_y(0) - clue_offset(look) - static_cast<double>(numbers.size() - 1 - k) * look.stack_pitch;
             painter.draw(canvas, at.grid_x(c) + p / 2 + shift - painter.width(numbers[k]) / 2, baseline, numbers[k],
                          look.digit_color);
         }
+    }
+}
+
+// Beside: a rounded mark along the grid's edge between each line's clue and the grid.
+void draw_line_marks(Canvas& canvas, const Placed& at) {
+    const PuzzleLook& look = at.look;
+    if (look.mark_width <= 0) return;
+    const double inset = look.pitch * 0.14;
+    const double radius = look.mark_width / 2;
+    const double shift = look.thin_line / 2;
+    for (std::int32_t r = 0; r < at.height; ++r) {
+        const double right = at.grid_x(0) - look.mark_gap;
+        const Rgb color = r == look.accent_mark ? look.accent_mark_color : look.mark_color;
+        canvas.fill_rounded_rect(right - look.mark_width, at.grid_y(r) + inset + shift, right,
+                                 at.grid_y(r + 1) - inset + shift, radius, color);
+    }
+    for (std::int32_t c = 0; c < at.width; ++c) {
+        const double bottom = at.grid_y(0) - look.mark_gap;
+        const Rgb color = at.height + c == look.accent_mark ? look.accent_mark_color : look.mark_color;
+        canvas.fill_rounded_rect(at.grid_x(c) + inset + shift, bottom - look.mark_width,
+                                 at.grid_x(c + 1) - inset + shift, bottom, radius, color);
     }
 }
 
@@ -209,11 +240,12 @@ PuzzleBox measure_puzzle(const PuzzleLook& look, const Clues& clues, std::int32_
         double widest_row = 0;
         for (const auto& clue : clues.rows) {
             widest_row =
-                std::max(widest_row, row_text_width(painter, numbers_of(clue, look.zero_for_empty), look.row_gap));
+                std::max(widest_row,
+                         row_text_width(painter, numbers_of(clue, look.zero_for_empty, look.separator), look.row_gap));
         }
         const auto stacked = static_cast<double>(longest_clue(clues.columns));
-        box.grid_left = pad + widest_row + look.clue_margin;
-        box.grid_top = pad + painter.digit_height() + (stacked - 1) * look.stack_pitch + look.clue_margin;
+        box.grid_left = pad + widest_row + clue_offset(look);
+        box.grid_top = pad + painter.digit_height() + (stacked - 1) * look.stack_pitch + clue_offset(look);
     }
     const double end_pad = look.show_clues && look.layout == ClueLayout::InCells ? 0 : pad;
     box.width = box.grid_left + box.grid_width + end_pad;
@@ -238,10 +270,12 @@ std::array<PicturePoint, 4> draw_puzzle(Canvas& canvas, const PuzzleLook& look, 
     }
     if (look.show_clues) {
         TextPainter painter(look.font, look.digit_pixels, look.squeeze);
-        if (in_cells)
+        if (in_cells) {
             draw_numbers_in_cells(canvas, painter, at, clues);
-        else
+        } else {
+            draw_line_marks(canvas, at);
             draw_numbers_beside(canvas, painter, at, clues);
+        }
     }
     const double half = look.border_line / 2;
     const double x0 = at.grid_x(0) + half;

@@ -35,7 +35,15 @@ struct PuzzleLook {
     bool zebra = false;       ///< every other clue line shaded (clue_background), as some apps do
     double row_gap = 6;       ///< Beside: pixels between the numbers of a row clue
     double stack_pitch = 14;  ///< Beside: pixels from one stacked column number to the next
-    double clue_margin = 4;   ///< Beside: pixels between the clue numbers and the grid
+    double clue_margin = 4;   ///< Beside: pixels between the clue numbers and the grid (or the line marks)
+    std::string separator;    ///< Beside: written after each number of a clue but the last
+    /// Beside: pixels across the rounded mark of each line between its clue and the grid, 0 for
+    /// none; it stands mark_gap from the grid.
+    double mark_width = 0;
+    double mark_gap = 2;
+    Rgb mark_color{170, 228, 246};
+    Rgb accent_mark_color{228, 60, 60};
+    std::int32_t accent_mark = 0;  ///< the line whose mark has the other colour: rows first, then columns
     bool show_clues = true;
     bool zero_for_empty = true;      ///< an empty line's clue drawn as "0" (else nothing)
     std::vector<std::string> marks;  ///< per row, per cell: '#' filled, 'x' crossed, '.' dotted, else none

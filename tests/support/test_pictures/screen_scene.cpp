@@ -240,7 +240,32 @@ PuzzleLook look_of(const PictureStyle& style, const Theme& theme, Random& random
     return look;
 }
 
-void mark_progress(PuzzleLook& look, const SceneContent& content, double progress, Random& random) {
+// The separators and line marks some apps draw beside the grid (from a stream of their own, so
+// that the rest of the look stays as drawn without them).
+void add_clue_marks(PuzzleLook& look, const PictureStyle& style, const SceneContent& content, Random random) {
+    if (style.separator == ClueSeparator::Dot) look.separator = ".";
+    if (style.separator == ClueSeparator::Comma) look.separator = ",";
+    if (!style.line_marks) return;
+    look.mark_width = std::max(3.0, std::round(look.pitch * random.real(0.28, 0.4)));
+    look.mark_gap = std::max(2.0, std::round(look.pitch * random.real(0.08, 0.2)));
+    const Rgb light = random.pick(std::vector<Rgb>{{170, 228, 246}, {200, 222, 250}, {214, 236, 214}});
+    look.mark_color = mix(look.clue_background, light, style.dark_theme ? 0.35 : 1.0);
+    look.accent_mark_color = random.pick(std::vector<Rgb>{{228, 60, 60}, {240, 150, 30}, {40, 110, 220}});
+    look.accent_mark = random.between(0, std::max(0, content.width + content.height - 1));
+}
+
+void mark_progress(PuzzleLook& look, const SceneContent& content, const PictureStyle& style, Random& random) {
+    if (style.finished) {
+        // A solved puzzle as apps show it: the filled cells black, nothing else.
+        for (const std::string& row : content.grid) {
+            std::string marks(row.size(), ' ');
+            for (std::size_t c = 0; c < row.size(); ++c) marks[c] = row[c] == '1' ? '#' : ' ';
+            look.marks.push_back(marks);
+        }
+        if (!style.dark_theme) look.fill_color = {0, 0, 0};
+        return;
+    }
+    const double progress = style.progress;
     if (progress <= 0) return;
     const char empty_mark = random.chance(0.6) ? 'x' : '.';
     for (const std::string& row : content.grid) {
@@ -302,6 +327,7 @@ Fitted fit_puzzle(const PictureStyle& style, bool cell_fixed, const Theme& theme
         Random trial = look_random;
         fitted.look = look_of(style, theme, trial, pitch);
         fitted.look.show_clues = content.show_clues;
+        add_clue_marks(fitted.look, style, content, Random(mix64(seed ^ 0x3001U)));
         fit_digits(fitted.look, content.clues);
         fitted.box = measure_puzzle(fitted.look, content.clues, content.width, content.height);
         const Area area = area_of(screen.frame, screen.u, screen.width, screen.height);
@@ -339,7 +365,7 @@ Drawn draw_screenshot(PictureStyle& style, bool cell_fixed, const SceneContent& 
     Fitted fitted = fit_puzzle(style, cell_fixed, theme, content, screen, seed, random);
     const PuzzleBox& box = fitted.box;
     Random mark_random(mix64(seed ^ 0x2003U));
-    mark_progress(fitted.look, content, style.progress, mark_random);
+    mark_progress(fitted.look, content, style, mark_random);
 
     // A puzzle that does not fit makes the screen larger (a long screenshot); without a frame
     // the picture is the puzzle and a margin.
