@@ -331,6 +331,9 @@ TestPicture make_bad_picture(PictureFlaw flaw, std::uint32_t seed) {
     spec.seed = seed;
     spec.width = 10;
     spec.height = 10;
+    // Each bad picture has its one flaw: a solved grid, whose black cells hide the lattice's
+    // lines, is no part of it.
+    spec.finished = false;
     switch (flaw) {
         case PictureFlaw::NotAPicture:
             picture.extension = "png";
