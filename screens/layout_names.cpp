@@ -2,6 +2,7 @@
 #include "screens/layout_names.h"
 
 #include "engine/size_table.h"
+#include "screens/colour_clues.h"
 
 namespace nonogram::screens {
 
@@ -19,6 +20,10 @@ std::optional<ScreenLayout> layout_of(std::string_view screen_name) {
         return ScreenLayout{LayoutKind::Tutorial, Resolution_demo.size, Resolution_demo.size};
     }
     if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) {
+        return ScreenLayout{LayoutKind::Keypad, size->width(), size->height()};
+    }
+    // A colour grid shows the keypad layout of its size, its palette row shown.
+    if (const std::optional<KeypadSize> size = colour_size_for_screen(screen_name)) {
         return ScreenLayout{LayoutKind::Keypad, size->width(), size->height()};
     }
     return std::nullopt;
@@ -140,6 +145,13 @@ std::vector<UiObjectName> required_objects(std::string_view screen_name) {
         return objects;
     }
     if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) return keypad_objects(*size);
+    if (const std::optional<KeypadSize> size = colour_size_for_screen(screen_name)) {
+        objects = keypad_objects(*size);
+        // The palette row: a button a colour, those past the grid's palette hidden.
+        for (std::int32_t k = 1; k <= most_screen_colours; ++k) {
+            objects.push_back({"Colour " + std::to_string(k), UiObjectKind::Button});
+        }
+    }
     return objects;
 }
 

@@ -35,6 +35,14 @@ public:
         (void)name;
         (void)color;
     }
+    /// The colours of the numbers of a clue label of a colour grid, one a block in order: the label
+    /// draws each block's number in its colour and leaves out the colour letters of its text
+    /// (screens/colour_clues.h). An empty list: the text as it is. A platform that cannot colour
+    /// numbers ignores it.
+    virtual void set_number_colors(std::string_view name, std::span<const Rgba8> colors) {
+        (void)name;
+        (void)colors;
+    }
     /// Whether a button can be pressed.
     virtual void set_interactive(std::string_view name, bool interactive) = 0;
     virtual void set_visible(std::string_view name, bool visible) = 0;

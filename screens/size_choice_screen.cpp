@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "screens/colour_clues.h"
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/puzzle_import.h"
@@ -86,6 +87,15 @@ void SizeChoiceScreen::open_size() {
 }
 
 void SizeChoiceScreen::import_puzzle(std::string_view text) {
+    if (const std::optional<ImportOutcome> colour = import_colour_puzzle_text(text, services_.settings)) {
+        if (const auto* refusal = std::get_if<ImportRefusal>(&*colour)) {
+            services_.ui.set_text(warning_label_name, refusal->message);
+            return;
+        }
+        const KeypadSize& size = std::get<KeypadSize>(*colour);
+        services_.navigator.load_screen(colour_screen_name(size));
+        return;
+    }
     const ImportOutcome outcome = import_puzzle_text(text, services_.settings);
     if (const auto* refusal = std::get_if<ImportRefusal>(&outcome)) {
         services_.ui.set_text(warning_label_name, refusal->message);
