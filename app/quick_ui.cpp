@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "screens/clue_notation.h"
+#include "screens/colour_clues.h"
 #include "screens/layout_names.h"
 
 namespace nonogram::app {
@@ -63,6 +64,23 @@ void QuickUi::set_outline(std::string_view name, screens::Rgba8 color) {
     // Rectangle's border is a grouped property: an object of its own.
     if (auto* border = found->property("border").value<QObject*>()) {
         border->setProperty("color", QColor(color.r, color.g, color.b, color.a));
+    }
+}
+
+void QuickUi::set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) {
+    QQuickItem* found = item(name);
+    if (found == nullptr) return;
+    const std::string text = found->property("text").toString().toStdString();
+    const std::string shown = screens::is_column_label_name(name) ? screens::stacked_clue_text(text) : text;
+    QString markup = colors.empty() ? QString() : to_qstring(screens::number_markup(shown, colors));
+    markup.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    // A clue label draws the markup in place of its text; a plain text item (the focus bar's)
+    // shows it as its text, which no screen reads back from a colour grid.
+    if (found->property("numberMarkup").isValid()) {
+        found->setProperty("numberMarkup", markup);
+    } else if (!colors.empty()) {
+        found->setProperty("textFormat", 4);  // Text.StyledText
+        found->setProperty("text", markup);
     }
 }
 

@@ -29,6 +29,7 @@ public:
     void set_color(std::string_view name, screens::Rgba8 color) override;
     /// The `border.color` of a Rectangle; the layout draws the border while it is not transparent.
     void set_outline(std::string_view name, screens::Rgba8 color) override;
+    void set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;

@@ -140,6 +140,31 @@ std::vector<Rgba8> number_colors(std::string_view text, const std::vector<Rgba8>
     return colors;
 }
 
+std::string number_markup(std::string_view shown, std::span<const Rgba8> colors) {
+    std::string markup;
+    std::size_t number = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const char c = shown[i];
+        if (c == '.' || c == '\n') {
+            markup += c;
+            continue;
+        }
+        if (c < '0' || c > '9') continue;
+        const Rgba8 color = number < colors.size() ? colors[number] : filled_cell_color;
+        ++number;
+        markup += "<font color=\"#";
+        for (const std::uint8_t channel : {color.r, color.g, color.b}) {
+            markup += hex_digits[channel >> 4U];
+            markup += hex_digits[channel & 0x0FU];
+        }
+        markup += "\">";
+        while (i < shown.size() && shown[i] >= '0' && shown[i] <= '9') markup += shown[i++];
+        markup += "</font>";
+        --i;
+    }
+    return markup;
+}
+
 std::variant<complete::ColourPuzzle, std::string> colour_puzzle_of_texts(const ColourClues& clues) {
     const auto colours = static_cast<std::int32_t>(clues.palette.size());
     std::vector<complete::ColourClue> parts[2];

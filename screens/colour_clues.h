@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,6 +41,13 @@ inline constexpr std::int32_t most_screen_colours = 26;
 /// The colour of each number of a label's text in order, from `palette` (colour 1 first); a
 /// letter past the palette gives black.
 [[nodiscard]] std::vector<Rgba8> number_colors(std::string_view text, const std::vector<Rgba8>& palette);
+
+/// A label's shown text (its text, or its stacked form) as marked-up text, for a front end that
+/// draws a label's numbers in their colours: each number in a font of its colour from `colors` (in
+/// order; black past them), the colour letters left out, '.' and '\n' kept, any other character
+/// dropped. "3a.\n1b" -> `<font color="#E41A1C">3</font>.\n<font color="#377EB8">1</font>`. Both
+/// Qt's styled text and HTML read it (HTML with the line breaks of `white-space: pre`).
+[[nodiscard]] std::string number_markup(std::string_view shown, std::span<const Rgba8> colors);
 
 /// The clues of a colour grid and its palette: what a colour keypad screen keeps across visits.
 struct ColourClues {

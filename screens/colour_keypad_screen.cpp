@@ -51,16 +51,15 @@ std::optional<std::string> typed_digit(std::string clue, char digit, std::int32_
 // when no digit is left.
 std::string deleted(std::string clue) {
     if (clue.empty() || clue == "0") return "0";
-    if (clue.back() == '.') {
+    const bool block_last = clue.back() != '.' && clue.size() >= 2 && is_digit(clue[clue.size() - 2]);
+    if (!block_last) {
         clue.pop_back();
-    } else if (clue.size() >= 2 && is_digit(clue[clue.size() - 2])) {
-        clue.erase(clue.size() - 2, 1);
-        if (clue.size() == 1 || !is_digit(clue[clue.size() - 2])) {
-            clue.pop_back();
-            if (!clue.empty() && clue.back() == '.') clue.pop_back();
-        }
-    } else {
+        return clue.empty() ? "0" : clue;
+    }
+    clue.erase(clue.size() - 2, 1);
+    if (clue.size() == 1 || !is_digit(clue[clue.size() - 2])) {
         clue.pop_back();
+        if (!clue.empty() && clue.back() == '.') clue.pop_back();
     }
     return clue.empty() ? "0" : clue;
 }
@@ -371,7 +370,7 @@ void ColourKeypadScreen::Lancer_le_calcul() {
     std::vector<std::string> reasons(static_cast<std::size_t>(size_.cells()));
     const complete::ColourTraceHook trace = [&](const complete::ColourDeduction& deduction) {
         for (const auto& [cell, colours] : deduction.narrowed) {
-            const auto index = static_cast<std::size_t>(cell.row * size_.width() + cell.column);
+            const std::size_t index = static_cast<std::size_t>(cell.row) * size_.width() + cell.column;
             if (index < reasons.size() && complete::decided(colours) && reasons[index].empty()) {
                 reasons[index] = complete::describe_colour(deduction, *puzzle, symbols);
             }
@@ -435,27 +434,8 @@ void ColourKeypadScreen::apply_reply(const SearchReply& reply) {
     services_.ui.set_visible(finish_button_name, true);
     const auto colours = static_cast<std::int32_t>(clues_.palette.size());
     const auto fits = [&](const std::string& codes) { return is_colour_codes(codes, size_.cells(), colours); };
-    const bool pictures =
-        reply.verdict == Verdict::Unique || reply.verdict == Verdict::Found || reply.verdict == Verdict::Multiple;
-    if (pictures) {
-        const std::size_t needed = reply.verdict == Verdict::Multiple ? 2 : 1;
-        bool sound = reply.solutions.size() >= needed;
-        for (std::size_t k = 0; sound && k < needed; ++k) sound = fits(reply.solutions[k]);
-        if (!sound) {
-            say(damaged_reply_message);
-            return;
-        }
-        const std::string& picture = reply.solutions[0];
-        const bool unique = reply.verdict == Verdict::Unique;
-        paint(picture);
-        for (std::size_t i = 0; i < picture.size(); ++i) {
-            if (reasons_[i].empty()) reasons_[i] = unique ? std::string(searched_reason) : std::string();
-            if (needed == 2 && reply.solutions[1][i] != picture[i]) {
-                services_.ui.set_outline(cell_image_name(static_cast<std::int32_t>(i)), differs_mark_color);
-            }
-        }
-        say(unique ? unique_message : needed == 2 ? multiple_message : found_message);
-        save_shown();
+    if (reply.verdict == Verdict::Unique || reply.verdict == Verdict::Found || reply.verdict == Verdict::Multiple) {
+        apply_pictures(reply);
         return;
     }
     if (reply.verdict == Verdict::None) {
@@ -471,6 +451,29 @@ void ColourKeypadScreen::apply_reply(const SearchReply& reply) {
     } else {
         say(reply.refusal);
     }
+}
+
+void ColourKeypadScreen::apply_pictures(const SearchReply& reply) {
+    const auto colours = static_cast<std::int32_t>(clues_.palette.size());
+    const std::size_t needed = reply.verdict == SearchReply::Verdict::Multiple ? 2 : 1;
+    bool sound = reply.solutions.size() >= needed;
+    for (std::size_t k = 0; sound && k < needed; ++k)
+        sound = is_colour_codes(reply.solutions[k], size_.cells(), colours);
+    if (!sound) {
+        say(damaged_reply_message);
+        return;
+    }
+    const std::string& picture = reply.solutions[0];
+    const bool unique = reply.verdict == SearchReply::Verdict::Unique;
+    paint(picture);
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        if (reasons_[i].empty() && unique) reasons_[i] = searched_reason;
+        if (needed == 2 && reply.solutions[1][i] != picture[i]) {
+            services_.ui.set_outline(cell_image_name(static_cast<std::int32_t>(i)), differs_mark_color);
+        }
+    }
+    say(unique ? unique_message : needed == 2 ? multiple_message : found_message);
+    save_shown();
 }
 
 void ColourKeypadScreen::hint() {
@@ -556,7 +559,7 @@ void ColourKeypadScreen::export_picture() {
         const std::int32_t top = picture_line_pixels + (i / size_.width()) * pitch;
         for (std::int32_t y = top; y < top + picture_cell_pixels; ++y) {
             for (std::int32_t x = left; x < left + picture_cell_pixels; ++x) {
-                const auto at = static_cast<std::size_t>(3 * (y * picture.width + x));
+                const std::size_t at = 3 * (static_cast<std::size_t>(y) * picture.width + x);
                 picture.pixels[at] = color.r;
                 picture.pixels[at + 1] = color.g;
                 picture.pixels[at + 2] = color.b;

@@ -103,6 +103,8 @@ private:
     void clear_marks();
     void drop_search();
     void apply_reply(const SearchReply& reply);
+    /// A reply of one or two pictures: the first painted, where the second differs outlined.
+    void apply_pictures(const SearchReply& reply);
 
     KeypadSize size_;
     ScreenServices services_;

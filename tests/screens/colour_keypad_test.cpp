@@ -73,6 +73,16 @@ TEST(ColourNumbers, EachNumberTakesItsLettersColour) {
     EXPECT_EQ(number_colors("", palette), std::vector<Rgba8>{});
 }
 
+TEST(ColourNumbers, TheMarkupColoursEachNumberAndLeavesOutTheLetters) {
+    const std::vector<Rgba8> colors{red, blue};
+    EXPECT_EQ(number_markup("12a.\n1b", colors),
+              "<font color=\"#E41A1C\">12</font>.\n<font color=\"#377EB8\">1</font>");
+    // Past the colours given, black; anything but the notation's characters dropped.
+    EXPECT_EQ(number_markup("1a.2a<b>", std::vector<Rgba8>{red}),
+              "<font color=\"#E41A1C\">1</font>.<font color=\"#000000\">2</font>");
+    EXPECT_EQ(number_markup("", colors), "");
+}
+
 // ---- The stored colour clues
 
 TEST(ColourCluesCodec, WritesPlainTextThatReadsBackWhole) {
