@@ -339,12 +339,14 @@ std::optional<complete::ColourPuzzle> ColourKeypadScreen::puzzle_or_warning() {
 void ColourKeypadScreen::paint(const std::string& codes) {
     shown_ = codes;
     Ui& ui = services_.ui;
-    std::int32_t open = 0;
+    // The printed grid as on black and white, a row a line: each colour's cells in its letter.
+    std::string printed;
     for (std::size_t i = 0; i < codes.size(); ++i) {
         ui.set_color(cell_image_name(static_cast<std::int32_t>(i)), colour_code_color(codes[i], clues_.palette));
-        open += codes[i] == open_colour_code ? 1 : 0;
+        printed += codes[i];
+        if ((i + 1) % static_cast<std::size_t>(size_.width()) == 0) printed += '\n';
     }
-    ui.set_text(results_label_name, "Open cells: " + std::to_string(open));
+    ui.set_text(results_label_name, printed);
     if (reasons_.size() != codes.size()) reasons_.assign(codes.size(), std::string());
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "screens/clue_notation.h"
+#include "screens/colour_clues.h"
 #include "screens/layout_names.h"
 #include "web/web_bindings.h"
 
@@ -19,6 +20,7 @@ void web_ui_set_text(const char* name, std::size_t name_length, const char* text
                      const char* stacked, std::size_t stacked_length);
 void web_ui_set_color(const char* name, std::size_t name_length, int r, int g, int b, int a);
 void web_ui_set_outline(const char* name, std::size_t name_length, int r, int g, int b, int a);
+void web_ui_set_number_markup(const char* name, std::size_t name_length, const char* markup, std::size_t markup_length);
 void web_ui_set_interactive(const char* name, std::size_t name_length, int interactive);
 void web_ui_set_visible(const char* name, std::size_t name_length, int visible);
 void web_ui_activate_field(const char* name, std::size_t name_length);
@@ -72,6 +74,13 @@ void DomUi::set_color(std::string_view name, screens::Rgba8 color) {
 
 void DomUi::set_outline(std::string_view name, screens::Rgba8 color) {
     web_ui_set_outline(name.data(), name.size(), color.r, color.g, color.b, color.a);
+}
+
+void DomUi::set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) {
+    const std::string text = this->text(name).value_or("");
+    const std::string shown = screens::is_column_label_name(name) ? screens::stacked_clue_text(text) : text;
+    const std::string markup = colors.empty() ? std::string() : screens::number_markup(shown, colors);
+    web_ui_set_number_markup(name.data(), name.size(), markup.data(), markup.size());
 }
 
 void DomUi::set_interactive(std::string_view name, bool interactive) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ public:
     void set_text(std::string_view name, std::string_view text) override;
     void set_color(std::string_view name, screens::Rgba8 color) override;
     void set_outline(std::string_view name, screens::Rgba8 color) override;
+    void set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;

@@ -32,6 +32,10 @@ mergeInto(LibraryManager.library, {
     web_ui_set_outline: function(name, nameLength, r, g, b, a) {
         Module.browser.ui.setOutline(browserText(name, nameLength), r, g, b, a);
     },
+    web_ui_set_number_markup__deps: ['$browserText'],
+    web_ui_set_number_markup: function(name, nameLength, markup, markupLength) {
+        Module.browser.ui.setNumberMarkup(browserText(name, nameLength), browserText(markup, markupLength));
+    },
     web_ui_set_interactive__deps: ['$browserText'],
     web_ui_set_interactive: function(name, nameLength, interactive) {
         Module.browser.ui.setInteractive(browserText(name, nameLength), interactive !== 0);

@@ -127,7 +127,12 @@ function clueBoard(root, width, height, asking) {
   // need.
   let family = null; // the clues' font, known once the layout is in the page
   const render = (clue) => {
-    clue.textContent = clue.shownText === undefined ? clue.dataset.clue : clue.shownText;
+    if (clue.numberMarkup) {
+      // One flex item, as a text alone is: the label's line breaks then hold within it.
+      clue.innerHTML = `<span>${clue.numberMarkup}</span>`;
+    } else {
+      clue.textContent = clue.shownText === undefined ? clue.dataset.clue : clue.shownText;
+    }
     if (!family) return;
     const lines = clue.textContent.split('\n');
     clue.lines = lines.length;

@@ -77,6 +77,19 @@ const ui = {
     if (found.classList.contains('warning')) fitTitle(found);
     shown.textChanged(found);
   },
+  // A colour grid's clue: its numbers in their colours, as the module marks them up (font
+  // elements around digits, '.' and line breaks, nothing else: screens/colour_clues.h), shown in
+  // place of the text, which the label keeps; an empty markup shows the text again.
+  setNumberMarkup(name, markup) {
+    const found = names.get(name);
+    if (!found || found.hasAttribute('data-image')) return;
+    if (found.hasAttribute('data-clue')) {
+      found.numberMarkup = markup;
+      shown.textChanged(found);
+    } else if (markup !== '') {
+      found.innerHTML = markup;
+    }
+  },
   setColor(name, r, g, b, a) {
     const found = names.get(name);
     if (!found) return;

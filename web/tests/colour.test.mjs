@@ -1,0 +1,92 @@
+// A colour puzzle in a real browser with a phone emulated: pasted on the size choice, it opens
+// its colour grid with each clue number drawn in its colour; Go and Finish paint the cells in
+// their colours. Writes the grid at 360 x 640 and 390 x 844.
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { closeSite, frames, menuPage, openSite, screenshot, tap, textOf, waitForScreen } from './support.mjs';
+
+const slow = { timeout: 240000 };
+const red = 'rgb(228, 26, 28)';
+const blue = 'rgb(55, 126, 184)';
+const green = 'rgb(77, 175, 74)';
+
+// The .non text of a picture of colour letters ('0' the background): red a, blue b, green c.
+function colourNon(picture) {
+  const clue = (line) => {
+    const blocks = [];
+    for (let i = 0; i < line.length;) {
+      let end = i;
+      while (end < line.length && line[end] === line[i]) ++end;
+      if (line[i] !== '0') blocks.push(`${end - i}${line[i]}`);
+      i = end;
+    }
+    return blocks.length === 0 ? '0' : blocks.join(',');
+  };
+  const columns = [...picture[0]].map((_, k) => clue(picture.map((row) => row[k]).join('')));
+  return [`width ${picture[0].length}`, `height ${picture.length}`, 'color a #E41A1C', 'color b #377EB8',
+    'color c #4DAF4A', 'rows', ...picture.map(clue), 'columns', ...columns, ''].join('\n');
+}
+
+const flower = [
+  '000aaaa000', '00aaaaaa00', '00aabbaa00', '00aabbaa00', '000aaaa000',
+  '00000c0000', '0cc00c00cc', '00cc0c0cc0', '000ccccc00', '00000c0000',
+];
+
+let browser;
+let server;
+
+before(async () => ({ browser, server } = await openSite()));
+after(() => closeSite({ browser, server }));
+
+async function pasted(text, viewport) {
+  const page = await menuPage(browser, server, viewport);
+  await page.browserContext().overridePermissions(server.url.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write',
+                                                                                   'clipboard-sanitized-write']);
+  await tap(page, 'Other size');
+  await waitForScreen(page, 'Size_choice');
+  await page.evaluate((clip) => navigator.clipboard.writeText(clip), text);
+  await tap(page, 'Paste puzzle');
+  return page;
+}
+
+const cellColour = (page, index) =>
+  page.$eval(`[data-name="Image1 (${index})"]`, (cell) => getComputedStyle(cell).backgroundColor);
+
+// The colours of a clue label's numbers as drawn, in order.
+const numberColours = (page, name) =>
+  page.$eval(`[data-name="${name}"]`, (label) => [...label.querySelectorAll('font')].map((font) =>
+    `${font.textContent}:${getComputedStyle(font).color}`));
+
+describe('a colour grid', () => {
+  test('a pasted colour puzzle shows its numbers in their colours, and Go paints its cells', slow, async () => {
+    for (const viewport of [{ width: 360, height: 640 }, { width: 390, height: 844 }]) {
+      const page = await pasted(colourNon(flower), { ...viewport, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await waitForScreen(page, 'Couleur_X10');
+      assert.equal(await textOf(page, 'Row 3'), '2a.2b.2a');
+      assert.deepEqual(await numberColours(page, 'Row 3'), [`2:${red}`, `2:${blue}`, `2:${red}`]);
+      // Shown without the letters, a column's blocks a line each.
+      assert.equal(await page.$eval('[data-name="Column 6"]', (label) => label.textContent), '2.\n2.\n1.\n5');
+      await tap(page, 'Calculer');
+      await frames(page);
+      assert.equal(await cellColour(page, 3), red);
+      assert.equal(await cellColour(page, 24), blue);
+      assert.equal(await cellColour(page, 95), green);
+      assert.equal(await cellColour(page, 0), 'rgb(255, 255, 255)');
+      await screenshot(page, `phone_colour_${viewport.width}x${viewport.height}`);
+      assert.deepEqual(page.errors, []);
+      await page.closeContext();
+    }
+  });
+
+  test('Finish searches in the worker and paints the only picture', slow, async () => {
+    const page = await pasted(colourNon(['ab', 'ba']));
+    await waitForScreen(page, 'Couleur_X2');
+    await tap(page, 'Finish');
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('[data-name="Image1 (1)"]'))
+      .backgroundColor === 'rgb(55, 126, 184)', { timeout: 20000 });
+    assert.equal(await cellColour(page, 0), red);
+    assert.equal(await textOf(page, 'Explanation'), 'This is the only picture that fits these clues.');
+    assert.deepEqual(page.errors, []);
+    await page.closeContext();
+  });
+});
