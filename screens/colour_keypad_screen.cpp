@@ -182,6 +182,7 @@ void ColourKeypadScreen::show_palette() {
         if (colour > colours) continue;
         ui.set_color(name, clues_.palette[static_cast<std::size_t>(colour - 1)]);
         ui.set_outline(name, colour == chosen_ ? chosen_colour_outline : no_mark_color);
+        ui.set_text(name, colour == chosen_ ? chosen_colour_mark : "");
     }
 }
 

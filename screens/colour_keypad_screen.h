@@ -28,8 +28,10 @@ namespace nonogram::screens {
 /// The colour of a palette button's name; nothing for any other name.
 [[nodiscard]] std::optional<std::int32_t> colour_of_button_name(std::string_view name);
 
-/// Colour of the outline of the palette button of the colour chosen, and of the others.
-inline constexpr Rgba8 chosen_colour_outline{255, 0, 0, 255};
+/// The palette button of the colour chosen: outlined in this colour and marked with a tick as
+/// its text (every offered colour is dark enough for a white tick); the others have neither.
+inline constexpr Rgba8 chosen_colour_outline{17, 24, 39, 255};
+inline constexpr std::string_view chosen_colour_mark = "\u2713";
 
 class ColourKeypadScreen final : public Screen {
 public:

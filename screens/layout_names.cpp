@@ -137,11 +137,12 @@ std::vector<UiObjectName> required_objects(std::string_view screen_name) {
     if (screen_name == size_choice_screen_name) {
         objects.push_back({"Width", UiObjectKind::Field});
         objects.push_back({"Height", UiObjectKind::Field});
-        for (const char* button :
-             {"Width down", "Width up", "Height down", "Height up", "Open", "Menu", "Import", "Paste puzzle"}) {
+        for (const char* button : {"Width down", "Width up", "Height down", "Height up", "Open", "Menu", "Import",
+                                   "Paste puzzle", "Colours down", "Colours up", "Open in colour"}) {
             objects.push_back({button, UiObjectKind::Button});
         }
         objects.push_back({std::string(warning_label_name), UiObjectKind::Label});
+        objects.push_back({"Colours", UiObjectKind::Label});
         return objects;
     }
     if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) return keypad_objects(*size);

@@ -6,7 +6,6 @@
 
 #include "engine/assets.h"
 #include "engine/puzzle_file.h"
-#include "engine/puzzle_formats.h"
 #include "screens/colour_clues.h"
 #include "screens/kept_clues.h"
 #include "screens/messages.h"
@@ -76,10 +75,10 @@ std::vector<std::string> colour_texts(const std::vector<PuzzleClue>& clues) {
 
 std::optional<ImportOutcome> import_colour_puzzle_text(std::string_view text, Settings& settings) {
     if (text.size() > largest_import_bytes) return std::nullopt;
-    auto read = read_puzzles(text, SizeRule::AnySize);
-    const auto* puzzles = std::get_if<ReadPuzzles>(&read);
-    if (puzzles == nullptr || puzzles->puzzles.size() != 1) return std::nullopt;
-    const auto* puzzle = std::get_if<Puzzle>(&puzzles->puzzles.front().outcome);
+    // The .non reader alone, as the black-and-white import: every other format's reader would
+    // weigh on the web app's first download, which holds this code too.
+    const ParseOutcome read = read_non(text, SizeRule::AnySize);
+    const auto* puzzle = std::get_if<Puzzle>(&read);
     if (puzzle == nullptr || !is_multicolour(*puzzle)) return std::nullopt;
 
     const std::optional<KeypadSize> size = KeypadSize::of(puzzle->width, puzzle->height);

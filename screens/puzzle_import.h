@@ -44,13 +44,11 @@ struct UnreadableImport {
 /// `largest_import_bytes` and a store that refuses the clues change nothing in `settings`.
 [[nodiscard]] ImportOutcome import_puzzle_text(std::string_view text, Settings& settings);
 
-/// Reads `text` as a colour puzzle, in any format the readers tell by its content (the .non text
-/// with `color` lines, the XML export, .g): one puzzle whose blocks have two colours or more, of a
-/// grid with a keypad screen and at most `most_screen_colours` colours, has its clues and palette
-/// written as that grid's colour clues (`colour_clues_key`) after its colour result is removed,
-/// and the grid is returned: its screen is `colour_screen_name`. Nothing for any other text, which
-/// `import_puzzle_text` reads as before; a refusal, changing nothing, for a colour puzzle the app
-/// cannot show or a store that refuses the clues.
+/// Reads `text` as a colour puzzle, a .non text with colours (`read_non`): one puzzle whose blocks have two colours or
+/// more, of a grid with a keypad screen and at most `most_screen_colours` colours, has its clues and palette written as
+/// that grid's colour clues (`colour_clues_key`) after its colour result is removed, and the grid is returned: its
+/// screen is `colour_screen_name`. Nothing for any other text, which `import_puzzle_text` reads as before; a refusal,
+/// changing nothing, for a colour puzzle the app cannot show or a store that refuses the clues.
 [[nodiscard]] std::optional<ImportOutcome> import_colour_puzzle_text(std::string_view text, Settings& settings);
 
 }  // namespace nonogram::screens

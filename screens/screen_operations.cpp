@@ -106,6 +106,20 @@ OperationOutcome call_either(ScreenOperations& operations, std::string_view name
         [&](Second& screen) { invoke<colour_method>(screen, argument); });
 }
 
+// An operation of the colour keypad screen alone, which the black-and-white one, sharing its
+// layout, takes and ignores: its palette row is hidden there.
+template <auto colour_method>
+OperationOutcome call_colour(ScreenOperations& operations, std::string_view name, const OperationArgument& argument) {
+    using Second = typename MethodTraits<decltype(colour_method)>::Screen;
+    return operations.run_either<KeypadScreen, Second>(
+        name, [](KeypadScreen&) {}, [&](Second& screen) { invoke<colour_method>(screen, argument); });
+}
+
+template <auto colour_method>
+constexpr OperationRow colour_row(std::string_view name) {
+    return OperationRow{name, MethodTraits<decltype(colour_method)>::argument, &call_colour<colour_method>};
+}
+
 // The row of a screen method: its argument kind is the method's own.
 template <auto method>
 constexpr OperationRow row(std::string_view name) {
@@ -151,6 +165,8 @@ constexpr std::array keypad_rows{
     row<&Keypad::hint, &Colour::hint>("hint"),
     row<&Keypad::toggle_why, &Colour::toggle_why>("toggle_why"),
     row<&Keypad::press_cell, &Colour::press_cell>("press_cell"),
+    // The palette row, shown on a colour grid alone.
+    colour_row<&Colour::choose_colour>("choose_colour"),
 };
 
 constexpr std::array tutorial_rows{
@@ -170,6 +186,8 @@ constexpr std::array size_choice_rows{
     row<&SizeChoice::open_size>("open_size"),
     row<&SizeChoice::import_puzzle>("import_puzzle"),
     row<&SizeChoice::import_unreadable>("import_unreadable"),
+    row<&SizeChoice::change_colours>("change_colours"),
+    row<&SizeChoice::open_colour_size>("open_colour_size"),
     row<&SizeChoice::Afficher_Menu_principal>("Afficher_Menu_principal"),
 };
 

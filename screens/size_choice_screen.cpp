@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "screens/colour_clues.h"
+#include "screens/colour_keypad_screen.h"
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/puzzle_import.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr std::string_view width_field = "Width";
 constexpr std::string_view height_field = "Height";
+constexpr std::string_view colours_label = "Colours";
+constexpr std::int32_t default_colours = 2;
 
 }  // namespace
 
@@ -29,6 +32,7 @@ void SizeChoiceScreen::creation_step() {
     }
     services_.ui.set_text(width_field, std::to_string(width));
     services_.ui.set_text(height_field, std::to_string(height));
+    services_.ui.set_text(colours_label, std::to_string(default_colours));
 }
 
 void SizeChoiceScreen::frame_step() {
@@ -111,5 +115,39 @@ void SizeChoiceScreen::import_unreadable(std::string_view reason) {
 }
 
 void SizeChoiceScreen::Afficher_Menu_principal() { services_.navigator.load_screen(menu_screen_name); }
+
+void SizeChoiceScreen::change_colours(std::int32_t step) {
+    const std::int32_t now = side_of_digits(services_.ui.text(colours_label).value_or("")).value_or(default_colours);
+    const auto most = static_cast<std::int64_t>(offered_colours().size());
+    const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{now} + step, 2, most);
+    services_.ui.set_text(colours_label, std::to_string(next));
+}
+
+void SizeChoiceScreen::open_colour_size() {
+    const std::optional<KeypadSize> size = chosen_size();
+    if (!size) {
+        services_.ui.set_text(warning_label_name, size_range_message);
+        return;
+    }
+    const auto most = static_cast<std::int32_t>(offered_colours().size());
+    const std::int32_t colours =
+        std::clamp(side_of_digits(services_.ui.text(colours_label).value_or("")).value_or(default_colours), 2, most);
+    Settings& settings = services_.settings;
+    std::optional<ColourClues> kept;
+    if (const std::optional<std::string> value = settings.get_text(colour_clues_key(*size))) {
+        kept = decode_colour_clues(*value, size->width(), size->height());
+    }
+    if (!kept || kept->palette.size() != static_cast<std::size_t>(colours)) {
+        ColourClues fresh;
+        fresh.palette.assign(offered_colours().begin(), offered_colours().begin() + colours);
+        fresh.clues.columns.assign(static_cast<std::size_t>(size->width()), "0");
+        fresh.clues.rows.assign(static_cast<std::size_t>(size->height()), "0");
+        // The old result first: a stop between the writes leaves no result beside other clues.
+        ColourSavedResult(settings, *size).erase();
+        settings.set_text(colour_clues_key(*size), encode_colour_clues(fresh));
+    }
+    settings.set_text(last_grid_size_key, size->size_text());
+    services_.navigator.load_screen(colour_screen_name(*size));
+}
 
 }  // namespace nonogram::screens

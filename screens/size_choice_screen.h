@@ -49,6 +49,13 @@ public:
     void import_puzzle(std::string_view text);
     /// The front end could not read the file or the clipboard of an import: the warning says why.
     void import_unreadable(std::string_view reason);
+    /// Moves the count of colours of a new colour grid ("Colours", from 2 to the offered colours)
+    /// one step up (+1) or down (-1).
+    void change_colours(std::int32_t step);
+    /// Opens the colour grid of the fields' size (`colour_screen_name`) with the count of offered
+    /// colours "Colours" shows: its kept clues when they have that many colours, else every clue
+    /// "0" in those colours, its earlier colour result dropped. A side out of range: as `open_size`.
+    void open_colour_size();
 
     /// The grid the fields name, if both hold a side within 2..30.
     [[nodiscard]] std::optional<KeypadSize> chosen_size() const;

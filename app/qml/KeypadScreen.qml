@@ -3,6 +3,7 @@
 // clues (ClueBoard), the keypad (Keypad), the assist bar (AssistBar) beside the printed grid, and
 // the erase question (EraseQuestion); each press goes to the screen through the bridge. The grid
 // and its clues zoom together and scroll together; the keypad stays where it is.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Nonogram
@@ -113,11 +114,50 @@ ScreenPage {
                 font.bold: true
             }
 
+            // A colour grid's palette: the colour of the next number, one tap to change. Every
+            // button stays hidden on a black-and-white grid, and the row takes no room there.
+            Row {
+                id: palette
+                anchors.right: parent.right
+                anchors.rightMargin: width > 0 ? 4 * screen.u : 0
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5 * screen.u
+
+                Repeater {
+                    model: 26
+
+                    Rectangle {
+                        required property int index
+                        property string text: ""
+                        objectName: "Colour " + (index + 1)
+                        visible: false
+                        width: 28 * screen.u
+                        height: 28 * screen.u
+                        radius: 6 * screen.u
+                        color: Theme.ink
+                        border.color: "transparent"
+                        border.width: border.color.a > 0 ? 3 * screen.u : 0
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: parent.text
+                            color: "white"
+                            font.pixelSize: 17 * screen.u
+                            font.bold: true
+                        }
+
+                        TapHandler {
+                            onTapped: screen.bridge.choose_colour(parent.objectName)
+                        }
+                    }
+                }
+            }
+
             Text {
                 objectName: "Texte_valeur_case"
                 anchors.left: focusName.right
                 anchors.leftMargin: 10 * screen.u
-                anchors.right: parent.right
+                anchors.right: palette.left
                 anchors.rightMargin: 10 * screen.u
                 anchors.verticalCenter: parent.verticalCenter
                 text: "0"

@@ -87,6 +87,14 @@ TEST_F(ColourGrid, APastedColourPuzzleShowsItsColouredCluesAndGoPaintsItsColours
     EXPECT_TRUE(
         app->item(QStringLiteral("Column 6"))->property("numberMarkup").toString().contains(QStringLiteral("<br>")));
 
+    // The palette row: the three colours, the first chosen; a tap chooses another.
+    EXPECT_TRUE(app->item(QStringLiteral("Colour 3"))->isVisible());
+    EXPECT_FALSE(app->item(QStringLiteral("Colour 4"))->isVisible());
+    EXPECT_EQ(app->color(QStringLiteral("Colour 2")), blue);
+    ASSERT_TRUE(app->click(QStringLiteral("Colour 2")));
+    EXPECT_EQ(app->text(QStringLiteral("Colour 2")), QStringLiteral("\u2713"));
+    EXPECT_EQ(app->text(QStringLiteral("Colour 1")), QString());
+
     ASSERT_TRUE(app->click(QStringLiteral("Calculer")));
     EXPECT_EQ(app->color(QStringLiteral("Image1 (3)")), red);
     EXPECT_EQ(app->color(QStringLiteral("Image1 (24)")), blue);
@@ -98,6 +106,22 @@ TEST_F(ColourGrid, APastedColourPuzzleShowsItsColouredCluesAndGoPaintsItsColours
         ASSERT_TRUE(QQuickTest::qWaitForPolish(app->session().window()));
         save_screenshot(*app, QStringLiteral("phone_colour_%1x%2").arg(size.width()).arg(size.height()));
     }
+}
+
+TEST_F(ColourGrid, OtherSizeOpensAColourGridOfTheChosenColours) {
+    app = std::make_unique<AppHarness>(settings.path(), QStringLiteral("Size_choice"));
+    ASSERT_TRUE(app->started());
+    ASSERT_TRUE(app->click(QStringLiteral("Colours up")));
+    EXPECT_EQ(app->text(QStringLiteral("Colours")), QStringLiteral("3"));
+    ASSERT_TRUE(app->resize_window(QSize(360, 640)));
+    save_screenshot(*app, QStringLiteral("phone_colour_size_choice"));
+    ASSERT_TRUE(app->click(QStringLiteral("Open in colour")));
+    ASSERT_TRUE(wait_until([&] { return app->screen_name().startsWith(QStringLiteral("Couleur_X")); }));
+    EXPECT_TRUE(app->item(QStringLiteral("Colour 3"))->isVisible());
+    EXPECT_FALSE(app->item(QStringLiteral("Colour 4"))->isVisible());
+    ASSERT_TRUE(app->click(QStringLiteral("Colour 3")));
+    ASSERT_TRUE(app->click(QStringLiteral("Key 4")));
+    EXPECT_EQ(app->text(QStringLiteral("Column 1")), QStringLiteral("4c"));
 }
 
 TEST_F(ColourGrid, FinishOffTheUiThreadPaintsTheWholePicture) {

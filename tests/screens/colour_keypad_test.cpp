@@ -335,6 +335,64 @@ TEST_F(ColourScreen, AColourPuzzleTheAppCannotShowChangesNothing) {
     EXPECT_EQ(this->text("Texte_avertissement"), puzzle_size_message(3, 31));
 }
 
+TEST_F(ColourScreen, ThePaletteRowChoosesTheNextNumbersColourInOneTap) {
+    import(colour_non);
+    EXPECT_EQ(screen().chosen_colour(), 1);
+    EXPECT_EQ(text("Colour 1"), chosen_colour_mark);
+    EXPECT_EQ(text("Colour 2"), "");
+    ScreenOperations operations{host};
+    EXPECT_EQ(run_operation(operations, LayoutKind::Keypad, "choose_colour", std::string_view("Colour 2")),
+              OperationOutcome::Ran);
+    EXPECT_EQ(screen().chosen_colour(), 2);
+    EXPECT_EQ(text("Colour 2"), chosen_colour_mark);
+    EXPECT_EQ(ui.find("Colour 2")->outline, chosen_colour_outline);
+    EXPECT_EQ(ui.find("Colour 1")->outline, no_mark_color);
+    // A button past the palette, or of no colour, chooses nothing.
+    press([&] { screen().choose_colour("Colour 3"); });
+    press([&] { screen().choose_colour("Colour"); });
+    EXPECT_EQ(screen().chosen_colour(), 2);
+    // Column 1 reads "1a.1a": its last block deleted, a digit now starts a blue one.
+    press([&] { screen().Clic_clavier(key_delete); });
+    press([&] { screen().Clic_clavier(2); });
+    EXPECT_EQ(text("Column 1"), "1a.2b");
+
+    // The black-and-white keypad takes the operation and ignores it.
+    open("Niveau_X3");
+    EXPECT_EQ(run_operation(operations, LayoutKind::Keypad, "choose_colour", std::string_view("Colour 2")),
+              OperationOutcome::Ran);
+}
+
+TEST_F(ColourScreen, OtherSizeStartsAColourGridOfTheChosenColours) {
+    open_size_choice();
+    SizeChoiceScreen& choice = current<SizeChoiceScreen>();
+    EXPECT_EQ(text("Colours"), "2");
+    press([&] { choice.change_colours(-1); });
+    EXPECT_EQ(text("Colours"), "2");
+    press([&] { choice.change_colours(+5); });
+    EXPECT_EQ(text("Colours"), std::to_string(offered_colours().size()));
+    press([&] { choice.change_colours(-3); });
+    EXPECT_EQ(text("Colours"), "3");
+    ui.set_text("Width", "7");
+    ui.set_text("Height", "4");
+    settings.set_text("Indices_X7x4", "junk");
+    press([&] { choice.open_colour_size(); });
+    ASSERT_EQ(host.current_name(), "Couleur_X7x4");
+    EXPECT_EQ(screen().palette(), std::vector<Rgba8>(offered_colours().begin(), offered_colours().begin() + 3));
+    EXPECT_TRUE(visible("Colour 3"));
+    EXPECT_FALSE(visible("Colour 4"));
+    EXPECT_EQ(text("Row 4"), "0");
+    EXPECT_EQ(settings.get_text("Indices_X7x4"), "junk");
+
+    // Typed clues stay for the next visit of the same colours.
+    press([&] { screen().Clic_clavier(3); });
+    open_size_choice();
+    ui.set_text("Width", "7");
+    ui.set_text("Height", "4");
+    press([&] { current<SizeChoiceScreen>().change_colours(+1); });
+    press([&] { current<SizeChoiceScreen>().open_colour_size(); });
+    EXPECT_EQ(text("Column 1"), "3a");
+}
+
 // ---- The search request of a colour grid
 
 TEST(ColourSearchText, ARequestCrossesWithItsColoursAndABlackAndWhiteOneWithout) {
