@@ -25,6 +25,17 @@ function keyName(event) {
 
 export function keypadLayout(width, height) {
   const root = fromTemplate('layout-keypad');
+  // A colour grid's palette: the colour of the next number, one tap to change. Every button stays
+  // hidden on a black-and-white grid.
+  const palette = element('span', 'palette');
+  for (let k = 1; k <= 26; ++k) {
+    const name = `Colour ${k}`;
+    const button = element('button', 'colour', { 'data-name': name, 'data-op': 'choose_colour', 'data-arg': name,
+                                                 'aria-label': `Colour ${k}` });
+    button.hidden = true;
+    palette.append(button);
+  }
+  root.querySelector('.focus-bar').append(palette);
   const title = root.querySelector('.title');
   title.textContent = `${width} × ${height}`;
   const results = root.querySelector('.results');

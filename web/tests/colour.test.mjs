@@ -78,6 +78,35 @@ describe('a colour grid', () => {
     }
   });
 
+  test('the palette row chooses the next colour, and Other size opens a colour grid', slow, async () => {
+    const page = await menuPage(browser, server, { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true,
+                                                   hasTouch: true });
+    await tap(page, 'Other size');
+    await waitForScreen(page, 'Size_choice');
+    await tap(page, 'Colours up');
+    await frames(page);
+    assert.equal(await textOf(page, 'Colours'), '3');
+    assert.equal(await textOf(page, 'Open in colour'), 'Open in 3 colours');
+    await screenshot(page, 'phone_colour_size_choice');
+    await tap(page, 'Open in colour');
+    await waitForScreen(page, 'Couleur_X20');
+    const shown = (name) => page.$eval(`[data-name="${name}"]`, (button) => !button.hidden);
+    assert.equal(await shown('Colour 3'), true);
+    assert.equal(await shown('Colour 4'), false);
+    assert.equal(await textOf(page, 'Colour 1'), '\u2713');
+    await tap(page, 'Colour 3');
+    await frames(page);
+    assert.equal(await textOf(page, 'Colour 3'), '\u2713');
+    assert.equal(await textOf(page, 'Colour 1'), '');
+    await tap(page, 'Key 4');
+    await frames(page);
+    assert.equal(await textOf(page, 'Column 1'), '4c');
+    assert.deepEqual(await numberColours(page, 'Column 1'), [`4:${green}`]);
+    await screenshot(page, 'phone_colour_typed');
+    assert.deepEqual(page.errors, []);
+    await page.closeContext();
+  });
+
   test('Finish searches in the worker and paints the only picture', slow, async () => {
     const page = await pasted(colourNon(['ab', 'ba']));
     await waitForScreen(page, 'Couleur_X2');
