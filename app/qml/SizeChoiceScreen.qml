@@ -196,7 +196,7 @@ ScreenPage {
 
             AppButton {
                 objectName: "Colours down"
-                Layout.preferredWidth: 48 * screen.u
+                Layout.preferredWidth: 56 * screen.u
                 Layout.preferredHeight: 56 * screen.u
                 text: "−"
                 fontSize: 26 * screen.u
@@ -219,7 +219,7 @@ ScreenPage {
 
             AppButton {
                 objectName: "Colours up"
-                Layout.preferredWidth: 48 * screen.u
+                Layout.preferredWidth: 56 * screen.u
                 Layout.preferredHeight: 56 * screen.u
                 text: "+"
                 fontSize: 26 * screen.u
