@@ -107,11 +107,13 @@ std::string check_solve(MemoryApp& app, const KeypadSize& size, const ColourKeyp
     auto made = screens::colour_puzzle_of_texts(clues);
     if (!std::holds_alternative<complete::ColourPuzzle>(made)) return "a solve ran on clues that make no puzzle";
     const complete::ColourPuzzle& puzzle = std::get<complete::ColourPuzzle>(made);
+    // Finish paints nothing where no picture fits, and leaves what it found to the check below.
+    if (finish && app.ui.text(screens::explanation_name) != screens::unique_message) return {};
     const std::string shown = painted(app, size, screen.palette());
-    if (shown != screen.shown())
+    if (shown != screen.shown()) {
         return "the cells show " + quoted(shown) + ", the screen holds " + quoted(screen.shown());
+    }
     if (finish) {
-        if (app.ui.text(screens::explanation_name) != screens::unique_message) return {};
         const complete::ColourGrid grid =
             screens::colour_grid_of_codes(shown, size.width(), size.height(), puzzle.colour_count());
         if (!complete::satisfies(puzzle, grid)) return "the only picture " + quoted(shown) + " does not fit the clues";
