@@ -12,6 +12,8 @@ ScreenPage {
     id: screen
 
     required property KeypadBridge bridge
+    // A palette button's side: 44 px at least, a finger's width on any phone.
+    readonly property real paletteSide: Math.max(44, 34 * u)
     required property int gridWidth
     required property int gridHeight
 
@@ -97,7 +99,8 @@ ScreenPage {
             id: focusBar
             Layout.fillWidth: true
             Layout.topMargin: screen.gap
-            Layout.preferredHeight: 34 * screen.u
+            // A colour grid's palette buttons are a finger's width: the bar grows to hold them.
+            Layout.preferredHeight: palette.width > 0 ? Math.max(34 * screen.u, screen.paletteSide + 6) : 34 * screen.u
             radius: 6 * screen.u
             color: Theme.surface
             border.color: Theme.panelBorder
@@ -131,8 +134,8 @@ ScreenPage {
                         property string text: ""
                         objectName: "Colour " + (index + 1)
                         visible: false
-                        width: 28 * screen.u
-                        height: 28 * screen.u
+                        width: screen.paletteSide
+                        height: screen.paletteSide
                         radius: 6 * screen.u
                         color: Theme.ink
                         border.color: "transparent"
