@@ -84,7 +84,7 @@ bool AppSession::start() {
     input_ = std::make_unique<KeyInput>(window_.get());
     layouts_ = std::make_unique<QmlLayouts>(*engine_, *screen_area, ui_, bridges_);
     host_ = std::make_unique<screens::ScreenHost>(*layouts_, ui_, settings_, *input_, system_, assets_,
-                                                  screens::screen_factory(config), search_);
+                                                  screens::screen_factory(config), search_, pictures_);
     // A layout calling what its screen lacks, or an operation that throws, is a fault of the app.
     operations_ = std::make_unique<screens::ScreenOperations>(
         *host_, [](const std::string& line) { qCWarning(app_log, "%s", line.c_str()); });

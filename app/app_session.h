@@ -9,9 +9,10 @@
 
 #include <memory>
 
+#include "app/ini_settings.h"
+#include "app/qt_picture_reader.h"
 #include "app/qt_search_runner.h"
 #include "app/qt_system.h"
-#include "app/ini_settings.h"
 #include "app/quick_ui.h"
 #include "app/screen_bridges.h"
 #include "engine/assets.h"
@@ -69,6 +70,8 @@ public:
     [[nodiscard]] QtSystem& system() { return system_; }
     /// The worker thread that runs Finish's searches.
     [[nodiscard]] QtSearchRunner& search() { return search_; }
+    /// The worker thread that reads pictures.
+    [[nodiscard]] QtPictureReader& pictures() { return pictures_; }
     [[nodiscard]] screens::ScreenHost* host() const { return host_.get(); }
     [[nodiscard]] KeyInput* input() const { return input_.get(); }
     /// The root item of the shown screen's layout.
@@ -87,6 +90,7 @@ private:
     FilesystemAssets assets_;
     QtSystem system_;
     QtSearchRunner search_;
+    QtPictureReader pictures_;
     QuickUi ui_;
     ScreenBridges bridges_;
     std::unique_ptr<QQuickWindow> window_;

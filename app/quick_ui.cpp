@@ -2,9 +2,11 @@
 #include "app/quick_ui.h"
 
 #include <QColor>
+#include <QImage>
 #include <QMetaObject>
 #include <QVariant>
 
+#include "reading/image.h"
 #include "screens/clue_notation.h"
 #include "screens/colour_clues.h"
 #include "screens/layout_names.h"
@@ -61,9 +63,13 @@ void QuickUi::set_color(std::string_view name, screens::Rgba8 color) {
 void QuickUi::set_outline(std::string_view name, screens::Rgba8 color) {
     QQuickItem* found = item(name);
     if (found == nullptr) return;
-    // Rectangle's border is a grouped property: an object of its own.
+    const QColor outline(color.r, color.g, color.b, color.a);
+    // Rectangle's border is a grouped property: an object of its own. A clue label has a colour
+    // property of its own for the mark it draws.
     if (auto* border = found->property("border").value<QObject*>()) {
-        border->setProperty("color", QColor(color.r, color.g, color.b, color.a));
+        border->setProperty("color", outline);
+    } else if (found->property("outline").isValid()) {
+        found->setProperty("outline", outline);
     }
 }
 
@@ -82,6 +88,17 @@ void QuickUi::set_number_colors(std::string_view name, std::span<const screens::
         found->setProperty("textFormat", 4);  // Text.StyledText
         found->setProperty("text", markup);
     }
+}
+
+void QuickUi::set_picture(std::string_view name, const reading::GreyImage& picture) {
+    QQuickItem* found = item(name);
+    if (found == nullptr || !found->property("picture").isValid()) return;
+    QImage image(picture.width, picture.height, QImage::Format_Grayscale8);
+    for (std::int32_t y = 0; y < picture.height; ++y) {
+        auto* line = image.scanLine(y);
+        for (std::int32_t x = 0; x < picture.width; ++x) line[x] = picture.at(x, y);
+    }
+    found->setProperty("picture", image);
 }
 
 void QuickUi::set_interactive(std::string_view name, bool interactive) {

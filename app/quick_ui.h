@@ -27,9 +27,12 @@ public:
     [[nodiscard]] std::optional<std::string> text(std::string_view name) const override;
     void set_text(std::string_view name, std::string_view text) override;
     void set_color(std::string_view name, screens::Rgba8 color) override;
-    /// The `border.color` of a Rectangle; the layout draws the border while it is not transparent.
+    /// The `border.color` of a Rectangle, or else the `outline` colour of an item that has one (a
+    /// clue label); the layout draws either while it is not transparent.
     void set_outline(std::string_view name, screens::Rgba8 color) override;
     void set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) override;
+    /// The `picture` (a QImage) of an item that has one (GreyPicture).
+    void set_picture(std::string_view name, const reading::GreyImage& picture) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;

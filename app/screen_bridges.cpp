@@ -4,12 +4,14 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 
 #include <string>
 #include <variant>
 
 #include "app/app_log.h"
 #include "app/key_names.h"
+#include "app/qt_picture_reader.h"
 #include "screens/keypad_screen.h"
 #include "screens/puzzle_import.h"
 
@@ -68,6 +70,11 @@ void SizeChoiceBridge::import_file(const QUrl& file) {
 
 void SizeChoiceBridge::paste_puzzle() {
     const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (data != nullptr && data->hasImage()) {
+        operations_.run("read_picture", std::string_view(clipboard_picture_name));
+        return;
+    }
     import_puzzle(clipboard != nullptr ? clipboard->text() : QString());
 }
 

@@ -153,8 +153,11 @@ public:
     /// it); a file that cannot be read, anything but a regular file (never waited on) and a
     /// file longer than an import reads are refused, the warning saying why.
     Q_INVOKABLE void import_file(const QUrl& file);
-    /// Imports the puzzle the clipboard's text holds.
+    /// Reads the puzzle of the clipboard's picture, when it holds one; else imports the puzzle its
+    /// text holds.
     Q_INVOKABLE void paste_puzzle();
+    /// Reads the puzzle in the picture file at `file` (a local file's URL, as a file dialog gives it).
+    Q_INVOKABLE void read_picture_file(const QUrl& file) { operations_.run("read_picture", file.toString()); }
     /// Imports the puzzle `text` holds.
     Q_INVOKABLE void import_puzzle(const QString& text) { operations_.run("import_puzzle", text); }
 

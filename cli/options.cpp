@@ -86,6 +86,13 @@ Complaint take_jobs(const std::optional<std::string>& value, Options& options) {
     return std::nullopt;
 }
 
+Complaint take_picture(const std::optional<std::string>& path, Options& options) {
+    if (!path || path->empty()) return "--from-picture needs a picture file (PNG or JPEG)";
+    if (options.from_picture) return "--from-picture given twice";
+    options.from_picture = *path;
+    return {};
+}
+
 Complaint take_format(const std::optional<std::string>& value, std::string_view option,
                       std::optional<PuzzleFormat>& target) {
     if (!value) return std::string(option) + " needs a format: " + format_names();
@@ -104,6 +111,9 @@ Complaint take_option(std::span<const std::string> arguments, std::size_t& i, Op
     if (is_option_with_value(argument, "--timeout")) return take_timeout(option_value(arguments, i, "--timeout"), options);
     if (is_option_with_value(argument, "--assets")) return take_assets(option_value(arguments, i, "--assets"), options);
     if (is_option_with_value(argument, "--jobs")) return take_jobs(option_value(arguments, i, "--jobs"), options);
+    if (is_option_with_value(argument, "--from-picture")) {
+        return take_picture(option_value(arguments, i, "--from-picture"), options);
+    }
     if (is_option_with_value(argument, "--format")) {
         return take_format(option_value(arguments, i, "--format"), "--format", options.format);
     }
@@ -126,8 +136,27 @@ Complaint batch_fault(const Options& options) {
     return std::nullopt;
 }
 
+// What --from-picture cannot take, once all options are read.
+Complaint picture_fault(const Options& options) {
+    if (options.batch) return "--from-picture reads one puzzle: it does not go with --batch";
+    if (!options.inputs.empty()) {
+        return "--from-picture reads the puzzle from the picture: name no puzzle file as well (" +
+               quoted_name(options.inputs.front()) + " given)";
+    }
+    if (options.mode == Mode::App && (options.picture || options.stats || options.trace || options.timeout_seconds)) {
+        return "--from-picture alone prints the puzzle read; --picture, --stats, --trace and --timeout go with "
+               "--line, --full or --unique, which solve it";
+    }
+    if (options.assets)
+        return "--assets does not go with --from-picture: the puzzle read is solved by --line, --full or --unique";
+    if (options.jobs) return "--jobs goes with --batch";
+    if (options.format || options.convert) return "--format and --convert read puzzle files, not pictures";
+    return std::nullopt;
+}
+
 // What the options cannot do together, once all are read.
 Complaint combination_fault(const Options& options) {
+    if (options.from_picture && !options.help) return picture_fault(options);
     if (options.batch) return batch_fault(options);
     if (options.jobs) return "--jobs goes with --batch";
     if (options.convert && (options.mode != Mode::App || options.picture || options.stats || options.trace ||
@@ -171,6 +200,14 @@ std::variant<Options, std::string> parse_options(std::span<const std::string> ar
     return options;
 }
 
+bool reads_picture(std::span<const std::string> arguments) {
+    for (const std::string& argument : arguments) {
+        if (argument == "--") return false;
+        if (is_option_with_value(argument, "--from-picture")) return true;
+    }
+    return false;
+}
+
 std::string usage_text() {
     return "usage: nonogram-solve [--picture] [--stats] [--assets DIR] PUZZLE.non\n"
            "       nonogram-solve (--line | --full | --unique) [--timeout SECONDS] [--trace] [--picture]\n"
@@ -178,6 +215,7 @@ std::string usage_text() {
            "       nonogram-solve [options] -          (the puzzle on standard input)\n"
            "       nonogram-solve --batch [--jobs N] [--timeout SECONDS] [--format NAME] FILE|DIR ...\n"
            "       nonogram-solve --convert FORMAT [--format NAME] PUZZLE\n"
+           "       nonogram-solve --from-picture IMAGE [(--line | --full | --unique) [options]]\n"
            "\n"
            "Solves a square nonogram of 8, 10, 12 or 15 cells a side, given in the .non text format\n"
            "(width, height, rows, columns; one clue per line, numbers separated by commas or spaces,\n"
@@ -233,7 +271,15 @@ std::string usage_text() {
            "  --jobs N      check N puzzles at a time (default: one per processor)\n"
            "  --timeout S   give up on each puzzle after S seconds: verdict timeout\n"
            "Exit status with --batch: 0 every file was read and checked, whatever its verdict;\n"
-           "2 an error line was written, or an input error (one line on stderr, nothing on stdout).\n";
+           "2 an error line was written, or an input error (one line on stderr, nothing on stdout).\n"
+           "\n"
+           "The puzzle from a picture of it (a screenshot, a scan or a photo of a printed page):\n"
+           "  --from-picture IMAGE  read the grid and its clues from IMAGE (PNG or JPEG), any grid up\n"
+           "                to 200 x 200; print the puzzle as a .non text, or solve it with --line,\n"
+           "                --full or --unique. Each clue line the reading is unsure of is named on\n"
+           "                stderr (row 7: uncertain (a digit read with low confidence): read as\n"
+           "                3.12.1) without changing the exit status; no puzzle found: one line on\n"
+           "                stderr, exit status 2.\n";
 }
 
 }  // namespace nonogram::cli

@@ -29,6 +29,8 @@ struct Options {
     std::vector<std::string> inputs;
     bool batch = false;
     std::optional<std::int32_t> jobs;  ///< --batch: puzzles checked at a time
+    /// --from-picture: the picture (PNG or JPEG) the puzzle is read from, instead of a .non file.
+    std::optional<std::string> from_picture;
     /// --format NAME: the format the input is read in, whatever the content tells.
     std::optional<PuzzleFormat> format;
     /// --convert FORMAT: the puzzle is written in this format instead of solved.
@@ -43,6 +45,10 @@ inline constexpr std::int32_t most_jobs = 1024;
 
 /// The options of `arguments` (without the program name), or the one-line complaint about them.
 [[nodiscard]] std::variant<Options, std::string> parse_options(std::span<const std::string> arguments);
+
+/// True when `arguments` ask for a puzzle read from a picture (--from-picture before any "--"),
+/// whatever else they hold: nonogram-solve hands such a command to the build that reads pictures.
+[[nodiscard]] bool reads_picture(std::span<const std::string> arguments);
 
 /// The usage text printed by --help.
 [[nodiscard]] std::string usage_text();

@@ -20,6 +20,27 @@
 namespace nonogram::cli {
 namespace {
 
+// --from-picture: the puzzle read, printed or solved; the lines the reading is unsure of on `err`.
+int run_from_picture(const Options& options, const PictureServices* pictures, std::ostream& out, std::ostream& err) {
+    if (pictures == nullptr) {
+        err << program_name << ": this build of " << program_name << " reads no pictures\n";
+        return exit_input_error;
+    }
+    std::variant<PictureInput, std::string> read =
+        read_picture_input(*options.from_picture, *pictures, largest_file_side);
+    if (const std::string* complaint = std::get_if<std::string>(&read)) {
+        err << program_name << ": " << *complaint << '\n';
+        return exit_input_error;
+    }
+    const PictureInput& picture = std::get<PictureInput>(read);
+    for (const std::string& line : picture.uncertain) err << line << '\n';
+    if (options.mode == Mode::App) {
+        out << picture.input.text;
+        return exit_solved;
+    }
+    return run_complete_solver(options, picture.input, picture.puzzle, out, err);
+}
+
 // --convert: every puzzle of the input in `format` on `out`.
 int run_convert(PuzzleFormat format, const Input& input, const ReadPuzzles& read, std::ostream& out,
                 std::ostream& err) {
@@ -36,7 +57,7 @@ int run_convert(PuzzleFormat format, const Input& input, const ReadPuzzles& read
 
 // The command's steps in order; a failed write to `out` throws out of it.
 int run(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
-        const std::string& default_assets, Terminals terminals) {
+        const std::string& default_assets, Terminals terminals, const PictureServices* pictures) {
     std::variant<Options, std::string> parsed = parse_options(arguments);
     if (const std::string* complaint = std::get_if<std::string>(&parsed)) {
         err << program_name << ": " << *complaint << '\n';
@@ -48,6 +69,7 @@ int run(std::span<const std::string> arguments, std::istream& in, std::ostream& 
         return exit_solved;
     }
     if (options.batch) return run_batch(options, out, err, terminals);
+    if (options.from_picture) return run_from_picture(options, pictures, out, err);
 
     std::variant<Input, std::string> read = read_input(options.inputs.front(), in);
     if (const std::string* complaint = std::get_if<std::string>(&read)) {
@@ -94,11 +116,11 @@ int run(std::span<const std::string> arguments, std::istream& in, std::ostream& 
 }  // namespace
 
 int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out, std::ostream& err,
-            const std::string& default_assets, Terminals terminals) {
+            const std::string& default_assets, Terminals terminals, const PictureServices* pictures) {
     try {
         // Every write to `out` that fails throws from here on, wherever it is made.
         const BadStreamThrows thrown(out);
-        const int status = run(arguments, in, out, err, default_assets, terminals);
+        const int status = run(arguments, in, out, err, default_assets, terminals, pictures);
         out.flush();
         return status;
     } catch (const WriteFailure& failure) {

@@ -7,6 +7,7 @@
 
 #include "cli/batch_run.h"
 #include "cli/options.h"
+#include "cli/picture_input.h"
 #include "cli/solve_status.h"
 
 namespace nonogram::cli {
@@ -18,9 +19,11 @@ namespace nonogram::cli {
 /// never throws. A write to `out` that fails (a DescriptorOutput's WriteFailure, or `out` set
 /// bad) ends the command with one line on `err` and status 2.
 /// With --batch, checks the puzzle files and folders named (run_batch); `terminals` says whether
-/// to draw its progress on `err`.
+/// to draw its progress on `err`. With --from-picture, reads the puzzle from the picture with
+/// `pictures` (none: this build reads no pictures, and says so).
 [[nodiscard]] int run_cli(std::span<const std::string> arguments, std::istream& in, std::ostream& out,
-                          std::ostream& err, const std::string& default_assets, Terminals terminals = {});
+                          std::ostream& err, const std::string& default_assets, Terminals terminals = {},
+                          const PictureServices* pictures = nullptr);
 
 /// The folder "../assets" beside the folder of the running executable, as the build lays them
 /// out; `fallback_argv0` serves when the executable's own path cannot be read.

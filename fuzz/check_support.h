@@ -86,6 +86,9 @@ struct MemoryApp {
     /// The same with searches run by `search`, which must outlive the app.
     MemoryApp(const AssetReader& assets, screens::SearchRunner& search)
         : host(layouts, ui, settings, input, system, assets, screens::screen_factory({}), search) {}
+    /// The same with pictures read by `pictures`, which must outlive the app too.
+    MemoryApp(const AssetReader& assets, screens::SearchRunner& search, screens::PictureReader& pictures)
+        : host(layouts, ui, settings, input, system, assets, screens::screen_factory({}), search, pictures) {}
     screens::MemoryUi ui;
     screens::MemoryLayouts layouts{ui};
     screens::MemorySettings settings;

@@ -113,6 +113,24 @@ class DamagedFolder;
 /// their meaning, Go shows what a fresh solve gives, and Hint and Why run to their end.
 [[nodiscard]] std::string check_search_texts(std::string_view input, const AssetReader& assets);
 
+/// Any bytes as a picture file through the native decoder and the reading, with the blob
+/// recognizer of tests/support: an error of one sentence, or a grid of 2 to 30 a side whose lines
+/// are each read, marked uncertain where they cannot hold, and found inside the picture; at most
+/// two batches of a bounded size.
+[[nodiscard]] std::string check_picture(std::string_view input);
+
+/// The outcome of a picture read applied on the size choice. Byte 0: bit 0 an error (byte 1 its
+/// fault, the rest its sentence), else a puzzle read (bytes 1 and 2 its sides, 1 + the byte modulo
+/// 32; then each column and each row: a byte, bit 7 read with doubt, bits 0-1 the count of
+/// blocks, then a byte a block, modulo 32); bit 1 a visit to the grid before; bit 2 the loading
+/// mode; bit 3 strips for the lines; bit 4 one row fewer read than the grid has. An error, a grid
+/// the app has no screen for and a reading whose lines are not its grid's leave the size choice
+/// saying so, the store as it was; a puzzle read opens its grid with every clue that fits shown
+/// and kept (an empty label where it does not), the old result gone, exactly the lines read with
+/// doubt marked; an edit clears its line's mark alone, Go shows what a fresh solve gives, and the
+/// other marks come back at the next visit.
+[[nodiscard]] std::string check_picture_outcome(std::string_view input, const AssetReader& assets);
+
 /// Clue text whose file `check_combination_file` replaces.
 inline constexpr std::string_view served_clue = "2.1";
 

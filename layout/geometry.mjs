@@ -240,3 +240,34 @@ export function printedSummary(printed) {
   const filled = printed.replace(/[05\n]/g, '').length;
   return `Filled ${filled}\nEmpty ${count('0')}\nUnknown ${count('5')}`;
 }
+
+// The strip of the picture a line was read from, shown beside the focused clue where it hides no
+// clue and shows largest: in the focus bar's right part (a long row's), or over the board's top
+// left corner, above the row clues and left of the column clues (a column's, standing upright,
+// reaching down over the first row clues, which the focused column is not; and a short row's).
+/// The corner is at least a finger across, whatever the clue areas leave.
+export const stripCornerLeast = 72;
+/// An upright strip may reach this share of the board's height down.
+export const stripUprightShare = 0.45;
+/// The strip takes at most this share of the focus bar's width, the clue the rest.
+export const stripBarShare = 0.55;
+/// A strip is never drawn larger than this many times its pixels.
+export const stripLargestScale = 4;
+
+/// Where the strip of `picture` ({ width, height } in pixels) goes and how large: `board` gives the
+/// clue areas' room and the board's height ({ rowClueWidth, columnClueHeight, height }), `bar` the
+/// focus bar's size, `room` what the strip's frame takes on both sides together. Gives
+/// { inCorner, scale, width, height }, the size the strip is shown at, its frame included.
+export function stripPlacement(picture, board, bar, room, u) {
+  const width = Math.max(1, picture.width);
+  const height = Math.max(1, picture.height);
+  const cornerWidth = Math.max(board.rowClueWidth, stripCornerLeast * u);
+  const cornerHeight = height > width ? board.height * stripUprightShare
+    : Math.max(board.columnClueHeight, stripCornerLeast * u);
+  const barWidth = bar.width * stripBarShare;
+  const barHeight = bar.height - 4 * u;
+  const scaleIn = (w, h) => Math.min((w - room) / width, (h - room) / height);
+  const inCorner = scaleIn(cornerWidth, cornerHeight) > scaleIn(barWidth, barHeight);
+  const scale = Math.min(inCorner ? scaleIn(cornerWidth, cornerHeight) : scaleIn(barWidth, barHeight), stripLargestScale);
+  return { inCorner, scale, width: width * scale + room, height: inCorner ? height * scale + room : barHeight };
+}

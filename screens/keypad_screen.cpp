@@ -13,6 +13,7 @@ namespace nonogram::screens {
 KeypadScreen::KeypadScreen(const KeypadSize& size, ScreenServices services)
     : size_(size),
       core_(size.width(), size.height(), ClueWidgetKind::Label, size.combination_variant(), services),
+      picture_lines_(size, services),
       assistant_(size, services, core_) {}
 
 void KeypadScreen::creation_step() {
@@ -36,6 +37,9 @@ void KeypadScreen::creation_step() {
         }
     }
     kept_ = clue_texts();
+    if (const std::int32_t doubtful = picture_lines_.restore(kept_, focus_actuel_); doubtful > 0) {
+        ui.set_text(explanation_name, doubtful_lines_message(doubtful));
+    }
 
     if (std::optional<std::string> saved = SavedResult(settings, size_).cells()) {
         core_.Resultat_a_afficher_sans_retour_ligne = std::move(*saved);
@@ -60,6 +64,7 @@ void KeypadScreen::ask_erase() {
 void KeypadScreen::cancel_erase() { core_.services().ui.set_visible(erase_question_name, false); }
 
 void KeypadScreen::Effacer_sauvergarde() {
+    picture_lines_.forget();
     SavedResult(core_.services().settings, size_).erase_with_clues();
     core_.services().navigator.load_screen(size_.screen_name());
 }
@@ -145,8 +150,10 @@ void KeypadScreen::edit_focused_clue(std::int32_t valeur_touche) {
     if (!clue) return;  // a layout without this label has nothing to edit
     if (valeur_touche == key_delete) {
         if (clue->empty()) return;
+        picture_lines_.edited(focus_actuel_);
         drop_last_character(*clue);
     } else {
+        picture_lines_.edited(focus_actuel_);
         if (*clue == "0") clue->clear();
         *clue += valeur_touche == key_dot ? '.' : static_cast<char>('0' + valeur_touche);
     }
@@ -190,6 +197,7 @@ void KeypadScreen::move_focus_to(std::int32_t position) {
     ui.set_color(focus_image_name(focus_actuel_), focused_line_color);
     ui.set_text(focus_label_name, name + ":");
     ui.set_text(focus_clue_label_name, core_.text_of(name));
+    picture_lines_.focus(focus_actuel_);
 }
 
 std::optional<std::int32_t> keypad_code_for_key(std::string_view key) {
@@ -232,6 +240,7 @@ void KeypadScreen::paste_clue(std::string_view text) {
         ui.set_text(warning_label_name, maximum_message(length));
         return;
     }
+    picture_lines_.edited(focus_actuel_);
     Verification_clavier2(name, clue);
     keep_line(focus_actuel_);
 }

@@ -9,6 +9,7 @@
 
 #include "engine/size_table.h"
 #include "screens/kept_clues.h"
+#include "screens/picture_lines.h"
 #include "screens/platform.h"
 #include "screens/screen.h"
 #include "screens/solve_assistant.h"
@@ -42,8 +43,8 @@ public:
     KeypadScreen(const KeypadSize& size, ScreenServices services);
 
     /// Hides the erase question and Cancel, restores the kept clues ("Indices_X" + the size) into
-    /// their labels and repaints the cells from the saved result ("Saugarde_X" + the size), each
-    /// if there is one.
+    /// their labels, marks the lines a picture read with doubt (`PictureLines`) and repaints the
+    /// cells from the saved result ("Saugarde_X" + the size), each if there is one.
     void creation_step() override;
     /// Applies the reply of a search that has ended; Back (Escape) held down: back to the main menu.
     void frame_step() override;
@@ -55,8 +56,8 @@ public:
     void ask_erase();
     /// Hides the erase question; nothing is erased.
     void cancel_erase();
-    /// Deletes this size's saved result and kept clues and reloads the screen: the erase
-    /// question's yes.
+    /// Deletes this size's saved result, kept clues and the marks and strips of a picture read,
+    /// and reloads the screen: the erase question's yes.
     void Effacer_sauvergarde();
     /// Paints one cell image: "0" white, "1" black, anything else yellow.
     void Colorier_case(std::string_view Image_a_colorer, std::string_view valeur_cellule);
@@ -117,6 +118,8 @@ public:
     [[nodiscard]] const KeypadSize& size() const { return size_; }
     /// The line store of the last solve; nothing on a grid solved by line logic.
     [[nodiscard]] const AppSolver* solver() const { return core_.solver(); }
+    /// The lines as a picture read them: which are marked as read with doubt.
+    [[nodiscard]] const PictureLines& picture_lines() const { return picture_lines_; }
 
 private:
     /// The label check of the clue label `nom_case_a_chercher` after a keypad edit or a paste: its
@@ -159,6 +162,7 @@ private:
     KeptClues kept_;
     /// The last write of the kept clues failed.
     bool kept_unsaved_ = false;
+    PictureLines picture_lines_;
     SolveAssistant assistant_;
 };
 

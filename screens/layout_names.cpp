@@ -102,6 +102,7 @@ std::vector<UiObjectName> keypad_objects(const KeypadSize& size) {
         objects.push_back({std::string(button), UiObjectKind::Button});
     }
     objects.push_back({std::string(explanation_name), UiObjectKind::Label});
+    objects.push_back({std::string(read_strip_name), UiObjectKind::Image});
     return objects;
 }
 
@@ -141,8 +142,10 @@ std::vector<UiObjectName> required_objects(std::string_view screen_name) {
                                    "Paste puzzle", "Colours down", "Colours up", "Open in colour"}) {
             objects.push_back({button, UiObjectKind::Button});
         }
+        objects.push_back({std::string(read_picture_button_name), UiObjectKind::Button});
         objects.push_back({std::string(warning_label_name), UiObjectKind::Label});
         objects.push_back({"Colours", UiObjectKind::Label});
+        objects.push_back({std::string(picture_progress_name), UiObjectKind::Label});
         return objects;
     }
     if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) return keypad_objects(*size);

@@ -72,6 +72,15 @@ inline constexpr std::string_view hint_button_name = "Hint";
 inline constexpr std::string_view why_button_name = "Why";
 inline constexpr std::string_view explanation_name = "Explanation";
 
+/// The keypad screen's image of the strip of the picture the focused line was read from
+/// (`Ui::set_picture`), beside its clue in the focus bar; hidden while the line has none.
+inline constexpr std::string_view read_strip_name = "Read strip";
+
+/// The size choice's button that reads a puzzle from a picture, and the label that tells how far
+/// a read has come.
+inline constexpr std::string_view read_picture_button_name = "Read picture";
+inline constexpr std::string_view picture_progress_name = "Picture progress";
+
 /// The tutorial's label that tells what the cell colours mean once its grid is solved.
 inline constexpr std::string_view colour_key_name = "Colour key";
 

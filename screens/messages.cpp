@@ -1,6 +1,8 @@
 // The messages that are made of more than one part.
 #include "screens/messages.h"
 
+#include <algorithm>
+
 #include "engine/size_table.h"
 
 namespace nonogram::screens {
@@ -47,6 +49,27 @@ std::string not_a_puzzle_message(const ParseError& error) {
 
 std::string unreadable_file_message(std::string_view reason) {
     return "The puzzle could not be read: " + std::string(reason);
+}
+
+}  // namespace nonogram::screens
+
+namespace nonogram::screens {
+
+std::string picture_progress_message(const PictureReadProgress& progress) {
+    using Stage = PictureReadProgress::Stage;
+    if (progress.stage == Stage::Opening) return "Looking for the puzzle in the picture...";
+    const bool starting = progress.stage == Stage::StartingRecognizer;
+    const std::string what = starting ? "Downloading the character recognizer (once)" : "Reading the clues";
+    if (progress.total <= 0) return starting ? "Starting the character recognizer..." : what + "...";
+    const double share = static_cast<double>(std::clamp<std::int64_t>(progress.done, 0, progress.total)) /
+                         static_cast<double>(progress.total);
+    return what + ": " + std::to_string(static_cast<std::int32_t>(100 * share)) + " %";
+}
+
+std::string doubtful_lines_message(std::int32_t count) {
+    if (count == 1) return "1 clue may be misread: it is outlined in green. Tap it to compare it with the picture.";
+    return std::to_string(count) +
+           " clues may be misread: they are outlined in green. Tap one to compare it with the picture.";
 }
 
 }  // namespace nonogram::screens

@@ -9,6 +9,7 @@
 #include "engine/puzzle_file.h"
 #include "engine/size_table.h"
 #include "engine/solver.h"
+#include "screens/picture_reader.h"
 #include "screens/platform.h"
 
 namespace nonogram::screens {
@@ -126,6 +127,16 @@ inline constexpr std::string_view import_not_kept_message =
 
 /// "The puzzle could not be read: " + the reason the front end gives.
 [[nodiscard]] std::string unreadable_file_message(std::string_view reason);
+
+/// How far a picture read has come, in the size choice's "Picture progress": the file opened and
+/// its grid looked for, the character recognizer starting ("Downloading the character recognizer
+/// (once): 30 %" where it is downloaded), the clue numbers read ("Reading the clues: 40 %").
+[[nodiscard]] std::string picture_progress_message(const PictureReadProgress& progress);
+/// A puzzle read from a picture that does not hold together (its lines are not its grid's).
+inline constexpr std::string_view reading_mismatch_message = "The picture was read as no puzzle of the app.";
+/// What a keypad screen says, in "Explanation", of the `count` lines read with doubt it marks:
+/// "3 clues may be misread: they are outlined in green. Tap one to compare it with the picture."
+[[nodiscard]] std::string doubtful_lines_message(std::int32_t count);
 
 /// "Maximum value: " + N: a clue asked for more cells than a line of N has.
 [[nodiscard]] std::string maximum_message(std::int32_t n);

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+namespace nonogram::reading {
+struct GreyImage;
+}
+
 namespace nonogram::screens {
 
 /// A colour as 8-bit red, green, blue and alpha; the UI takes each channel as byte / 255.
@@ -29,8 +33,8 @@ public:
     virtual void set_text(std::string_view name, std::string_view text) = 0;
     /// Colour of an image.
     virtual void set_color(std::string_view name, Rgba8 color) = 0;
-    /// Colour of the outline drawn just inside an image's edge; a transparent colour draws none.
-    /// A platform that cannot outline images ignores it.
+    /// Colour of the outline drawn just inside an image's or a clue label's edge; a transparent
+    /// colour draws none. A platform that cannot outline them ignores it.
     virtual void set_outline(std::string_view name, Rgba8 color) {
         (void)name;
         (void)color;
@@ -42,6 +46,12 @@ public:
     virtual void set_number_colors(std::string_view name, std::span<const Rgba8> colors) {
         (void)name;
         (void)colors;
+    }
+    /// Shows `picture` (8-bit grey, 0 black) in the image `name`, in place of what it showed, scaled
+    /// to the image's room. A platform that cannot show pictures ignores it.
+    virtual void set_picture(std::string_view name, const reading::GreyImage& picture) {
+        (void)name;
+        (void)picture;
     }
     /// Whether a button can be pressed.
     virtual void set_interactive(std::string_view name, bool interactive) = 0;

@@ -13,9 +13,7 @@
 
 namespace nonogram::screens {
 
-namespace {
-
-std::string import_fault_reason(const AssetFault& fault) {
+std::string file_fault_reason(const AssetFault& fault) {
     switch (fault.kind) {
         case AssetFaultKind::Missing: return "no such file";
         case AssetFaultKind::Directory: return "it is a folder";
@@ -25,18 +23,20 @@ std::string import_fault_reason(const AssetFault& fault) {
         case AssetFaultKind::PermissionDenied: return "permission denied";
         case AssetFaultKind::SymlinkLoop: return "its symbolic links lead back to themselves";
         case AssetFaultKind::ReadFailed: return fault.detail.empty() ? "the system could not read it" : fault.detail;
-        case AssetFaultKind::TooLarge:
-            return "it is larger than " + std::to_string(largest_import_bytes >> 20U) +
-                   " MiB, more than any puzzle of the app";
+        case AssetFaultKind::TooLarge: return "it is larger than the app reads";
     }
     return "the system could not read it";
 }
 
-}  // namespace
-
 std::variant<std::string, UnreadableImport> read_import_file(const std::string& path) {
     AssetText text = read_file(path, largest_import_bytes);
-    if (const auto* fault = std::get_if<AssetFault>(&text)) return UnreadableImport{import_fault_reason(*fault)};
+    if (const auto* fault = std::get_if<AssetFault>(&text)) {
+        if (fault->kind == AssetFaultKind::TooLarge) {
+            return UnreadableImport{"it is larger than " + std::to_string(largest_import_bytes >> 20U) +
+                                    " MiB, more than any puzzle of the app"};
+        }
+        return UnreadableImport{file_fault_reason(*fault)};
+    }
     return std::get<std::string>(std::move(text));
 }
 
@@ -50,6 +50,8 @@ ImportOutcome import_puzzle_text(std::string_view text, Settings& settings) {
 
     // The reader has checked that every clue fits its line, so the keypad screen restores each.
     const KeptClues clues{clue_texts(puzzle.columns), clue_texts(puzzle.rows)};
+    // The marks of a picture read of the old clues go first, so that none stands beside the new.
+    settings.remove(read_marks_key(*size));
     if (!settings.set_text(size->kept_clues_key(), encode_kept_clues(clues))) {
         return ImportRefusal{std::string(import_not_kept_message)};
     }
@@ -69,6 +71,27 @@ std::vector<std::string> colour_texts(const std::vector<PuzzleClue>& clues) {
         texts.push_back(colour_clue_text(blocks));
     }
     return texts;
+}
+
+// The clue text of a line read, or "" where the blocks as read are no clue of a line of `length`.
+std::string read_clue_text(const PuzzleClue& clue, std::int32_t length) {
+    std::int64_t cells = clue.blocks.empty() ? 0 : static_cast<std::int64_t>(clue.blocks.size()) - 1;
+    for (const std::int32_t block : clue.blocks) {
+        if (block < 1) return "";
+        cells += block;
+    }
+    return cells <= length ? nonogram::clue_text(clue) : "";
+}
+
+// The texts of the lines read, and the marks of those read with doubt.
+bool texts_of_lines(const std::vector<PuzzleClue>& clues, const std::vector<reading::LineReading>& lines,
+                    std::int32_t length, std::vector<std::string>& texts, std::vector<std::string>& marks) {
+    if (clues.size() != lines.size()) return false;
+    for (std::size_t k = 0; k < clues.size(); ++k) {
+        texts.push_back(read_clue_text(clues[k], length));
+        marks.push_back(lines[k].uncertain ? texts.back() : std::string(unmarked_line));
+    }
+    return true;
 }
 
 }  // namespace
@@ -100,6 +123,37 @@ std::optional<ImportOutcome> import_colour_puzzle_text(std::string_view text, Se
     if (!settings.set_text(colour_clues_key(*size), encode_colour_clues(clues))) {
         return ImportRefusal{std::string(import_not_kept_message)};
     }
+    return *size;
+}
+
+ImportOutcome import_puzzle_reading(const reading::PuzzleReading& reading,
+                                    std::vector<reading::GreyImage> column_strips,
+                                    std::vector<reading::GreyImage> row_strips, Settings& settings,
+                                    ReadStrips& strips) {
+    const Puzzle& puzzle = reading.puzzle;
+    const std::optional<KeypadSize> size = KeypadSize::of(puzzle.width, puzzle.height);
+    if (!size) return ImportRefusal{puzzle_size_message(puzzle.width, puzzle.height)};
+    KeptClues clues;
+    ReadMarks marks;
+    if (static_cast<std::int32_t>(puzzle.columns.size()) != puzzle.width ||
+        static_cast<std::int32_t>(puzzle.rows.size()) != puzzle.height ||
+        !texts_of_lines(puzzle.columns, reading.columns, puzzle.height, clues.columns, marks.columns) ||
+        !texts_of_lines(puzzle.rows, reading.rows, puzzle.width, clues.rows, marks.rows)) {
+        return ImportRefusal{std::string(reading_mismatch_message)};
+    }
+    settings.remove(read_marks_key(*size));
+    if (!settings.set_text(size->kept_clues_key(), encode_kept_clues(clues))) {
+        return ImportRefusal{std::string(import_not_kept_message)};
+    }
+    SavedResult(settings, *size).erase();
+    // Should this write fail, the lines are only unmarked: the clues read stay.
+    if (marks.any()) settings.set_text(read_marks_key(*size), encode_read_marks(marks));
+    // Strips that are not one a line belong to no line: none are shown.
+    if (column_strips.size() != clues.columns.size() || row_strips.size() != clues.rows.size()) {
+        column_strips.clear();
+        row_strips.clear();
+    }
+    strips.keep(*size, std::move(column_strips), std::move(row_strips));
     return *size;
 }
 

@@ -13,6 +13,8 @@
 namespace nonogram::screens {
 
 class SearchRunner;
+class PictureReader;
+class ReadStrips;
 
 struct ScreenServices {
     Ui& ui;
@@ -23,6 +25,10 @@ struct ScreenServices {
     const AssetReader& assets;
     /// Searches that run away from the screens' thread (screens/search_runner.h).
     SearchRunner& search;
+    /// Pictures read away from the screens' thread (screens/picture_reader.h).
+    PictureReader& pictures;
+    /// The strips of the last picture read, for its grid's keypad screen (screens/picture_lines.h).
+    ReadStrips& read_strips;
 };
 
 class Screen {

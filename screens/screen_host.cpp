@@ -9,12 +9,25 @@ ScreenHost::ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input&
                        const AssetReader& assets, ScreenFactory factory)
     : layouts_(layouts),
       own_search_(std::make_unique<ImmediateSearchRunner>()),
-      services_{ui, settings, *this, input, system, assets, *own_search_},
+      own_pictures_(std::make_unique<NoPictureReader>()),
+      read_strips_(std::make_unique<ReadStrips>()),
+      services_{ui, settings, *this, input, system, assets, *own_search_, *own_pictures_, *read_strips_},
       factory_(std::move(factory)) {}
 
 ScreenHost::ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input& input, System& system,
                        const AssetReader& assets, ScreenFactory factory, SearchRunner& search)
-    : layouts_(layouts), services_{ui, settings, *this, input, system, assets, search}, factory_(std::move(factory)) {}
+    : layouts_(layouts),
+      own_pictures_(std::make_unique<NoPictureReader>()),
+      read_strips_(std::make_unique<ReadStrips>()),
+      services_{ui, settings, *this, input, system, assets, search, *own_pictures_, *read_strips_},
+      factory_(std::move(factory)) {}
+
+ScreenHost::ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input& input, System& system,
+                       const AssetReader& assets, ScreenFactory factory, SearchRunner& search, PictureReader& pictures)
+    : layouts_(layouts),
+      read_strips_(std::make_unique<ReadStrips>()),
+      services_{ui, settings, *this, input, system, assets, search, pictures, *read_strips_},
+      factory_(std::move(factory)) {}
 
 ScreenHost::~ScreenHost() = default;
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "screens/picture_lines.h"
+#include "screens/picture_reader.h"
 #include "screens/screen.h"
 
 namespace nonogram::screens {
@@ -17,9 +19,13 @@ public:
     /// starts them, on an `ImmediateSearchRunner` of the host's own.
     ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input& input, System& system,
                const AssetReader& assets, ScreenFactory factory);
-    /// The same with searches run by `search`, which must outlive the host.
+    /// The same with searches run by `search`, which must outlive the host; pictures are not read
+    /// (`NoPictureReader`).
     ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input& input, System& system,
                const AssetReader& assets, ScreenFactory factory, SearchRunner& search);
+    /// The same with pictures read by `pictures`, which must outlive the host.
+    ScreenHost(LayoutShower& layouts, Ui& ui, Settings& settings, Input& input, System& system,
+               const AssetReader& assets, ScreenFactory factory, SearchRunner& search, PictureReader& pictures);
     ~ScreenHost() override;
     ScreenHost(const ScreenHost&) = delete;
     ScreenHost& operator=(const ScreenHost&) = delete;
@@ -48,7 +54,9 @@ public:
 
 private:
     LayoutShower& layouts_;
-    std::unique_ptr<SearchRunner> own_search_;  // when none is given
+    std::unique_ptr<SearchRunner> own_search_;     // when none is given
+    std::unique_ptr<PictureReader> own_pictures_;  // when none is given
+    std::unique_ptr<ReadStrips> read_strips_;
     ScreenServices services_;
     ScreenFactory factory_;
     std::unique_ptr<Screen> current_;

@@ -188,6 +188,7 @@ constexpr std::array size_choice_rows{
     row<&SizeChoice::import_unreadable>("import_unreadable"),
     row<&SizeChoice::change_colours>("change_colours"),
     row<&SizeChoice::open_colour_size>("open_colour_size"),
+    row<&SizeChoice::read_picture>("read_picture"),
     row<&SizeChoice::Afficher_Menu_principal>("Afficher_Menu_principal"),
 };
 

@@ -21,6 +21,10 @@ constexpr std::int32_t default_colours = 2;
 
 SizeChoiceScreen::SizeChoiceScreen(ScreenServices services) : services_(services) {}
 
+SizeChoiceScreen::~SizeChoiceScreen() {
+    if (reading_) services_.pictures.discard();
+}
+
 void SizeChoiceScreen::creation_step() {
     std::int32_t width = default_chosen_side;
     std::int32_t height = default_chosen_side;
@@ -33,9 +37,21 @@ void SizeChoiceScreen::creation_step() {
     services_.ui.set_text(width_field, std::to_string(width));
     services_.ui.set_text(height_field, std::to_string(height));
     services_.ui.set_text(colours_label, std::to_string(default_colours));
+    services_.ui.set_text(picture_progress_name, "");
 }
 
 void SizeChoiceScreen::frame_step() {
+    if (reading_) {
+        if (std::optional<PictureReadEvent> event = services_.pictures.poll()) {
+            if (const auto* progress = std::get_if<PictureReadProgress>(&*event)) {
+                services_.ui.set_text(picture_progress_name, picture_progress_message(*progress));
+            } else {
+                reading_ = false;
+                services_.ui.set_text(picture_progress_name, "");
+                apply(std::get<PictureReadResult>(std::move(*event)));
+            }
+        }
+    }
     if (services_.input.escape_held()) Afficher_Menu_principal();
 }
 
@@ -85,12 +101,18 @@ void SizeChoiceScreen::open_size() {
         services_.ui.set_text(warning_label_name, size_range_message);
         return;
     }
+    drop_read();
+    open_grid(*size);
+}
+
+void SizeChoiceScreen::open_grid(const KeypadSize& size) {
     // Remembering the choice is a convenience: a store that cannot keep it still opens the grid.
-    services_.settings.set_text(last_grid_size_key, size->size_text());
-    services_.navigator.load_screen(size->screen_name());
+    services_.settings.set_text(last_grid_size_key, size.size_text());
+    services_.navigator.load_screen(size.screen_name());
 }
 
 void SizeChoiceScreen::import_puzzle(std::string_view text) {
+    drop_read();
     if (const std::optional<ImportOutcome> colour = import_colour_puzzle_text(text, services_.settings)) {
         if (const auto* refusal = std::get_if<ImportRefusal>(&*colour)) {
             services_.ui.set_text(warning_label_name, refusal->message);
@@ -106,15 +128,47 @@ void SizeChoiceScreen::import_puzzle(std::string_view text) {
         return;
     }
     const KeypadSize& size = std::get<KeypadSize>(outcome);
-    services_.settings.set_text(last_grid_size_key, size.size_text());
-    services_.navigator.load_screen(size.screen_name());
+    services_.read_strips.forget(size);
+    open_grid(size);
 }
 
 void SizeChoiceScreen::import_unreadable(std::string_view reason) {
     services_.ui.set_text(warning_label_name, unreadable_file_message(reason));
 }
 
-void SizeChoiceScreen::Afficher_Menu_principal() { services_.navigator.load_screen(menu_screen_name); }
+void SizeChoiceScreen::read_picture(std::string_view picture) {
+    services_.ui.set_text(warning_label_name, "");
+    services_.ui.set_text(picture_progress_name, picture_progress_message(PictureReadProgress{}));
+    reading_ = true;
+    services_.pictures.start(picture);
+}
+
+void SizeChoiceScreen::drop_read() {
+    if (!reading_) return;
+    services_.pictures.discard();
+    reading_ = false;
+    services_.ui.set_text(picture_progress_name, "");
+}
+
+void SizeChoiceScreen::apply(PictureReadResult result) {
+    if (const auto* error = std::get_if<reading::ReadingError>(&result.outcome)) {
+        services_.ui.set_text(warning_label_name, error->message);
+        return;
+    }
+    const ImportOutcome outcome =
+        import_puzzle_reading(std::get<reading::PuzzleReading>(result.outcome), std::move(result.column_strips),
+                              std::move(result.row_strips), services_.settings, services_.read_strips);
+    if (const auto* refusal = std::get_if<ImportRefusal>(&outcome)) {
+        services_.ui.set_text(warning_label_name, refusal->message);
+        return;
+    }
+    open_grid(std::get<KeypadSize>(outcome));
+}
+
+void SizeChoiceScreen::Afficher_Menu_principal() {
+    drop_read();
+    services_.navigator.load_screen(menu_screen_name);
+}
 
 void SizeChoiceScreen::change_colours(std::int32_t step) {
     const std::int32_t now = side_of_digits(services_.ui.text(colours_label).value_or("")).value_or(default_colours);

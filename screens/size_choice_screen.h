@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/size_table.h"
+#include "screens/picture_reader.h"
 #include "screens/screen.h"
 
 namespace nonogram::screens {
@@ -18,16 +19,23 @@ inline constexpr std::int32_t default_chosen_side = 20;
 
 /// The screen that asks for a width and a height and opens the keypad screen of that grid (the
 /// four squares of the size table open their own screens: 8 x 8 is "Niveau_X8"). Its layout
-/// holds the text fields "Width" and "Height", their step buttons and the "Open" button, and
-/// "Import" (a puzzle file) and "Paste puzzle" (a puzzle's text from the clipboard).
+/// holds the text fields "Width" and "Height", their step buttons and the "Open" button,
+/// "Import" (a puzzle file), "Paste puzzle" (a puzzle's text or a picture from the clipboard),
+/// "Read picture" (a screenshot or a photo of a puzzle) and the label "Picture progress".
 class SizeChoiceScreen final : public Screen {
 public:
     /// Touches no UI.
     explicit SizeChoiceScreen(ScreenServices services);
+    /// Drops a picture read still running.
+    ~SizeChoiceScreen() override;
+    SizeChoiceScreen(const SizeChoiceScreen&) = delete;
+    SizeChoiceScreen& operator=(const SizeChoiceScreen&) = delete;
 
-    /// Writes the sides of the grid last opened from here, else 20 and 20, into the fields.
+    /// Writes the sides of the grid last opened from here, else 20 and 20, into the fields, and
+    /// empties "Picture progress".
     void creation_step() override;
-    /// Back (Escape) held down: back to the main menu.
+    /// Shows how far a picture read has come and applies what it ends with; Back (Escape) held
+    /// down: back to the main menu.
     void frame_step() override;
 
     /// Moves the width one step up (+1) or down (-1), kept within 2..30; a field that holds no
@@ -56,14 +64,29 @@ public:
     /// colours "Colours" shows: its kept clues when they have that many colours, else every clue
     /// "0" in those colours, its earlier colour result dropped. A side out of range: as `open_size`.
     void open_colour_size();
+    /// Reads a puzzle from the picture the front end calls `picture` (`PictureReader::start`),
+    /// away from the screens' thread, "Picture progress" telling how far it is; a read still
+    /// running is dropped. What it ends with is applied in a frame step as an import
+    /// (`import_puzzle_reading`): the keypad screen of its grid opens with every clue filled in
+    /// and the lines read with doubt marked; a picture read as no puzzle shows its sentence in
+    /// the warning label and changes nothing. Opening a grid, an import and leaving the screen
+    /// drop the read. Bound to "Read picture", and to "Paste puzzle" when the clipboard holds a
+    /// picture.
+    void read_picture(std::string_view picture);
+    /// True while a picture read runs.
+    [[nodiscard]] bool reading_picture() const { return reading_; }
 
     /// The grid the fields name, if both hold a side within 2..30.
     [[nodiscard]] std::optional<KeypadSize> chosen_size() const;
 
 private:
     void change_side(std::string_view field, std::int32_t step);
+    void drop_read();
+    void apply(PictureReadResult result);
+    void open_grid(const KeypadSize& size);
 
     ScreenServices services_;
+    bool reading_ = false;
 };
 
 }  // namespace nonogram::screens

@@ -19,6 +19,7 @@ packages=(
   xvfb xauth
   libfreetype-dev libjpeg62-turbo-dev zlib1g-dev fonts-dejavu-core fonts-liberation fonts-freefont-ttf
   imagemagick
+  libtesseract-dev tesseract-ocr-eng libpng-dev
   emscripten nodejs npm chromium
 )
 

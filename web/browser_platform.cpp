@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <memory>
 
+#include "reading/image.h"
 #include "screens/clue_notation.h"
 #include "screens/colour_clues.h"
 #include "screens/layout_names.h"
+#include "web/picture_result_codec.h"
 #include "web/web_bindings.h"
 
 // Implemented in library_browser.js. Texts go as pointer and length in bytes of UTF-8, a text
@@ -21,6 +23,8 @@ void web_ui_set_text(const char* name, std::size_t name_length, const char* text
 void web_ui_set_color(const char* name, std::size_t name_length, int r, int g, int b, int a);
 void web_ui_set_outline(const char* name, std::size_t name_length, int r, int g, int b, int a);
 void web_ui_set_number_markup(const char* name, std::size_t name_length, const char* markup, std::size_t markup_length);
+void web_ui_set_picture(const char* name, std::size_t name_length, const std::uint8_t* pixels, std::int32_t width,
+                        std::int32_t height);
 void web_ui_set_interactive(const char* name, std::size_t name_length, int interactive);
 void web_ui_set_visible(const char* name, std::size_t name_length, int visible);
 void web_ui_activate_field(const char* name, std::size_t name_length);
@@ -39,6 +43,9 @@ void web_report(const char* line, std::size_t line_length);
 void web_search_start(const char* request, std::size_t request_length);
 char* web_search_poll();
 int web_search_end();
+void web_picture_start(const char* name, std::size_t name_length);
+int web_picture_next(std::int32_t* fields);
+void web_picture_end();
 }
 
 namespace nonogram::web {
@@ -81,6 +88,10 @@ void DomUi::set_number_colors(std::string_view name, std::span<const screens::Rg
     const std::string shown = screens::is_column_label_name(name) ? screens::stacked_clue_text(text) : text;
     const std::string markup = colors.empty() ? std::string() : screens::number_markup(shown, colors);
     web_ui_set_number_markup(name.data(), name.size(), markup.data(), markup.size());
+}
+
+void DomUi::set_picture(std::string_view name, const reading::GreyImage& picture) {
+    web_ui_set_picture(name.data(), name.size(), picture.pixels.data(), picture.width, picture.height);
 }
 
 void DomUi::set_interactive(std::string_view name, bool interactive) {
@@ -171,6 +182,34 @@ screens::FileOfferOutcome BrowserSystem::offer_file(std::string_view file_name, 
         default: return {FileOffer::Failed, "this browser cannot make the file"};
     }
 }
+
+void BrowserPictureReader::start(std::string_view picture) { web_picture_start(picture.data(), picture.size()); }
+
+std::optional<screens::PictureReadEvent> BrowserPictureReader::poll() {
+    // What the page tells: a kind, and three fields (the progress's stage, done and total; or a
+    // pointer the module owns then, and a length).
+    std::int32_t fields[3] = {0, 0, 0};
+    const int kind = web_picture_next(fields);
+    if (kind == 1) {
+        using Stage = screens::PictureReadProgress::Stage;
+        const Stage stage = fields[0] == 1   ? Stage::StartingRecognizer
+                            : fields[0] == 2 ? Stage::Recognizing
+                                             : Stage::Opening;
+        return screens::PictureReadProgress{stage, fields[1], fields[2]};
+    }
+    if (kind != 2 && kind != 3) return std::nullopt;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the page hands over memory of this module's own
+    auto* bytes = reinterpret_cast<std::uint8_t*>(static_cast<std::uintptr_t>(static_cast<std::uint32_t>(fields[0])));
+    const std::unique_ptr<std::uint8_t, decltype(&std::free)> owned(bytes, &std::free);
+    const auto length = static_cast<std::size_t>(static_cast<std::uint32_t>(fields[1]));
+    if (kind == 3) return screens::failed_read(std::string(reinterpret_cast<const char*>(bytes), length));
+    if (std::optional<screens::PictureReadResult> result = decode_picture_result({bytes, length}))
+        return std::move(*result);
+    report("a picture result of " + std::to_string(length) + " bytes that does not read back");
+    return screens::failed_read(std::string(damaged_picture_result_message));
+}
+
+void BrowserPictureReader::discard() { web_picture_end(); }
 
 void report(std::string_view line) { web_report(line.data(), line.size()); }
 

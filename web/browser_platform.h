@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "screens/picture_reader.h"
 #include "screens/platform.h"
 #include "screens/screen.h"
 #include "screens/search_runner.h"
@@ -24,6 +25,8 @@ public:
     void set_color(std::string_view name, screens::Rgba8 color) override;
     void set_outline(std::string_view name, screens::Rgba8 color) override;
     void set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) override;
+    /// Drawn into the canvas of that name.
+    void set_picture(std::string_view name, const reading::GreyImage& picture) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;
@@ -83,6 +86,23 @@ private:
     std::optional<screens::SearchRequest> running_;  // started, its reply not yet polled
     bool stopped_ = false;                           // ended by `cancel` before it replied
 };
+
+/// Pictures read off the page's thread (site/pictures.mjs): the page holds the files its input
+/// chose or a paste gave, by the name it runs read_picture with; the reading's Web Worker decodes
+/// the file and runs the reading job in the picture reader's module (reading_worker.cpp), its
+/// batches going through the page to the recognizer's worker; the result comes back as the bytes
+/// of picture_result_codec.h. A read dropped ends its worker, so that no reading of a picture
+/// that is gone keeps a core busy.
+class BrowserPictureReader final : public screens::PictureReader {
+public:
+    void start(std::string_view picture) override;
+    [[nodiscard]] std::optional<screens::PictureReadEvent> poll() override;
+    void discard() override;
+};
+
+/// What a read says when the picture reader's result does not read back.
+inline constexpr std::string_view damaged_picture_result_message =
+    "The picture reader sent back a result the app cannot read.";
 
 /// One line for the browser's console.
 void report(std::string_view line);

@@ -36,6 +36,12 @@ mergeInto(LibraryManager.library, {
     web_ui_set_number_markup: function(name, nameLength, markup, markupLength) {
         Module.browser.ui.setNumberMarkup(browserText(name, nameLength), browserText(markup, markupLength));
     },
+    web_ui_set_picture__deps: ['$browserText'],
+    web_ui_set_picture: function(name, nameLength, pixels, width, height) {
+        // A copy: the module's memory may move once the call returns.
+        const copy = HEAPU8.slice(pixels, pixels + Math.max(width, 0) * Math.max(height, 0));
+        Module.browser.ui.setPicture(browserText(name, nameLength), copy, width, height);
+    },
     web_ui_set_interactive__deps: ['$browserText'],
     web_ui_set_interactive: function(name, nameLength, interactive) {
         Module.browser.ui.setInteractive(browserText(name, nameLength), interactive !== 0);
@@ -103,6 +109,34 @@ mergeInto(LibraryManager.library, {
     },
     web_search_end: function() {
         return Module.browser.search.end() ? 1 : 0;
+    },
+    web_picture_start__deps: ['$browserText'],
+    web_picture_start: function(name, nameLength) {
+        Module.browser.pictures.start(browserText(name, nameLength));
+    },
+    // The next thing the read tells, into three i32 fields: 1 progress (stage, done, total);
+    // 2 the result's bytes and 3 a failure's sentence, each in memory of the module's (malloc),
+    // which it frees (pointer, length); 0 nothing new.
+    web_picture_next__deps: ['malloc'],
+    web_picture_next: function(fields) {
+        const told = Module.browser.pictures.next();
+        if (!told) return 0;
+        const at = fields >> 2;
+        if (told.kind === 'progress') {
+            HEAP32[at] = told.stage;
+            HEAP32[at + 1] = told.done;
+            HEAP32[at + 2] = told.total;
+            return 1;
+        }
+        const bytes = told.kind === 'result' ? told.bytes : new TextEncoder().encode(told.message);
+        const pointer = _malloc(Math.max(1, bytes.length));
+        HEAPU8.set(bytes, pointer);
+        HEAP32[at] = pointer;
+        HEAP32[at + 1] = bytes.length;
+        return told.kind === 'result' ? 2 : 3;
+    },
+    web_picture_end: function() {
+        Module.browser.pictures.end();
     },
     web_report__deps: ['$browserText'],
     web_report: function(line, lineLength) {

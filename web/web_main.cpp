@@ -28,7 +28,7 @@ struct WebApp {
     explicit WebApp(std::string_view store_page_option)
         : settings(storage),
           host(layouts, ui, settings, input, system, assets,
-               screens::screen_factory(screens::screen_config(store_page_option, settings)), search),
+               screens::screen_factory(screens::screen_config(store_page_option, settings)), search, pictures),
           operations(host, [](const std::string& line) { report(line); }) {}
 
     library::OnDemandAssets assets;
@@ -39,6 +39,7 @@ struct WebApp {
     BrowserInput input;
     BrowserSystem system;
     WorkerSearchRunner search;
+    BrowserPictureReader pictures;
     screens::ScreenHost host;
     screens::ScreenOperations operations;
 };

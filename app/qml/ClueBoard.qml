@@ -224,6 +224,10 @@ Item {
                         x: cells.x + cells.offset(index)
                         width: board.pitch - 1
                         height: board.columnClueHeight
+                        // The mark of a line read from a picture with doubt.
+                        property color outline: "transparent"
+
+                        ReadMark { anchors.fill: parent; mark: parent.outline }
 
                         Text {
                             x: -2
@@ -307,6 +311,9 @@ Item {
                         y: cells.y + cells.offset(index)
                         width: board.rowClueWidth
                         height: board.pitch - 1
+                        property color outline: "transparent"
+
+                        ReadMark { anchors.fill: parent; mark: parent.outline }
 
                         Text {
                             anchors.fill: parent

@@ -1,12 +1,14 @@
 // The keypad solver screen of a grid `gridWidth` columns wide and `gridHeight` rows high (2 to
 // 30 each): the top bar with the zoom buttons, the focused line, the board of the cells and their
 // clues (ClueBoard), the keypad (Keypad), the assist bar (AssistBar) beside the printed grid, and
-// the erase question (EraseQuestion); each press goes to the screen through the bridge. The grid
-// and its clues zoom together and scroll together; the keypad stays where it is.
+// the erase question (EraseQuestion), and the strip of the picture a line was read from
+// (ReadStrip); each press goes to the screen through the bridge. The grid and its clues zoom
+// together and scroll together; the keypad stays where it is.
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Nonogram
+import "geometry.mjs" as Geometry
 
 ScreenPage {
     id: screen
@@ -161,7 +163,9 @@ ScreenPage {
                 anchors.left: focusName.right
                 anchors.leftMargin: 10 * screen.u
                 anchors.right: palette.left
-                anchors.rightMargin: 10 * screen.u
+                // A row's strip takes the bar's right part.
+                anchors.rightMargin: readStrip.visible && !readStrip.inCorner ? readStrip.width + 14 * screen.u
+                                                                              : 10 * screen.u
                 anchors.verticalCenter: parent.verticalCenter
                 text: "0"
                 color: Theme.ink
@@ -275,6 +279,24 @@ ScreenPage {
                 }
             }
         }
+    }
+
+    // The strip of the picture the focused line was read from, where geometry.mjs's
+    // stripPlacement puts it: in the focus bar beside the clue, or over the board's top left corner.
+    ReadStrip {
+        id: readStrip
+        objectName: "Read strip"
+        z: 5
+        u: screen.u
+        readonly property var placed: Geometry.stripPlacement(
+            { width: implicitWidth, height: implicitHeight },
+            { rowClueWidth: board.rowClueWidth, columnClueHeight: board.columnClueHeight, height: board.height },
+            { width: focusBar.width, height: focusBar.height }, 2 * margin, screen.u)
+        readonly property bool inCorner: placed.inCorner
+        x: column.x + (inCorner ? board.x + board.inset : focusBar.x + focusBar.width - width - 2 * screen.u)
+        y: column.y + (inCorner ? board.y + board.inset : focusBar.y + 2 * screen.u)
+        width: placed.width
+        height: placed.height
     }
 
     // The erase question over the whole screen, which the screen shows on Erase.

@@ -1,6 +1,7 @@
 // The size choice: the width and the height of a grid, 2 to 30 cells each, typed or stepped,
-// a sketch of the grid's shape, and the button that opens its keypad screen; or a puzzle in
-// the .non format imported from a file or the clipboard, which opens its grid's screen.
+// a sketch of the grid's shape, and the button that opens its keypad screen; or a puzzle read
+// from a picture (a screenshot or a photo, from a file or the clipboard), or one in the .non
+// format imported from a file or the clipboard, which opens its grid's screen.
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
@@ -186,6 +187,43 @@ ScreenPage {
                     }
                 }
             }
+
+            // How far a picture read has come, over the sketch while it reads.
+            Rectangle {
+                anchors.centerIn: parent
+                width: Math.min(parent.width, progressText.contentWidth + 32 * screen.u)
+                height: progressText.implicitHeight + 24 * screen.u
+                visible: progressText.text.length > 0
+                radius: 10 * screen.u
+                color: Theme.surface
+                border.color: Theme.accent
+
+                Text {
+                    id: progressText
+                    objectName: "Picture progress"
+                    anchors.centerIn: parent
+                    width: sketchArea.width - 32 * screen.u
+                    text: ""
+                    color: Theme.ink
+                    font.pixelSize: 17 * screen.u
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+            }
+        }
+
+        AppButton {
+            objectName: "Read picture"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 56 * screen.u
+            Layout.bottomMargin: 10 * screen.u
+            text: qsTr("Read picture…")
+            radius: 10 * screen.u
+            fontSize: 18 * screen.u
+            face: Theme.surface
+            ink: Theme.accent
+            border: Theme.accent
+            onClicked: pictureDialog.open()
         }
 
         // A new colour grid of the chosen size: how many colours, and its own Open.
@@ -297,5 +335,15 @@ ScreenPage {
         fileMode: FileDialog.OpenFile
         nameFilters: [qsTr("Puzzles (*.non)"), qsTr("All files (*)")]
         onAccepted: screen.bridge.import_file(selectedFile)
+    }
+
+    // A screenshot or a photo of a puzzle, which the app reads.
+    FileDialog {
+        id: pictureDialog
+        objectName: "Picture file dialog"
+        title: qsTr("Read a puzzle from a picture")
+        fileMode: FileDialog.OpenFile
+        nameFilters: [qsTr("Pictures (*.png *.jpg *.jpeg)"), qsTr("All files (*)")]
+        onAccepted: screen.bridge.read_picture_file(selectedFile)
     }
 }

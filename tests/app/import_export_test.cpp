@@ -19,32 +19,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "app_harness.h"
 #include "app_puzzles.h"
 #include "engine/puzzle_file.h"
+#include "qt_leaks.h"
 #include "screens/messages.h"
 #include "special_files.h"
 
 namespace nonogram::app::testing {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-// While one lives, what this thread allocates is never reported as leaked.
-struct LeaksOfQtIgnored {
-    LeaksOfQtIgnored() { __lsan_disable(); }
-    ~LeaksOfQtIgnored() { __lsan_enable(); }
-    LeaksOfQtIgnored(const LeaksOfQtIgnored&) = delete;
-    LeaksOfQtIgnored& operator=(const LeaksOfQtIgnored&) = delete;
-};
-#else
-struct LeaksOfQtIgnored {
-    LeaksOfQtIgnored() {}  // NOLINT(modernize-use-equals-default): a const guard needs a constructor
-};
-#endif
 
 // The dialog's choice and its Open: the dialog's own list of files is Qt's, so the test gives
 // the choice and signals the acceptance as the dialog does.

@@ -81,6 +81,7 @@ const std::map<std::string, std::string> front_end_methods{
     {"press_key(int,int,QString)", "press_key"},
     {"import_file(QUrl)", "import_unreadable"},  // of a file that is not there
     {"paste_puzzle()", "import_puzzle"},
+    {"read_picture_file(QUrl)", "read_picture"},
 };
 
 // The signature a row's bridge method has: a number is an int, a text a QString.

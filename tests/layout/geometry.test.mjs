@@ -296,3 +296,32 @@ test('the printed grid is drawn in the largest font its panel holds, and summed 
   assert.equal(Geometry.printedSummary(''), 'Filled 0\nEmpty 0\nUnknown 0');
   assert.equal(Geometry.printedSummary('ab0\n5ca\n'), 'Filled 4\nEmpty 1\nUnknown 1');
 });
+
+test('a read strip goes where it shows larger, within its room, never past four times its pixels', () => {
+  const board = { rowClueWidth: 60, columnClueHeight: 90, height: 400 };
+  const bar = { width: 340, height: 40 };
+  const room = 8;
+  const cases = [
+    // A column's strip, upright: the corner, reaching down the board.
+    { name: 'column of three numbers', picture: { width: 20, height: 90 }, corner: true },
+    // A long row's strip: the bar, as tall as the bar leaves.
+    { name: 'row of five numbers', picture: { width: 150, height: 22 }, corner: false },
+    // A short row's: larger in the corner than in a bar this low.
+    { name: 'row of one number', picture: { width: 22, height: 22 }, corner: true },
+    // A tiny strip: capped, wherever it goes.
+    { name: 'a few pixels', picture: { width: 3, height: 2 }, corner: true },
+  ];
+  for (const { name, picture, corner } of cases) {
+    const placed = Geometry.stripPlacement(picture, board, bar, room, 1);
+    assert.equal(placed.inCorner, corner, name);
+    assert.ok(placed.scale > 0 && placed.scale <= Geometry.stripLargestScale, `${name}: scale ${placed.scale}`);
+    const roomWidth = corner ? Math.max(board.rowClueWidth, Geometry.stripCornerLeast) : bar.width * Geometry.stripBarShare;
+    assert.ok(placed.width <= roomWidth + 1e-9, `${name}: ${placed.width} px wide in ${roomWidth}`);
+    const roomHeight = corner ? (picture.height > picture.width ? board.height * Geometry.stripUprightShare
+      : Math.max(board.columnClueHeight, Geometry.stripCornerLeast)) : bar.height - 4;
+    assert.ok(placed.height <= roomHeight + 1e-9, `${name}: ${placed.height} px high in ${roomHeight}`);
+  }
+  // Nothing to show yet (a picture of no pixels) still gives a frame, not a NaN.
+  const empty = Geometry.stripPlacement({ width: 0, height: 0 }, board, bar, room, 1);
+  assert.ok(Number.isFinite(empty.width) && Number.isFinite(empty.height));
+});

@@ -33,6 +33,8 @@ enum class Surface {
     BatchTree,
     PuzzleImport,
     SearchTexts,
+    Picture,
+    PictureOutcome,
     NonText,
     WebpbnXml,
     OlsakFile,
@@ -46,6 +48,7 @@ constexpr Surface every_surface[] = {Surface::PuzzleFile,      Surface::ClueText
                                      Surface::KeypadAnySize,   Surface::SavedResult,   Surface::SavedResultWrites,
                                      Surface::CombinationFile, Surface::AnySizePuzzle, Surface::DamagedAssets,
                                      Surface::BatchTree,       Surface::PuzzleImport,  Surface::SearchTexts,
+                                     Surface::Picture,         Surface::PictureOutcome,
                                      Surface::NonText,         Surface::WebpbnXml,     Surface::OlsakFile,
                                      Surface::ClueLists,       Surface::PbmFile,       Surface::GameId,
                                      Surface::ColourKeypad};
@@ -64,6 +67,8 @@ const char* folder_of(Surface surface) {
         case Surface::BatchTree: return "batch_tree";
         case Surface::PuzzleImport: return "puzzle_import";
         case Surface::SearchTexts: return "search_texts";
+        case Surface::Picture: return "picture";
+        case Surface::PictureOutcome: return "picture_outcome";
         case Surface::NonText: return "non_text";
         case Surface::WebpbnXml: return "webpbn_xml";
         case Surface::OlsakFile: return "olsak_file";
@@ -103,6 +108,8 @@ std::string check(Surface surface, const std::string& input) {
             return check_puzzle_import(input, cached(), scratch.str());
         }
         case Surface::SearchTexts: return check_search_texts(input, cached());
+        case Surface::Picture: return check_picture(input);
+        case Surface::PictureOutcome: return check_picture_outcome(input, cached());
         case Surface::NonText: return check_puzzle_format(PuzzleFormat::Non, input);
         case Surface::WebpbnXml: return check_puzzle_format(PuzzleFormat::WebpbnXml, input);
         case Surface::OlsakFile: return check_puzzle_format(PuzzleFormat::Olsak, input);

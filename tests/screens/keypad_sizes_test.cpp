@@ -93,7 +93,8 @@ TEST(KeypadSizes, TheFourSquaresKeepTheirRowOfTheSizeTableAndTheirKeys) {
 // Every grid the size choice can open: a layout contract, a screen object of its size, and
 // names and keys of its own.
 TEST_F(ScreenTest, EveryKeypadScreenNameHasALayoutContractAndAScreenObject) {
-    ScreenServices services{ui, settings, host, input, system, assets, search};
+    ReadStrips strips;
+    ScreenServices services{ui, settings, host, input, system, assets, search, pictures, strips};
     std::set<std::string> names;
     std::set<std::string> keys;
     const std::vector<std::string> all = keypad_screen_names();
@@ -102,8 +103,8 @@ TEST_F(ScreenTest, EveryKeypadScreenNameHasALayoutContractAndAScreenObject) {
         const std::optional<KeypadSize> size = keypad_size_for_screen(name);
         ASSERT_TRUE(size.has_value()) << name;
         const std::vector<UiObjectName> objects = required_objects(name);
-        // Per cell its image, per line its label and focus image, and 17 more.
-        ASSERT_EQ(objects.size(), 17U + static_cast<std::size_t>(size->cells() + 2 * size->lines())) << name;
+        // Per cell its image, per line its label and focus image, and 18 more.
+        ASSERT_EQ(objects.size(), 18U + static_cast<std::size_t>(size->cells() + 2 * size->lines())) << name;
         std::unique_ptr<Screen> screen = make_screen(name, services, config);
         auto* keypad_screen = dynamic_cast<KeypadScreen*>(screen.get());
         ASSERT_NE(keypad_screen, nullptr) << name;

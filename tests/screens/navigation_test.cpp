@@ -224,7 +224,8 @@ TEST_F(ScreenTest, QuitAsksThePlatformToEndTheApp) {
 }
 
 TEST_F(ScreenTest, TheFactoryMakesOneScreenClassPerName) {
-    ScreenServices services{ui, settings, host, input, system, assets, search};
+    ReadStrips strips;
+    ScreenServices services{ui, settings, host, input, system, assets, search, pictures, strips};
     for (std::string_view name : all_screen_names()) {
         std::unique_ptr<Screen> screen = make_screen(name, services, config);
         ASSERT_NE(screen, nullptr) << name;

@@ -10,11 +10,12 @@ std::string size_name(const SizeVariant& variant) { return std::to_string(varian
 
 // The factory reads `config` at each load, so a test may set it before opening a screen.
 ScreenTest::ScreenTest()
-    : host(layouts, ui, settings, input, system, assets,
-           [this](std::string_view screen_name, ScreenServices services) {
-               return make_screen(screen_name, services, config);
-           },
-           search) {}
+    : host(
+          layouts, ui, settings, input, system, assets,
+          [this](std::string_view screen_name, ScreenServices services) {
+              return make_screen(screen_name, services, config);
+          },
+          search, pictures) {}
 
 void ScreenTest::open(std::string_view screen_name) { host.start(screen_name); }
 

@@ -109,6 +109,8 @@ public:
     ScreenConfig config;
     /// Runs searches at once, or holds them while `search.hold` is set.
     MemorySearchRunner search;
+    /// Reads pictures as the test tells it (`pictures.tell`).
+    MemoryPictureReader pictures;
     ScreenHost host;
 };
 

@@ -27,6 +27,13 @@ void MemoryUi::set_number_colors(std::string_view name, std::span<const Rgba8> c
     if (MemoryUiObject* object = find(name)) object->number_colors.assign(colors.begin(), colors.end());
 }
 
+void MemoryUi::set_picture(std::string_view name, const reading::GreyImage& picture) {
+    if (MemoryUiObject* object = find(name)) {
+        object->picture = picture;
+        ++object->pictures_shown;
+    }
+}
+
 void MemoryUi::set_interactive(std::string_view name, bool interactive) {
     if (MemoryUiObject* object = find(name)) object->interactive = interactive;
 }
@@ -155,3 +162,26 @@ bool MemorySearchRunner::release() {
 
 }  // namespace nonogram::screens
 
+namespace nonogram::screens {
+
+void MemoryPictureReader::start(std::string_view picture) {
+    started.emplace_back(picture);
+    told_.clear();
+    running_ = true;
+}
+
+std::optional<PictureReadEvent> MemoryPictureReader::poll() {
+    if (!running_ || told_.empty()) return std::nullopt;
+    PictureReadEvent event = std::move(told_.front());
+    told_.pop_front();
+    if (std::holds_alternative<PictureReadResult>(event)) running_ = false;
+    return event;
+}
+
+void MemoryPictureReader::discard() {
+    ++discards;
+    told_.clear();
+    running_ = false;
+}
+
+}  // namespace nonogram::screens

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,7 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "reading/image.h"
 #include "screens/layout_names.h"
+#include "screens/picture_reader.h"
 #include "screens/platform.h"
 #include "screens/screen.h"
 #include "screens/search_runner.h"
@@ -31,6 +34,8 @@ struct MemoryUiObject {
     bool visible = true;
     /// The colours of a clue label's numbers, as the screen last set them.
     std::vector<Rgba8> number_colors;
+    reading::GreyImage picture;  ///< the last one shown in it (`set_picture`)
+    int pictures_shown = 0;
 };
 
 class MemoryUi final : public Ui {
@@ -41,6 +46,7 @@ public:
     void set_color(std::string_view name, Rgba8 color) override;
     void set_outline(std::string_view name, Rgba8 color) override;
     void set_number_colors(std::string_view name, std::span<const Rgba8> colors) override;
+    void set_picture(std::string_view name, const reading::GreyImage& picture) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;
     void activate_field(std::string_view name) override;
@@ -178,6 +184,30 @@ private:
     std::optional<SearchRequest> held_;
     bool cancelled_ = false;
     std::optional<SearchReply> reply_;
+};
+
+/// A picture reader whose reads a test plays out: each read is what the test tells it, one event
+/// a poll, while it runs.
+class MemoryPictureReader final : public PictureReader {
+public:
+    /// Records the name; what was told for the read before goes.
+    void start(std::string_view picture) override;
+    /// The next event told, while a read runs; a result ends the read.
+    [[nodiscard]] std::optional<PictureReadEvent> poll() override;
+    void discard() override;
+
+    /// What the running read tells at the next polls, in order.
+    void tell(PictureReadEvent event) { told_.push_back(std::move(event)); }
+    /// True from `start` until its result was polled or the read discarded.
+    [[nodiscard]] bool running() const { return running_; }
+
+    /// Every picture started, in order.
+    std::vector<std::string> started;
+    int discards = 0;
+
+private:
+    std::deque<PictureReadEvent> told_;
+    bool running_ = false;
 };
 
 }  // namespace nonogram::screens

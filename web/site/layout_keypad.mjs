@@ -48,6 +48,10 @@ export function keypadLayout(width, height) {
   const asking = () => !question.hidden;
   const board = clueBoard(root, width, height, asking);
   const panel = results.parentElement;
+  // The strip of the picture a line was read from: placed by a module of its own, loaded with the
+  // first picture read, so that a first visit downloads none of it.
+  const stripElement = root.querySelector('[data-name="Read strip"]');
+  let strip = null;
   search.warm();
 
   return {
@@ -59,6 +63,12 @@ export function keypadLayout(width, height) {
       fitTitle(title);
       fitPrinted(panel, width, height);
       fitExplanation(explanation);
+      strip?.fit();
+    },
+    pictureChanged(changed) {
+      if (changed !== stripElement) return;
+      if (strip) strip.draw();
+      else import('./read_strip.mjs').then(({ readStrip }) => { strip = strip || readStrip(root); strip.draw(); }, () => {});
     },
     textChanged(changed) {
       if (changed === why) why.setAttribute('aria-pressed', String(why.textContent !== whyOff));

@@ -7,6 +7,7 @@ export const noLayout = {
   fit() {}, // places the layout for the window's size
   textChanged() {}, // the screen wrote the text of one of its objects
   colorChanged() {}, // the screen set the colour of one of its images
+  pictureChanged() {}, // the screen drew a picture into one of its images
   input() {}, // the user changed a field
   keydown() {}, // a key went down on the page
   paste() {}, // text was pasted on the page

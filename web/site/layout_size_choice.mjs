@@ -2,6 +2,7 @@
 // imports of a puzzle from a file or the clipboard.
 import { fitTitle, fromTemplate, noLayout } from './layout_parts.mjs';
 import { run } from './page.mjs';
+import { holdPicture } from './pictures.mjs';
 
 // The longest text an import reads (the screens' largest_import_bytes), and one byte more so
 // that the screen tells a longer file from one that fits.
@@ -11,6 +12,18 @@ function importFile(file) {
     (text) => run('import_puzzle', text),
     (error) => run('import_unreadable', error && error.message ? error.message : String(error)),
   );
+}
+
+// A picture the size choice reads: held for the reader, and its name handed to the screen.
+const readPicture = (file) => run('read_picture', holdPicture(file));
+
+// The picture of a clipboard item list, if it holds one (navigator.clipboard.read's).
+async function clipboardPicture(items) {
+  for (const item of items) {
+    const type = item.types.find((kind) => kind.startsWith('image/'));
+    if (type) return new File([await item.getType(type)], 'pasted picture', { type });
+  }
+  return null;
 }
 
 export function sizeChoiceLayout() {
@@ -48,7 +61,28 @@ export function sizeChoiceLayout() {
     file.value = '';
     if (chosen) importFile(chosen);
   });
-  root.querySelector('[data-name="Paste puzzle"]').addEventListener('click', () => {
+  // Read picture: the file input offers the phone's camera beside its photos (accept="image/*";
+  // a capture attribute would offer the camera alone).
+  const picture = root.querySelector('.picture-file');
+  root.querySelector('[data-name="Read picture"]').addEventListener('click', () => picture.click());
+  picture.addEventListener('change', () => {
+    const chosen = picture.files && picture.files[0];
+    picture.value = '';
+    if (chosen) readPicture(chosen);
+  });
+  root.querySelector('[data-name="Paste puzzle"]').addEventListener('click', async () => {
+    // A picture on the clipboard is read, where the browser lets the page see it; else its text.
+    if (navigator.clipboard && navigator.clipboard.read) {
+      try {
+        const pasted = await clipboardPicture(await navigator.clipboard.read());
+        if (pasted) {
+          readPicture(pasted);
+          return;
+        }
+      } catch {
+        // no picture to be had: the text is read below, or why not said
+      }
+    }
     if (!navigator.clipboard || !navigator.clipboard.readText) {
       run('import_unreadable', 'this browser lets the page read the clipboard only by a paste (Ctrl+V)');
       return;
@@ -79,11 +113,14 @@ export function sizeChoiceLayout() {
       run('check_size_field', field.dataset.name);
       draw();
     },
-    // A paste outside the fields imports the pasted puzzle.
+    // A paste outside the fields reads the pasted picture, or imports the pasted puzzle.
     paste(event) {
       if (event.target instanceof HTMLInputElement) return;
       event.preventDefault();
-      run('import_puzzle', event.clipboardData ? event.clipboardData.getData('text') : '');
+      const data = event.clipboardData;
+      const pasted = data ? [...data.files].find((file) => file.type.startsWith('image/')) : null;
+      if (pasted) readPicture(pasted);
+      else run('import_puzzle', data ? data.getData('text') : '');
     },
   };
 }

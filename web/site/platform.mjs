@@ -9,6 +9,7 @@ import { cssColor, element, fitTitle, noLayout } from './layout_parts.mjs';
 import { sizeChoiceLayout } from './layout_size_choice.mjs';
 import { tutorialLayout } from './layout_tutorial.mjs';
 import { page, report, run } from './page.mjs';
+import { pictures } from './pictures.mjs';
 import { search } from './search.mjs';
 
 export const menuScreen = 'Menu_principal';
@@ -97,10 +98,22 @@ const ui = {
     shown.colorChanged(found, [r, g, b, a]);
   },
   // An outline just inside the image's edge, of the width the cells' pitch gives; none while
-  // transparent.
+  // transparent. A clue label's (a line read from a picture with doubt) is tinted too.
   setOutline(name, r, g, b, a) {
     const found = names.get(name);
-    if (found) found.style.boxShadow = a > 0 ? `inset 0 0 0 var(--outline, 2px) ${cssColor([r, g, b, a])}` : '';
+    if (!found) return;
+    found.style.boxShadow = a > 0 ? `inset 0 0 0 var(--outline, 2px) ${cssColor([r, g, b, a])}` : '';
+    if (found.hasAttribute('data-clue')) {
+      found.toggleAttribute('data-marked', a > 0);
+      found.style.setProperty('--mark', cssColor([r, g, b, a]));
+    }
+  },
+  // A grey picture for the canvas of that name: the layout draws it (read_strip.mjs).
+  setPicture(name, pixels, width, height) {
+    const found = names.get(name);
+    if (!found) return;
+    found.picture = { pixels, width, height };
+    shown.pictureChanged(found);
   },
   setInteractive(name, interactive) {
     const found = names.get(name);
@@ -243,7 +256,7 @@ window.addEventListener('resize', () => {
 });
 
 /// What the module calls: the platform interfaces, each method the browser side of one.
-export const browser = { ui, showLayout, storage, input, system, report, search };
+export const browser = { ui, showLayout, storage, input, system, report, search, pictures };
 
 /// After each frame step that ran: the keys of the frame are over, and Back's history entry is
 /// kept for the screen shown now.

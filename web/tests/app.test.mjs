@@ -368,12 +368,22 @@ describe('layout', () => {
     const page = await openMenu();
     await tap(page, 'X15');
     await waitForScreen(page, 'SampleScene');
-    const box = await (await page.$('[data-name="Key 1"]')).boundingBox();
+    // Where the key stands once the screen's layout has settled (a busy machine fits it late).
+    let box = await (await page.$('[data-name="Key 1"]')).boundingBox();
+    for (let settled = false; !settled;) {
+      await frames(page, 2);
+      const now = await (await page.$('[data-name="Key 1"]')).boundingBox();
+      settled = now.x === box.x && now.y === box.y && now.width === box.width && now.height === box.height;
+      box = now;
+    }
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
     await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
-    await frames(page, 10);
-    assert.deepEqual(await page.evaluate(() => [visualViewport.scale, window.scrollY, visualViewport.offsetTop]), [1, 0, 0]);
+    // Both taps typed (a busy machine may take a while to get there), and then nothing moved.
+    await page.waitForFunction(() => document.querySelector('[data-name="Column 1"]')?.dataset.clue === '11',
+      { timeout: 20000, polling: 50 }).catch(() => {});
     assert.equal(await textOf(page, 'Column 1'), '11');
+    await frames(page, 2);
+    assert.deepEqual(await page.evaluate(() => [visualViewport.scale, window.scrollY, visualViewport.offsetTop]), [1, 0, 0]);
     await page.closeContext();
   });
 });

@@ -147,7 +147,7 @@ test('a first visit fetches nothing of the recognizer and stays within its 240 K
       return all;
     });
     // None of the picture reader is kept before a picture is read: its modules come with the first read.
-    assert.ok(lazy.includes('/reading/recognizer.mjs') && lazy.includes('/reading/picture_decoder.mjs'));
+    assert.ok(lazy.includes('/reading/recognizer.mjs') && lazy.includes('/picture_read.mjs'));
     assert.deepEqual(kept.filter((path) => lazy.includes(path) || path.startsWith('/ocr/')), []);
   } finally {
     await page.closeContext();

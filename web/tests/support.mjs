@@ -161,7 +161,7 @@ export async function cellColors(page, width, height = width) {
 /// The names the shown layout lacks of those the screens need (the contract the module exports).
 export async function missingObjects(page, screen) {
   return page.evaluate((name) => {
-    const kinds = { label: ['P', 'SPAN', 'PRE', 'DIV'], field: ['INPUT'], image: ['DIV'], button: ['BUTTON'],
+    const kinds = { label: ['P', 'SPAN', 'PRE', 'DIV'], field: ['INPUT'], image: ['DIV', 'CANVAS'], button: ['BUTTON'],
                     group: ['DIV', 'SECTION'] };
     const missing = [];
     for (const object of window.nonogram.requiredObjects(name)) {

@@ -57,6 +57,10 @@ for (const name of readdirSync(shared).filter((file) => file.endsWith('.mjs'))) 
   copyFileSync(join(shared, name), join(out, name));
 }
 for (const name of ['nonogram.js', 'nonogram.wasm']) copyFileSync(join(moduleDir, name), join(out, name));
+// The picture reader's module, beside the reading worker that loads it.
+for (const name of ['nonogram_reading.mjs', 'nonogram_reading.wasm']) {
+  copyFileSync(join(moduleDir, name), join(out, 'reading', name));
+}
 if (testExports) copyFileSync(testExports, join(out, basename(testExports)));
 
 // The icon: the menu's emblem, a heart drawn as a solved 7 x 6 nonogram, on the app's blue.
@@ -132,12 +136,14 @@ const walk = (folder) => readdirSync(join(out, folder)).flatMap((name) => {
   const path = folder ? `${folder}/${name}` : name;
   return statSync(join(out, path)).isDirectory() ? walk(path) : [path];
 });
-// The picture reader's scripts, the page's modules and the recognizer worker's, are this
-// version's too, but kept when first fetched: a first visit stays within its budget, and before
-// any read the recognizer's files are not there offline anyway, so the page says that a first
-// read needs the network whichever file it misses.
+// The picture reader's scripts (the page's modules of the reading, its workers, its module, the
+// decoder, the placement of its strips) are this version's too, but kept when first fetched: a
+// first visit stays within its budget, and before any read the recognizer's files are not there
+// offline anyway, so the page says that a first read needs the network whichever file it misses
+// (pictures.mjs).
 const readingFiles = ['reading/picture_decoder.mjs', 'reading/recognizer.mjs', 'reading/recognizer_worker.js',
-  'reading/tesseract_engine.js', 'reading/recognition_codec.js'];
+  'reading/tesseract_engine.js', 'reading/recognition_codec.js', 'picture_read.mjs', 'read_strip.mjs',
+  'reading/reading_worker.js', 'reading/nonogram_reading.mjs', 'reading/nonogram_reading.wasm'];
 const all = walk('').filter((name) => name !== 'sw.js' && !name.startsWith('ocr/'))
   .sort((a, b) => (a === 'index.html' ? -1 : b === 'index.html' ? 1 : a.localeCompare(b)));
 const files = all.filter((name) => !readingFiles.includes(name));

@@ -26,9 +26,13 @@ export const recognizerMessages = Object.freeze({
 });
 
 // The service worker keeps the files the worker fetched through it; this covers a worker it did
-// not control (started before it took the page, or on a reload that bypassed it).
+// not control (started before it took the page, or on a reload that bypassed it). A first read
+// may come before the service worker is active: the request waits for it, rather than go to no
+// one and leave the reader unkept.
 function keepOffline(paths) {
-  navigator.serviceWorker?.controller?.postMessage({ type: 'keep-ocr-files', paths });
+  navigator.serviceWorker?.ready.then((registration) => {
+    registration.active?.postMessage({ type: 'keep-ocr-files', paths });
+  }, () => {});
 }
 
 // Why a script of the recognizer did not load: the network gone, the file missing, or neither.
