@@ -115,6 +115,16 @@ public:
     /// `media_type` its type ("image/png").
     virtual FileOfferOutcome offer_file(std::string_view file_name, std::string_view media_type,
                                         std::span<const std::uint8_t> bytes) = 0;
+    /// A build without colour grids (NONOGRAM_BLACK_AND_WHITE: the web app's first download) met
+    /// one: the platform loads the build that has them and runs `operation` with `argument` again
+    /// there, on the screen `screen_name`, or says why it could not. Every other build has colour
+    /// grids and never calls it.
+    virtual void load_colour_grids(std::string_view screen_name, std::string_view operation,
+                                   std::string_view argument) {
+        (void)screen_name;
+        (void)operation;
+        (void)argument;
+    }
 };
 
 }  // namespace nonogram::screens

@@ -96,13 +96,19 @@ bool texts_of_lines(const std::vector<PuzzleClue>& clues, const std::vector<read
 
 }  // namespace
 
-std::optional<ImportOutcome> import_colour_puzzle_text(std::string_view text, Settings& settings) {
+std::optional<Puzzle> colour_puzzle_of_text(std::string_view text) {
     if (text.size() > largest_import_bytes) return std::nullopt;
     // The .non reader alone, as the black-and-white import: every other format's reader would
     // weigh on the web app's first download, which holds this code too.
-    const ParseOutcome read = read_non(text, SizeRule::AnySize);
-    const auto* puzzle = std::get_if<Puzzle>(&read);
+    ParseOutcome read = read_non(text, SizeRule::AnySize);
+    auto* puzzle = std::get_if<Puzzle>(&read);
     if (puzzle == nullptr || !is_multicolour(*puzzle)) return std::nullopt;
+    return std::move(*puzzle);
+}
+
+std::optional<ImportOutcome> import_colour_puzzle_text(std::string_view text, Settings& settings) {
+    const std::optional<Puzzle> puzzle = colour_puzzle_of_text(text);
+    if (!puzzle) return std::nullopt;
 
     const std::optional<KeypadSize> size = KeypadSize::of(puzzle->width, puzzle->height);
     if (!size) return ImportRefusal{puzzle_size_message(puzzle->width, puzzle->height)};

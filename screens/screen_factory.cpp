@@ -21,9 +21,11 @@ std::unique_ptr<Screen> make_screen(std::string_view screen_name, ScreenServices
     if (const std::optional<KeypadSize> keypad = keypad_size_for_screen(screen_name)) {
         return std::make_unique<KeypadScreen>(*keypad, services);
     }
+#ifndef NONOGRAM_BLACK_AND_WHITE
     if (const std::optional<KeypadSize> colour = colour_size_for_screen(screen_name)) {
         return std::make_unique<ColourKeypadScreen>(*colour, services);
     }
+#endif
     return nullptr;
 }
 

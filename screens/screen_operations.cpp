@@ -115,9 +115,18 @@ OperationOutcome call_colour(ScreenOperations& operations, std::string_view name
         name, [](KeypadScreen&) {}, [&](Second& screen) { invoke<colour_method>(screen, argument); });
 }
 
+// A build without colour grids (NONOGRAM_BLACK_AND_WHITE) has no colour keypad screen: its
+// rows are the black-and-white screen's, and the palette's operation is taken and ignored.
 template <auto colour_method>
 constexpr OperationRow colour_row(std::string_view name) {
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    constexpr auto ignored = [](ScreenOperations& operations, std::string_view operation, const OperationArgument&) {
+        return operations.run<KeypadScreen>(operation, [](KeypadScreen&) {});
+    };
+    return OperationRow{name, MethodTraits<decltype(colour_method)>::argument, ignored};
+#else
     return OperationRow{name, MethodTraits<decltype(colour_method)>::argument, &call_colour<colour_method>};
+#endif
 }
 
 // The row of a screen method: its argument kind is the method's own.
@@ -129,7 +138,11 @@ constexpr OperationRow row(std::string_view name) {
 // The row of a keypad operation that the colour keypad screen has too.
 template <auto method, auto colour_method>
 constexpr OperationRow row(std::string_view name) {
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    return row<method>(name);
+#else
     return OperationRow{name, MethodTraits<decltype(method)>::argument, &call_either<method, colour_method>};
+#endif
 }
 
 using Menu = Script_menu_principal;

@@ -344,7 +344,12 @@ std::variant<SearchReply, std::string> search_reply_from_text(std::string_view t
 }
 
 SearchReply run_search(const SearchRequest& request, const complete::StopRequest& stop) {
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    // No screen of this build asks it: its colour grids are the other build's.
+    if (request.colours != 0) return refused("this build has no colour grids");
+#else
     if (request.colours != 0) return run_colour_search(request, stop);
+#endif
     try {
         const auto started = std::chrono::steady_clock::now();
         auto made = puzzle_of_request(request);

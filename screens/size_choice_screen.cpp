@@ -113,6 +113,12 @@ void SizeChoiceScreen::open_grid(const KeypadSize& size) {
 
 void SizeChoiceScreen::import_puzzle(std::string_view text) {
     drop_read();
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    if (colour_puzzle_of_text(text)) {
+        services_.system.load_colour_grids(size_choice_screen_name, "import_puzzle", text);
+        return;
+    }
+#else
     if (const std::optional<ImportOutcome> colour = import_colour_puzzle_text(text, services_.settings)) {
         if (const auto* refusal = std::get_if<ImportRefusal>(&*colour)) {
             services_.ui.set_text(warning_label_name, refusal->message);
@@ -122,6 +128,7 @@ void SizeChoiceScreen::import_puzzle(std::string_view text) {
         services_.navigator.load_screen(colour_screen_name(size));
         return;
     }
+#endif
     const ImportOutcome outcome = import_puzzle_text(text, services_.settings);
     if (const auto* refusal = std::get_if<ImportRefusal>(&outcome)) {
         services_.ui.set_text(warning_label_name, refusal->message);
@@ -183,6 +190,10 @@ void SizeChoiceScreen::open_colour_size() {
         services_.ui.set_text(warning_label_name, size_range_message);
         return;
     }
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    // The fields stay as they are for the build with colour grids, which runs this again.
+    services_.system.load_colour_grids(size_choice_screen_name, "open_colour_size", "");
+#else
     const auto most = static_cast<std::int32_t>(offered_colours().size());
     const std::int32_t colours =
         std::clamp(side_of_digits(services_.ui.text(colours_label).value_or("")).value_or(default_colours), 2, most);
@@ -202,6 +213,7 @@ void SizeChoiceScreen::open_colour_size() {
     }
     settings.set_text(last_grid_size_key, size->size_text());
     services_.navigator.load_screen(colour_screen_name(*size));
+#endif
 }
 
 }  // namespace nonogram::screens

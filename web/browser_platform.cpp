@@ -37,6 +37,8 @@ int web_button_held(const char* name, std::size_t name_length);
 int web_platform();
 void web_open_url(const char* address, std::size_t address_length);
 void web_quit();
+void web_load_colour_grids(const char* screen, std::size_t screen_length, const char* operation,
+                           std::size_t operation_length, const char* argument, std::size_t argument_length);
 int web_offer_file(const char* name, std::size_t name_length, const char* type, std::size_t type_length,
                    const std::uint8_t* bytes, std::size_t size);
 void web_report(const char* line, std::size_t line_length);
@@ -140,6 +142,12 @@ screens::PlatformId BrowserSystem::platform() const {
 void BrowserSystem::open_url(std::string_view address) { web_open_url(address.data(), address.size()); }
 
 void BrowserSystem::quit() { web_quit(); }
+
+void BrowserSystem::load_colour_grids(std::string_view screen_name, std::string_view operation,
+                                      std::string_view argument) {
+    web_load_colour_grids(screen_name.data(), screen_name.size(), operation.data(), operation.size(), argument.data(),
+                          argument.size());
+}
 
 void WorkerSearchRunner::start(const screens::SearchRequest& request) {
     running_ = request;

@@ -99,6 +99,12 @@ mergeInto(LibraryManager.library, {
     web_quit: function() {
         Module.browser.system.quit();
     },
+    web_load_colour_grids__deps: ['$browserText'],
+    web_load_colour_grids: function(screen, screenLength, operation, operationLength, argument, argumentLength) {
+        Module.browser.system.loadColourGrids(
+            browserText(screen, screenLength), browserText(operation, operationLength),
+            browserText(argument, argumentLength));
+    },
     web_search_start__deps: ['$browserText'],
     web_search_start: function(request, requestLength) {
         Module.browser.search.start(browserText(request, requestLength));

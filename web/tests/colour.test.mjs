@@ -1,9 +1,14 @@
 // A colour puzzle in a real browser with a phone emulated: pasted on the size choice, it opens
 // its colour grid with each clue number drawn in its colour; Go and Finish paint the cells in
-// their colours. Writes the grid at 360 x 640 and 390 x 844.
+// their colours. Writes the grid at 360 x 640 and 390 x 844. The page's first module has no colour
+// grids: the first colour puzzle loads the one that has them, which starts from then on, and
+// which an offline page that never had it cannot load.
 import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
-import { closeSite, frames, menuPage, openSite, screenshot, tap, textOf, waitForScreen } from './support.mjs';
+import {
+  closeSite, frames, menuPage, openApp, openSite, phonePage, screenshot, siteDir, startServer, tap, textOf, typeInField,
+  waitForOfflineCopy, waitForScreen,
+} from './support.mjs';
 
 const slow = { timeout: 240000 };
 const red = 'rgb(228, 26, 28)';
@@ -38,16 +43,24 @@ let server;
 before(async () => ({ browser, server } = await openSite()));
 after(() => closeSite({ browser, server }));
 
-async function pasted(text, viewport) {
-  const page = await menuPage(browser, server, viewport);
-  await page.browserContext().overridePermissions(server.url.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write',
-                                                                                   'clipboard-sanitized-write']);
+async function pasteOnSizeChoice(page, url, text) {
+  await page.browserContext().overridePermissions(url.replace(/\/$/, ''), ['clipboard-read', 'clipboard-write',
+                                                                            'clipboard-sanitized-write']);
   await tap(page, 'Other size');
   await waitForScreen(page, 'Size_choice');
   await page.evaluate((clip) => navigator.clipboard.writeText(clip), text);
   await tap(page, 'Paste puzzle');
+}
+
+async function pasted(text, viewport) {
+  const page = await menuPage(browser, server, viewport);
+  await pasteOnSizeChoice(page, server.url, text);
   return page;
 }
+
+// The page's modules the page has fetched since it was last loaded.
+const fetchedModules = (page) => page.evaluate(() => performance.getEntriesByType('resource')
+  .map((entry) => new URL(entry.name).pathname).filter((path) => /\/nonogram(_colour)?\.(js|wasm)$/.test(path)).sort());
 
 const cellColour = (page, index) =>
   page.$eval(`[data-name="Image1 (${index})"]`, (cell) => getComputedStyle(cell).backgroundColor);
@@ -105,6 +118,59 @@ describe('a colour grid', () => {
     await screenshot(page, 'phone_colour_typed');
     assert.deepEqual(page.errors, []);
     await page.closeContext();
+  });
+
+  test('a fresh visit hands its first colour puzzle to the module with colour grids, which then starts at once', slow,
+       async () => {
+    const page = await pasted(colourNon(flower));
+    assert.deepEqual(await fetchedModules(page), ['/nonogram.js', '/nonogram.wasm']);
+    await waitForScreen(page, 'Couleur_X10');
+    assert.deepEqual(await numberColours(page, 'Row 3'), [`2:${red}`, `2:${blue}`, `2:${red}`]);
+    assert.deepEqual(await fetchedModules(page),
+                     ['/nonogram.js', '/nonogram.wasm', '/nonogram_colour.js', '/nonogram_colour.wasm']);
+
+    // The next start loads the colour module alone, and its grid opens as it was kept.
+    await page.reload();
+    await waitForScreen(page, 'Menu_principal');
+    await tap(page, 'Other size');
+    await waitForScreen(page, 'Size_choice');
+    await typeInField(page, 'Width', '10', { replace: true });
+    await typeInField(page, 'Height', '10', { replace: true });
+    await tap(page, 'Colours up');
+    await frames(page);
+    await tap(page, 'Open in colour');
+    await waitForScreen(page, 'Couleur_X10');
+    assert.equal(await textOf(page, 'Row 3'), '2a.2b.2a');
+    assert.deepEqual(await numberColours(page, 'Row 3'), [`2:${red}`, `2:${blue}`, `2:${red}`]);
+    assert.deepEqual(await fetchedModules(page), ['/nonogram_colour.js', '/nonogram_colour.wasm']);
+    assert.deepEqual(page.errors, []);
+    await page.closeContext();
+  });
+
+  test('offline before the first colour grid, a colour puzzle says it needs a download and changes nothing', slow,
+       async () => {
+    const own = await startServer({ root: siteDir });
+    const page = await phonePage(browser);
+    try {
+      await page.evaluateOnNewDocument(() => localStorage.setItem('Demo', '1'));
+      await openApp(page, own.url);
+      await waitForOfflineCopy(page);
+      own.offline();
+      await pasteOnSizeChoice(page, own.url, colourNon(flower));
+      await page.waitForFunction((sentence) => document.querySelector('[data-name="Texte_avertissement"]')
+        .textContent === sentence, { timeout: 20000 },
+                                 'Colour puzzles need a download once: connect to the internet and try again.');
+      assert.equal(await page.$eval('[data-screen]', (element) => element.dataset.screen), 'Size_choice');
+      assert.deepEqual(await page.evaluate(() => Object.keys(localStorage).sort()), ['Demo']);
+      // The first module goes on: a black-and-white grid opens.
+      await typeInField(page, 'Width', '7', { replace: true });
+      await typeInField(page, 'Height', '5', { replace: true });
+      await tap(page, 'Open');
+      await waitForScreen(page, 'Niveau_X7x5');
+    } finally {
+      await page.closeContext();
+      await own.close();
+    }
   });
 
   test('Finish searches in the worker and paints the only picture', slow, async () => {
