@@ -173,6 +173,35 @@ describe('a colour grid', () => {
     }
   });
 
+  test('the module with colour grids is kept once loaded: offline, the next start runs it', slow, async () => {
+    const own = await startServer({ root: siteDir });
+    const page = await phonePage(browser);
+    try {
+      await page.evaluateOnNewDocument(() => localStorage.setItem('Demo', '1'));
+      await openApp(page, own.url);
+      await waitForOfflineCopy(page);
+      await pasteOnSizeChoice(page, own.url, colourNon(flower));
+      await waitForScreen(page, 'Couleur_X10');
+      own.offline();
+      await page.reload();
+      await waitForScreen(page, 'Menu_principal');
+      await tap(page, 'Other size');
+      await waitForScreen(page, 'Size_choice');
+      await typeInField(page, 'Width', '10', { replace: true });
+      await typeInField(page, 'Height', '10', { replace: true });
+      await tap(page, 'Colours up');
+      await frames(page);
+      await tap(page, 'Open in colour');
+      await waitForScreen(page, 'Couleur_X10');
+      assert.deepEqual(await numberColours(page, 'Row 3'), [`2:${red}`, `2:${blue}`, `2:${red}`]);
+      assert.deepEqual(await fetchedModules(page), ['/nonogram_colour.js', '/nonogram_colour.wasm']);
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await page.closeContext();
+      await own.close();
+    }
+  });
+
   test('Finish searches in the worker and paints the only picture', slow, async () => {
     const page = await pasted(colourNon(['ab', 'ba']));
     await waitForScreen(page, 'Couleur_X2');
