@@ -6,7 +6,7 @@
 export const page = { module: null, lineColors: null };
 
 /// The page's module in two builds: a first visit's without colour grids, and the one with them
-/// (about 40 KB gzipped more), which this browser starts from its first colour grid on.
+/// (about 43 KB gzipped more), which this browser starts from its first colour grid on.
 export const plainBuild = 'nonogram.js';
 export const colourBuild = 'nonogram_colour.js';
 const colourFlagKey = 'colour_grids';
