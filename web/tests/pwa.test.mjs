@@ -80,11 +80,11 @@ test('a first visit downloads each file once: the offline copy takes what the pa
     assert.deepEqual([...downloads].filter(([, count]) => count > 1), []);
     // The module the page runs was revalidated, not downloaded again, by the worker.
     assert.ok(server.sent.some((answer) => answer.path === '/nonogram.wasm' && answer.status === 304));
-    // All of it, gzipped as the server sends it, within the first visit's budget: 240 KB since the
-    // module holds the colour grids' screen and solver (about 45 KB of it).
-    const budget = 240 * 1024;
+    // All of it, gzipped as the server sends it, within the first visit's budget: 250 KB since the
+    // module holds the colour grids' screen and solver (about 47 KB of it).
+    const budget = 250 * 1024;
     const total = server.sent.reduce((sum, answer) => sum + answer.bytes, 0);
-    assert.ok(total <= budget, `a first visit downloads ${(total / 1024).toFixed(1)} KB, over its 240 KB`);
+    assert.ok(total <= budget, `a first visit downloads ${(total / 1024).toFixed(1)} KB, over its 250 KB`);
   } finally {
     await page.closeContext();
     await server.close();

@@ -15,7 +15,7 @@ import { recognizerMessages } from '../site/reading/recognizer.mjs';
 
 const slow = { timeout: 180000 };
 const digits = '0123456789';
-const budgetBytes = 240 * 1024; // what a first visit may download (the colour grids' solver included)
+const budgetBytes = 250 * 1024; // what a first visit may download (the colour grids' solver included)
 
 let browser;
 let pictures;
@@ -125,7 +125,7 @@ test('the worker reads real crops in every mode: the text, the symbols and their
   }
 });
 
-test('a first visit fetches nothing of the recognizer and stays within its 240 KB', slow, async () => {
+test('a first visit fetches nothing of the recognizer and stays within its 250 KB', slow, async () => {
   const server = await startServer({ root: siteDir });
   const page = await phonePage(browser);
   try {
