@@ -19,6 +19,7 @@ namespace {
 constexpr std::string_view colour_button_prefix = "Colour ";
 constexpr std::string_view searched_reason = "This cell was found by search: no single step of line logic settles it.";
 constexpr std::string_view open_cell_reason = "This cell is still open: press Hint or Finish.";
+constexpr std::string_view why_prompt = "Tap a painted cell to see what settled it.";
 /// Line logic on the screens' thread: far more than a 30 x 30 grid of a few colours takes.
 constexpr std::chrono::milliseconds lines_time_limit{2000};
 
@@ -572,7 +573,7 @@ void ColourKeypadScreen::hint() {
 void ColourKeypadScreen::toggle_why() {
     why_ = !why_;
     services_.ui.set_text(why_button_name, why_ ? why_on_text : why_off_text);
-    say(why_ ? why_prompt_message : "");
+    say(why_ ? why_prompt : "");
 }
 
 void ColourKeypadScreen::press_cell(std::string_view name) {
