@@ -38,6 +38,7 @@ struct Settings {
     std::optional<testing::PictureKind> kind;
     unsigned jobs = std::max(1U, std::thread::hardware_concurrency());
     bool list = false;
+    std::optional<std::string> tessdata;  // the recognizer's model folder; Tesseract's own when none
 };
 
 // What the reading of one picture gave.
@@ -65,6 +66,7 @@ struct Tally {
     long calls = 0;
     long batches = 0;
     double ms = 0;
+    double slowest_ms = 0;
     int exact_or_caught = 0;  // exact, or every wrong line marked uncertain
 
     void add(const Result& r) {
@@ -78,12 +80,13 @@ struct Tally {
         calls += r.calls;
         batches += r.batches;
         ms += r.ms;
+        slowest_ms = std::max(slowest_ms, r.ms);
         exact_or_caught += r.read && r.wrong == r.wrong_caught ? 1 : 0;
     }
 };
 
-std::unique_ptr<reading::TesseractRecognizer> open_recognizer() {
-    auto opened = reading::TesseractRecognizer::open();
+std::unique_ptr<reading::TesseractRecognizer> open_recognizer(const Settings& settings) {
+    auto opened = reading::TesseractRecognizer::open(settings.tessdata);
     if (auto* made = std::get_if<std::unique_ptr<reading::TesseractRecognizer>>(&opened)) return std::move(*made);
     std::fprintf(stderr, "reading_bench: %s\n", std::get<std::string>(opened).c_str());
     std::exit(2);
@@ -111,21 +114,32 @@ Result read_one(const testing::TestPicture& picture, reading::Recognizer& recogn
         return result;
     }
     result.read = true;
+    std::string shown;  // the first wrong lines, as truth and reading
+    const auto text_of = [](const std::vector<std::int32_t>& blocks) {
+        std::string text;
+        for (const std::int32_t block : blocks) text += (text.empty() ? "" : " ") + std::to_string(block);
+        return "[" + text + "]";
+    };
     const auto compare = [&](const std::vector<PuzzleClue>& clues, const std::vector<std::vector<std::int32_t>>& truth,
-                             const std::vector<reading::LineReading>& lines) {
+                             const std::vector<reading::LineReading>& lines, char axis) {
         for (std::size_t i = 0; i < clues.size(); ++i) {
             ++result.lines;
             const bool right = clues[i].blocks == truth[i];
+            if (!right && result.wrong < 3) {
+                shown += std::string(" ") + axis + std::to_string(i + 1) + " " + text_of(truth[i]) + " as " +
+                         text_of(clues[i].blocks) + (lines[i].uncertain ? "?" : "");
+            }
             result.wrong += right ? 0 : 1;
             result.wrong_caught += !right && lines[i].uncertain ? 1 : 0;
             result.right_flagged += right && lines[i].uncertain ? 1 : 0;
         }
     };
-    compare(read.puzzle.rows, picture.rows, read.rows);
-    compare(read.puzzle.columns, picture.columns, read.columns);
+    compare(read.puzzle.rows, picture.rows, read.rows, 'r');
+    compare(read.puzzle.columns, picture.columns, read.columns, 'c');
     result.exact = result.wrong == 0;
     if (!result.exact) {
-        result.note = std::to_string(result.wrong) + " wrong lines, " + std::to_string(result.wrong_caught) + " caught";
+        result.note =
+            std::to_string(result.wrong) + " wrong lines, " + std::to_string(result.wrong_caught) + " caught;" + shown;
     }
     return result;
 }
@@ -143,7 +157,7 @@ Tally measure(testing::PictureKind kind, const Settings& settings) {
     std::vector<std::thread> workers;
     for (unsigned j = 0; j < settings.jobs; ++j) {
         workers.emplace_back([&] {
-            const std::unique_ptr<reading::TesseractRecognizer> recognizer = open_recognizer();
+            const std::unique_ptr<reading::TesseractRecognizer> recognizer = open_recognizer(settings);
             for (std::size_t i = next++; i < specs.size(); i = next++) {
                 const testing::TestPicture picture = testing::make_test_picture(specs[i]);
                 names[i] = picture.name;
@@ -197,6 +211,8 @@ Settings parse(int argc, char** argv) {
                 std::fprintf(stderr, "reading_bench: --kind takes screenshot, printed or photo\n");
                 std::exit(2);
             }
+        } else if (argument == "--tessdata") {
+            settings.tessdata = value();
         } else if (argument == "--list") {
             settings.list = true;
         } else {
@@ -211,20 +227,20 @@ Settings parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const Settings settings = parse(argc, argv);
-    std::printf("%-10s %8s %7s %8s %19s %13s %12s %7s %8s %6s\n", "kind", "pictures", "exact", "grid ok",
-                "wrong lines caught", "exact|caught", "right doubted", "calls", "batches", "ms");
+    std::printf("%-10s %8s %7s %8s %19s %13s %12s %7s %8s %6s %8s\n", "kind", "pictures", "exact", "grid ok",
+                "wrong lines caught", "exact|caught", "right doubted", "calls", "batches", "ms", "slowest");
     for (const testing::PictureKind kind :
          {testing::PictureKind::Screenshot, testing::PictureKind::PrintedPage, testing::PictureKind::Photo}) {
         if (settings.kind && *settings.kind != kind) continue;
         const Tally t = measure(kind, settings);
         const std::string caught = std::to_string(t.wrong_caught) + "/" + std::to_string(t.wrong);
-        std::printf("%-10s %8d %6.1f%% %7.1f%% %11s %6.1f%% %12.1f%% %12.1f%% %7.1f %8.2f %6.0f\n",
+        std::printf("%-10s %8d %6.1f%% %7.1f%% %11s %6.1f%% %12.1f%% %12.1f%% %7.1f %8.2f %6.0f %8.0f\n",
                     testing::kind_name(kind).c_str(), t.pictures, share(t.exact, t.pictures), share(t.read, t.pictures),
                     caught.c_str(), share(t.wrong_caught, t.wrong), share(t.exact_or_caught, t.pictures),
                     share(t.right_flagged, t.lines - t.wrong), static_cast<double>(t.calls) / t.pictures,
-                    static_cast<double>(t.batches) / t.pictures, t.ms / t.pictures);
+                    static_cast<double>(t.batches) / t.pictures, t.ms / t.pictures, t.slowest_ms);
     }
-    const std::unique_ptr<reading::TesseractRecognizer> recognizer = open_recognizer();
+    const std::unique_ptr<reading::TesseractRecognizer> recognizer = open_recognizer(settings);
     std::printf("screenshot read, median of 9, one at a time: 15 x 15 %.0f ms, 30 x 30 %.0f ms\n",
                 median_ms(15, 9, *recognizer), median_ms(30, 9, *recognizer));
     return 0;

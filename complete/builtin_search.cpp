@@ -36,6 +36,17 @@ constexpr double probe_share = 0.1;
 // Line solves for each open cell that one part of a round of probing may take (see
 // probe_part_within).
 constexpr std::size_t probe_part_share = 64;
+// A large search decides among this many of its most active cells the one whose two values,
+// each propagated, fix the most cells together: a cell that settles much either way divides the
+// search in two balanced halves, where the most active cell alone may settle little.
+constexpr std::size_t look_ahead_cells = 8;
+// It does so once it has met this many conflicts: each decision then costs sixteen propagations,
+// which a search that ends sooner does not win back (Gettys, 12 000 conflicts, 0.8 s: 1.8 s
+// looking ahead from the start, 0.86 s from here; Sierp 0.04 s against 0.29 s), while the long
+// ones gain most (random 200 x 200 of 60 %, seed 6: 19 s to 3.3 s).
+constexpr std::int64_t look_ahead_after = 5000;
+// What look_ahead gives when it learnt from a conflict instead of choosing a cell.
+constexpr std::int32_t propagate_again = -2;
 
 // Luby's sequence 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ..., the x-th term from 0.
 std::int64_t luby(std::int64_t x) {
@@ -124,6 +135,7 @@ BuiltinSearch::BuiltinSearch(const Puzzle& puzzle, const Grid& known, std::vecto
         count_phases();
         probing_ = true;
         probe_due_ = true;
+        looking_ahead_ = true;
     }
     conflicts_until_restart_ = restart_unit;
     next_reduce_ = first_reduce;
@@ -805,6 +817,60 @@ std::int32_t BuiltinSearch::pick_branch_cell() {
     return -1;
 }
 
+// Of the most active open cells, the one whose two values fix the most cells in all, each
+// value decided at a level of its own, propagated and undone; the cells stay in the heap. -1
+// when no cell is open. A value that meets a conflict is learnt from as any conflict, and then
+// the search propagates again before its next decision (propagate_again; `ended` when that
+// ended it).
+std::int32_t BuiltinSearch::look_ahead(std::optional<Outcome>& ended) {
+    look_cells_.clear();
+    while (look_cells_.size() < look_ahead_cells) {
+        const std::int32_t cell = pick_branch_cell();
+        if (cell < 0) break;
+        look_cells_.push_back(cell);
+    }
+    const auto put_back = [this] {
+        for (const std::int32_t cell : look_cells_) {
+            if (heap_position_[static_cast<std::size_t>(cell)] < 0) heap_insert(cell);
+        }
+    };
+    if (look_cells_.size() <= 1) {
+        put_back();
+        return look_cells_.empty() ? -1 : look_cells_.front();
+    }
+    std::int32_t best = -1;
+    std::size_t best_fixed = 0;
+    for (const std::int32_t cell : look_cells_) {
+        std::size_t fixed = 0;
+        for (const Cell value : {Cell::Filled, Cell::Empty}) {
+            const std::size_t from = trail_.size();
+            level_start_.push_back(static_cast<std::int32_t>(from));
+            assign(cell, value, Reason{}, -1);
+            Conflict conflict;
+            const Propagation state = propagate(conflict);
+            if (state == Propagation::Stopped) {
+                put_back();
+                record_known();
+                ended = Outcome::TimedOut;
+                return propagate_again;
+            }
+            if (state == Propagation::Conflict) {
+                ended = resolve(conflict);
+                put_back();
+                return propagate_again;
+            }
+            fixed += trail_.size() - from;
+            undo_to(level() - 1);
+        }
+        if (best < 0 || fixed > best_fixed) {
+            best = cell;
+            best_fixed = fixed;
+        }
+    }
+    put_back();
+    return best;
+}
+
 // ---- Probing
 
 // One value of a probe, decided at level 1 and propagated. Holds leaves its trail at level 1;
@@ -1011,6 +1077,7 @@ void BuiltinSearch::start_plain() {
     std::fill(phase_.begin(), phase_.end(), Cell::Empty);
     probing_ = false;
     probe_due_ = false;
+    looking_ahead_ = false;
 }
 
 // At a fixpoint before a decision: restarts and thinning out, then probing when it is due. True
@@ -1062,7 +1129,10 @@ BuiltinSearch::Outcome BuiltinSearch::next(Grid& solution) {
             if (ended) return *ended;
             continue;
         }
-        const std::int32_t cell = pick_branch_cell();
+        const std::int32_t cell =
+            looking_ahead_ && conflicts_ >= look_ahead_after ? look_ahead(ended) : pick_branch_cell();
+        if (ended) return *ended;
+        if (cell == propagate_again) continue;
         if (cell < 0) break;
         ++decisions_;
         level_start_.push_back(static_cast<std::int32_t>(trail_.size()));

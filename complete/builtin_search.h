@@ -26,10 +26,12 @@ namespace nonogram::complete {
 /// back to where that clause first applies, and goes on from there. Decisions take the cell
 /// most involved in recent conflicts (VSIDS) with its value in the longest trail reached so
 /// far (or else the value it had last; at first the value most of its lines' arrangements give
-/// it), and the search restarts now and then (Luby's sequence), keeping what it learnt. At the
-/// start and after restarts, within a small share of its work, it probes every open cell both
-/// ways with the clauses learnt so far. The learnt clauses are thinned out from time to time, so
-/// memory stays within a bound.
+/// it), and the search restarts now and then (Luby's sequence), keeping what it learnt. On a
+/// large grid, after its first 5000 conflicts, each decision looks ahead instead: of the eight
+/// most active cells it takes the one whose two values, each propagated, fix the most cells in
+/// all. At the start and after restarts, within a small share of its work, it probes every
+/// open cell both ways with the clauses learnt so far. The learnt clauses are thinned out from
+/// time to time, so memory stays within a bound.
 ///
 /// Explanations are what make the learning work: each is shrunk to the known cells the clue
 /// needs (see explain_line), which cuts the conflicts of the hard public puzzles by 5 to 20
@@ -57,9 +59,9 @@ public:
     /// the next call go on from where the search stopped, as one call with that budget would.
     void set_conflict_budget(std::int64_t conflicts);
 
-    /// Before the first call: every open cell first tried Empty and no probing, as the search
-    /// started before it counted arrangements and probed, so that several searches at once
-    /// (the race) take different ways through.
+    /// Before the first call: every open cell first tried Empty, no probing and no looking
+    /// ahead, as the search started before it counted arrangements, probed and looked ahead, so
+    /// that several searches at once (the race) take different ways through.
     void start_plain();
     [[nodiscard]] bool over_budget() const { return over_budget_; }
 
@@ -179,6 +181,7 @@ private:
     void heap_up(std::size_t position);
     void heap_down(std::size_t position);
     std::int32_t pick_branch_cell();
+    std::int32_t look_ahead(std::optional<Outcome>& ended);
     void keep_best_phase();
     void count_phases();
 
@@ -275,6 +278,8 @@ private:
     bool probe_paused_ = false;     // the round under way waits for a restart
     std::int64_t probe_next_ = -1;  // the next of `open_cells_` to probe in the present round; -1: none under way
     std::vector<std::int64_t> probe_mark_;
+    bool looking_ahead_ = false;  // a large search: in time it decides on the best of a few cells tried both ways
+    std::vector<std::int32_t> look_cells_;
     std::vector<Literal> agreed_;  // 2 * round + 1 if filled: what the round's first value fixed
     std::int64_t restart_index_ = 0;
     std::int64_t conflicts_until_restart_ = 0;

@@ -52,4 +52,21 @@ struct SuspectLines {
                                        const std::vector<LineCandidates>& columns, std::int32_t width,
                                        std::int32_t height);
 
+/// The puzzle's own check of a reading, and the changes it may try.
+struct PuzzleCheck {
+    std::vector<LinkedChange> linked;
+    /// The work the puzzle's solves may do in all (units of solvability.h).
+    std::int64_t budget = 20'000;
+};
+
+/// resolved_clues, then the puzzle itself as the last check: when a line still does not fit,
+/// the totals differ or the clues admit no solution, the least unlikely set of up to three
+/// changes (other readings of numbers, and the linked changes) that leaves every line fitting,
+/// the totals equal and a solution, when the budget finds one. The lines such a change mends
+/// are doubted only when another set, nearly as likely, mends them otherwise; when none is
+/// found, the clues are resolved_clues'.
+[[nodiscard]] CluesRead checked_clues(const std::vector<LineCandidates>& rows,
+                                      const std::vector<LineCandidates>& columns, std::int32_t width,
+                                      std::int32_t height, const PuzzleCheck& check);
+
 }  // namespace nonogram::reading

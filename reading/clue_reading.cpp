@@ -2,6 +2,8 @@
 #include "reading/clue_reading.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 namespace nonogram::reading {
 namespace {
@@ -11,6 +13,7 @@ constexpr const char* digit_whitelist = "0123456789";
 // glyph_shapes.h for the distance). Different digits of a font measured 0.05 apart at the least,
 // at 8 pixels a digit.
 constexpr double same_shape = 0.035;
+constexpr double crisp_same_shape = 0.02;
 // Votes each group gets, and glyphs a strip holds at most.
 constexpr std::size_t votes_per_group = 3;
 constexpr std::size_t glyphs_per_strip = 12;
@@ -31,6 +34,10 @@ constexpr double split_support = 0.2;
 constexpr double copy_shape = 0.02;
 constexpr double other_shape = 0.12;
 constexpr double conflict_doubt = 0.5;
+// A group's other reading with less of its votes than this is not tried for all its glyphs.
+constexpr double least_group_share = 0.02;
+// The share, against its reading, given a digit no read of a conflicted group named.
+constexpr double unnamed_digit_share = 0.05;
 
 std::string digits_of(const std::string& text) {
     std::string kept;
@@ -79,9 +86,22 @@ ClueReader::ClueReader(const FoundGrid& grid, const ClueLayout& layout) : grid_(
         shapes_.push_back(shape_of(crop, {crop_margin, crop_margin, crop.width - 2 * crop_margin,
                                           crop.height - 2 * crop_margin}));
     }
-    group_of_ = shape_groups(shapes_, same_shape);
+    std::vector<double> from_leader = group_shapes(same_shape);
+    if (!from_leader.empty()) {
+        const auto middle = from_leader.begin() + static_cast<std::ptrdiff_t>(from_leader.size() / 2);
+        std::nth_element(from_leader.begin(), middle, from_leader.end());
+        crisp_ = *middle < copy_shape;
+    }
+    // Copies of one digit in a screenshot are nearly alike, while two digits of a small narrow
+    // face (a 3 and an 8, a 5 and a 6) may lie within a group's reach: there a group holds copies
+    // alone, and two groups read as one digit are a misreading the checks may mend.
+    if (crisp_) group_shapes(crisp_same_shape);
+}
+
+std::vector<double> ClueReader::group_shapes(double threshold) {
+    group_of_ = shape_groups(shapes_, threshold);
     const std::int32_t groups = group_of_.empty() ? 0 : *std::max_element(group_of_.begin(), group_of_.end()) + 1;
-    votes_.resize(static_cast<std::size_t>(groups));
+    votes_.assign(static_cast<std::size_t>(groups), {});
     leaders_.assign(static_cast<std::size_t>(groups), -1);
     std::vector<double> from_leader;
     for (std::size_t g = 0; g < group_of_.size(); ++g) {
@@ -92,11 +112,7 @@ ClueReader::ClueReader(const FoundGrid& grid, const ClueLayout& layout) : grid_(
         }
         from_leader.push_back(shape_distance(shapes_[g], shapes_[static_cast<std::size_t>(leader)]));
     }
-    if (!from_leader.empty()) {
-        const auto middle = from_leader.begin() + static_cast<std::ptrdiff_t>(from_leader.size() / 2);
-        std::nth_element(from_leader.begin(), middle, from_leader.end());
-        crisp_ = *middle < copy_shape;
-    }
+    return from_leader;
 }
 
 double ClueReader::conflict_factor(const NumberGlyphs& number) const {
@@ -234,6 +250,12 @@ void ClueReader::take_one(const Asked& asked, const RecognitionAnswer& answer) {
 }
 
 std::vector<ClueReader::Option> ClueReader::glyph_options(std::int32_t glyph) const {
+    return options_of(group_of_[static_cast<std::size_t>(glyph)], glyph);
+}
+
+std::vector<ClueReader::Option> ClueReader::group_options(std::int32_t group) const { return options_of(group, -1); }
+
+std::vector<ClueReader::Option> ClueReader::options_of(std::int32_t group, std::int32_t glyph) const {
     std::vector<Option> options;
     double total = 0;
     const auto count = [&](const Vote& vote) {
@@ -263,7 +285,6 @@ std::vector<ClueReader::Option> ClueReader::glyph_options(std::int32_t glyph) co
     // alone counts twice, for a group that holds two digits of close shapes. A glyph alone read
     // as nothing says little (the recognizer often sees nothing in a lone digit): it counts
     // once, for its own glyph only.
-    const std::int32_t group = group_of_[static_cast<std::size_t>(glyph)];
     for (const Vote& vote : votes_[static_cast<std::size_t>(group)]) count(vote);
     for (const auto& [member, vote] : glyph_alone_) {
         if (group_of_[static_cast<std::size_t>(member)] != group) continue;
@@ -312,6 +333,77 @@ void add_splits(std::vector<NumberCandidate>& found, const std::vector<Options>&
 }
 
 }  // namespace
+
+bool ClueReader::conflicted(std::int32_t group) const {
+    if (!crisp_) return false;
+    const std::string label = group_options(group).front().text;
+    if (label.size() != 1) return false;
+    const GlyphShape& shape = shapes_[static_cast<std::size_t>(leaders_[static_cast<std::size_t>(group)])];
+    for (std::size_t other = 0; other < leaders_.size(); ++other) {
+        if (static_cast<std::int32_t>(other) == group ||
+            group_options(static_cast<std::int32_t>(other)).front().text != label) {
+            continue;
+        }
+        if (shape_distance(shape, shapes_[static_cast<std::size_t>(leaders_[other])]) > crisp_same_shape) return true;
+    }
+    return false;
+}
+
+std::vector<ClueReader::Option> ClueReader::group_readings(std::int32_t group) const {
+    const std::vector<Option> all = group_options(group);
+    std::vector<Option> options{all.front()};
+    std::copy_if(all.begin() + 1, all.end(), std::back_inserter(options),
+                 [](const Option& o) { return o.text.size() == 1 && o.share >= least_group_share; });
+    // A group read as the same digit as a group of another shape holds another digit (or the
+    // other group does): each digit its reads do not name is tried too, at a cost that leaves
+    // the choice to the checks.
+    if (conflicted(group)) {
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            const std::string text(1, digit);
+            const bool named =
+                std::any_of(options.begin(), options.end(), [&](const Option& o) { return o.text == text; });
+            if (!named) options.push_back({text, options.front().share * unnamed_digit_share});
+        }
+    }
+    return options;
+}
+
+void ClueReader::add_group_readings(std::int32_t group, const std::string& digit, bool row,
+                                    std::vector<std::pair<NumberPlace, std::string>>& readings) const {
+    const std::vector<LineGlyphs>& lines = row ? layout_->rows : layout_->columns;
+    for (std::size_t l = 0; l < lines.size(); ++l) {
+        for (std::size_t n = 0; n < lines[l].numbers.size(); ++n) {
+            bool holds = false;
+            std::string text;
+            for (const std::int32_t g : lines[l].numbers[n].glyphs) {
+                const bool in_group = group_of_[static_cast<std::size_t>(g)] == group;
+                holds = holds || in_group;
+                text += in_group ? digit : glyph_options(g).front().text;
+            }
+            if (holds) {
+                readings.push_back(
+                    {{row, static_cast<std::int32_t>(l), static_cast<std::int32_t>(n)}, plain_number(text)});
+            }
+        }
+    }
+}
+
+std::vector<LinkedChange> ClueReader::group_changes() const {
+    std::vector<LinkedChange> changes;
+    for (std::size_t g = 0; g < votes_.size(); ++g) {
+        const auto group = static_cast<std::int32_t>(g);
+        const std::vector<Option> options = group_readings(group);
+        for (std::size_t o = 1; o < options.size(); ++o) {
+            LinkedChange change;
+            change.cost = std::log(std::max(options.front().share, 1e-3) / std::max(options[o].share, 1e-3));
+            add_group_readings(group, options[o].text, true, change.readings);
+            add_group_readings(group, options[o].text, false, change.readings);
+            // A group in one number alone is one of that number's own readings already.
+            if (change.readings.size() >= 2) changes.push_back(std::move(change));
+        }
+    }
+    return changes;
+}
 
 std::vector<NumberCandidate> ClueReader::candidates(const NumberGlyphs& number) const {
     std::vector<std::vector<Option>> options;

@@ -29,6 +29,22 @@ struct NumberCandidate {
     friend bool operator==(const NumberCandidate&, const NumberCandidate&) = default;
 };
 
+/// Where a number is: its line (a row, or a column) and its place in the line.
+struct NumberPlace {
+    bool row = true;
+    std::int32_t line = 0;
+    std::int32_t number = 0;
+
+    friend bool operator==(const NumberPlace&, const NumberPlace&) = default;
+};
+
+/// One misreading that would explain several numbers at once (a glyph shape read as another
+/// digit wherever it stands), as the readings it gives them.
+struct LinkedChange {
+    double cost = 0;  ///< how unlikely it is: the natural log of how much less support it has
+    std::vector<std::pair<NumberPlace, std::string>> readings;
+};
+
 class ClueReader {
 public:
     ClueReader(const FoundGrid& grid, const ClueLayout& layout);
@@ -42,6 +58,10 @@ public:
     /// The ways of reading `number` that the answers so far support, the likeliest first; never
     /// empty.
     [[nodiscard]] std::vector<NumberCandidate> candidates(const NumberGlyphs& number) const;
+    /// For each group of glyph shapes and each other digit its reads support, the numbers of
+    /// the layout holding the group read with that digit wherever the group stands: a picture
+    /// draws a digit alike throughout, so a misread one is misread alike.
+    [[nodiscard]] std::vector<LinkedChange> group_changes() const;
 
 private:
     // What a request asked: a strip of glyphs (each placed at a box of the crop), one number
@@ -66,6 +86,21 @@ private:
     void take_strip(const Asked& asked, const RecognitionAnswer& answer);
     void take_one(const Asked& asked, const RecognitionAnswer& answer);
     [[nodiscard]] std::vector<Option> glyph_options(std::int32_t glyph) const;
+    // The readings of a whole group: its votes in strips and its members read alone.
+    [[nodiscard]] std::vector<Option> group_options(std::int32_t group) const;
+    // The readings of `group`, its member `glyph`'s own reads counting twice (-1: none).
+    [[nodiscard]] std::vector<Option> options_of(std::int32_t group, std::int32_t glyph) const;
+    // A group read as the digit of a group of another shape, in a picture whose glyphs of one
+    // group are copies.
+    [[nodiscard]] bool conflicted(std::int32_t group) const;
+    // Groups the shapes within `threshold` of their group's first; the distances of the others
+    // from their group's first.
+    std::vector<double> group_shapes(double threshold);
+    // A group's readings tried for all its glyphs at once, its likeliest first.
+    [[nodiscard]] std::vector<Option> group_readings(std::int32_t group) const;
+    // The rows' (or columns') numbers holding `group`, read with `digit` for its glyphs.
+    void add_group_readings(std::int32_t group, const std::string& digit, bool row,
+                            std::vector<std::pair<NumberPlace, std::string>>& readings) const;
     // How much a number's reading is doubted for a glyph whose group is read as the same digit
     // as a group of another shape (1 when it is not).
     [[nodiscard]] double conflict_factor(const NumberGlyphs& number) const;

@@ -537,6 +537,43 @@ InkImage without_lines(InkImage ink, const LatticeLines& across, const LatticeLi
     return ink;
 }
 
+// The lattice carried on to the net's outer edges, `low` and `high`, where they stand a whole
+// number of pitches beyond its first and last lines: a short grid's lines between filled cells
+// are no lines at all, and end the chain of lines at the pitch early; the net's edges are drawn.
+void extended_to_edges(LatticeLines& lines, double low, double high) {
+    constexpr double most_off = 0.25;  // pitches
+    constexpr std::int32_t most_added = 40;
+    const double pitch = lines.pitch;
+    const auto cells_to = [&](double gap) -> std::int32_t {
+        if (gap < 0.6 * pitch) return 0;
+        const double times = std::round(gap / pitch);
+        if (times > most_added || std::abs(gap - times * pitch) > most_off * pitch) return 0;
+        return static_cast<std::int32_t>(times);
+    };
+    const std::int32_t before = cells_to(lines.at.front() - low);
+    const std::int32_t after = cells_to(high - lines.at.back());
+    if (before == 0 && after == 0) return;
+    LatticeLines wider;
+    const double first = lines.at.front();
+    const double last = lines.at.back();
+    // At the chain's own pitch: the edge, one side of its frame, tells their count, not where they are.
+    for (std::int32_t i = before; i > 0; --i) {
+        wider.at.push_back(first - i * pitch);
+        wider.seen.push_back(false);
+        wider.thickness.push_back(0);
+    }
+    wider.at.insert(wider.at.end(), lines.at.begin(), lines.at.end());
+    wider.seen.insert(wider.seen.end(), lines.seen.begin(), lines.seen.end());
+    wider.thickness.insert(wider.thickness.end(), lines.thickness.begin(), lines.thickness.end());
+    for (std::int32_t i = 1; i <= after; ++i) {
+        wider.at.push_back(last + i * pitch);
+        wider.seen.push_back(false);
+        wider.thickness.push_back(0);
+    }
+    wider.pitch = (wider.at.back() - wider.at.front()) / wider.cells();
+    lines = std::move(wider);
+}
+
 // The cell pitches (across, down) of the lattice inside a quadrilateral of `picture`, seen at
 // its own scale; nothing when there is no lattice.
 std::optional<std::pair<double, double>> pitch_through(const GreyImage& picture, const std::array<Point, 4>& corners) {
@@ -582,6 +619,9 @@ std::optional<FoundGrid> grid_through(const GreyImage& picture, const GreyImage&
     if (!lattice) return std::nullopt;
     grid.across = std::move(lattice->first);
     grid.down = std::move(lattice->second);
+    const PixelBox& quad = frame->quad_box;
+    extended_to_edges(grid.across, quad.left + 3.0, quad.right() - 4.0);
+    extended_to_edges(grid.down, quad.top + 3.0, quad.bottom() - 4.0);
     grid.glyph_ink = without_lines(ink_of(grid.view, view_window), grid.across, grid.down);
     grid.glyph_pieces = ink_pieces(grid.glyph_ink);
     // Digits, not the marks a player leaves in cells: a filled cell is solid (and as large as
@@ -744,15 +784,23 @@ GridCells grid_cells(const LatticeLines& across, const LatticeLines& down, const
             below[at] += below[at + 1] + below[at + w] - below[at + w + 1];
         }
     }
+    const auto digits_in = [&](std::int32_t r, std::int32_t c) {
+        return below[static_cast<std::size_t>(r) * w + static_cast<std::size_t>(c)];
+    };
     // The largest block at the bottom right whose cells hold (nearly) no digits: a mark a
-    // player left in the grid (a cross, a dot) may pass for one, a row of clues may not.
+    // player left in the grid (a broken cross, a dot) may pass for one, a line of clues may not:
+    // neither the block's first column nor its first row holds digits in a fifth of its cells
+    // (the clues nearest the grid fill theirs, even where a thin "1" passes for a filled cell).
     GridCells best;
     std::int64_t best_area = -1;
     for (std::int32_t r = 0; r < rows; ++r) {
         for (std::int32_t c = 0; c < columns; ++c) {
             const std::int64_t area = static_cast<std::int64_t>(columns - c) * (rows - r);
-            const std::int32_t inside = below[static_cast<std::size_t>(r) * w + static_cast<std::size_t>(c)];
-            if (inside > area / 50 || area <= best_area) continue;
+            const std::int32_t inside = digits_in(r, c);
+            if (inside > area / 50 + (area >= 50 ? 1 : 0) || area <= best_area) continue;
+            const std::int32_t first_column = inside - digits_in(r, c + 1);
+            const std::int32_t first_row = inside - digits_in(r + 1, c);
+            if (first_column > 0.2 * (rows - r) || first_row > 0.2 * (columns - c)) continue;
             best_area = area;
             best = {c, r};
         }

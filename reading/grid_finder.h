@@ -42,8 +42,10 @@ struct LatticeLines {
 
 /// Where the grid sits in a lattice whose cells may include clue cells drawn as part of it (to
 /// the left and above the grid): the largest block of cells at the lattice's bottom right holding
-/// no more than one digit in fifty cells (a player's mark may look like one). `first_column`,
-/// `first_row`: the lattice lines of its left and top edges.
+/// no more than one digit in fifty cells, and one more in a block of fifty cells or more (a
+/// player's mark may look like one), and digits in no more than a fifth of the cells of its first
+/// column or of its first row. `first_column`, `first_row`: the lattice lines of its left and top
+/// edges.
 struct GridCells {
     std::int32_t first_column = 0;
     std::int32_t first_row = 0;

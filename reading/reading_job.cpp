@@ -117,7 +117,8 @@ std::vector<LineCandidates> ReadingJob::State::candidates(const std::vector<Line
 }
 
 void ReadingJob::State::finish() {
-    const CluesRead read = resolved_clues(candidates(layout.rows), candidates(layout.columns), grid.width, grid.height);
+    const CluesRead read = checked_clues(candidates(layout.rows), candidates(layout.columns), grid.width, grid.height,
+                                         PuzzleCheck{reader->group_changes()});
     // Marks that read as no number at all (buttons, icons beside a bare grid) are no clues.
     const auto blank = [](const LineRead& line) { return line.blocks.empty(); };
     if (std::all_of(read.rows.begin(), read.rows.end(), blank) &&

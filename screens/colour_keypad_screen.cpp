@@ -1,6 +1,7 @@
 // The colour keypad screen: typing coloured blocks, the palette, and the colour solves.
 #include "screens/colour_keypad_screen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -18,6 +19,7 @@ namespace {
 constexpr std::string_view colour_button_prefix = "Colour ";
 constexpr std::string_view searched_reason = "This cell was found by search: no single step of line logic settles it.";
 constexpr std::string_view open_cell_reason = "This cell is still open: press Hint or Finish.";
+constexpr std::string_view why_prompt = "Tap a painted cell to see what settled it.";
 /// Line logic on the screens' thread: far more than a 30 x 30 grid of a few colours takes.
 constexpr std::chrono::milliseconds lines_time_limit{2000};
 
@@ -89,6 +91,53 @@ std::string pasted_clue(std::string_view text, std::int32_t colour, std::int32_t
         clue += colour_letter(block_colour);
     }
     return clue.empty() ? "0" : clue;
+}
+
+// Cells 1-based in order: runs of three or more as "5 to 7", the others one by one, the last after "and".
+std::string listed_cells(const std::vector<std::int32_t>& cells) {
+    std::vector<std::string> parts;
+    for (std::size_t k = 0; k < cells.size();) {
+        std::size_t end = k;
+        while (end + 1 < cells.size() && cells[end + 1] == cells[end] + 1) ++end;
+        if (end >= k + 2) {
+            parts.push_back(std::to_string(cells[k]) + " to " + std::to_string(cells[end]));
+        } else {
+            for (std::size_t j = k; j <= end; ++j) parts.push_back(std::to_string(cells[j]));
+        }
+        k = end + 1;
+    }
+    std::string listed;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (k != 0) listed += k + 1 == parts.size() ? " and " : ", ";
+        listed += parts[k];
+    }
+    return listed;
+}
+
+// A line deduction as people read it, the colours being those the cells are painted in: "Row 3
+// (2.2.2): cells 3 to 4 have their colour in every arrangement of its blocks." Any other
+// deduction in the solver's own words.
+std::string step_sentence(const complete::ColourDeduction& deduction, const complete::ColourPuzzle& puzzle,
+                          const std::string& symbols) {
+    if (deduction.kind != complete::ColourDeduction::Kind::Line) {
+        return complete::describe_colour(deduction, puzzle, symbols);
+    }
+    const bool row = deduction.line.axis == complete::Axis::Row;
+    const auto index = static_cast<std::size_t>(deduction.line.index);
+    const complete::ColourClue& clue = row ? puzzle.rows()[index] : puzzle.columns()[index];
+    std::string blocks;
+    for (const complete::ColourBlock& block : clue) {
+        blocks += (blocks.empty() ? "" : ".") + std::to_string(block.length);
+    }
+    std::vector<std::int32_t> cells;
+    for (const auto& [cell, colours] : deduction.narrowed) {
+        if (complete::decided(colours)) cells.push_back((row ? cell.column : cell.row) + 1);
+    }
+    std::sort(cells.begin(), cells.end());
+    const bool one = cells.size() == 1;
+    return std::string(row ? "Row " : "Column ") + std::to_string(index + 1) + " (" + (blocks.empty() ? "0" : blocks) +
+           "): " + (one ? "cell " : "cells ") + listed_cells(cells) + (one ? " has its" : " have their") +
+           " colour in every arrangement of its blocks.";
 }
 
 }  // namespace
@@ -375,7 +424,7 @@ void ColourKeypadScreen::Lancer_le_calcul() {
         for (const auto& [cell, colours] : deduction.narrowed) {
             const std::size_t index = static_cast<std::size_t>(cell.row) * size_.width() + cell.column;
             if (index < reasons.size() && complete::decided(colours) && reasons[index].empty()) {
-                reasons[index] = complete::describe_colour(deduction, *puzzle, symbols);
+                reasons[index] = step_sentence(deduction, *puzzle, symbols);
             }
         }
     };
@@ -501,7 +550,7 @@ void ColourKeypadScreen::hint() {
             shown[static_cast<std::size_t>(index)] = colour == 0 ? '0' : colour_letter(colour);
             settled.push_back(index);
         }
-        if (!settled.empty()) sentence = complete::describe_colour(deduction, *puzzle, symbols);
+        if (!settled.empty()) sentence = step_sentence(deduction, *puzzle, symbols);
     };
     const complete::ColourLineSolveResult solved =
         complete::solve_colour_by_lines(*puzzle, std::chrono::steady_clock::now() + lines_time_limit, trace);
@@ -524,7 +573,7 @@ void ColourKeypadScreen::hint() {
 void ColourKeypadScreen::toggle_why() {
     why_ = !why_;
     services_.ui.set_text(why_button_name, why_ ? why_on_text : why_off_text);
-    say(why_ ? why_prompt_message : "");
+    say(why_ ? why_prompt : "");
 }
 
 void ColourKeypadScreen::press_cell(std::string_view name) {

@@ -95,7 +95,7 @@ RecognitionAnswer TesseractRecognizer::answer(const RecognitionRequest& request)
         do {
             const char* choice_text = choice.GetUTF8Text();
             if (choice_text == nullptr) continue;
-            symbol.choices.push_back({choice_text, 100.0F * choice.Confidence()});
+            symbol.choices.push_back({choice_text, choice.Confidence()});
         } while (choice.Next());
         result.symbols.push_back(std::move(symbol));
     } while (it->Next(tesseract::RIL_SYMBOL));

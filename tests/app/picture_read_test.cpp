@@ -39,16 +39,16 @@ using nonogram::testing::TestPicture;
 // only keeps a broken read from hanging the suite.
 constexpr int read_deadline_ms = 60000;
 
-// A 10 x 10 screenshot, one number a clue cell, in Liberation Serif Bold: read right, with one
-// column read with doubt.
+// A 10 x 10 screenshot, clues beside the grid, in FreeSerif: read right, with columns 7 and 8
+// (both "0") read with doubt.
 PictureSpec doubtful_screenshot() {
     PictureSpec spec;
     spec.kind = nonogram::testing::PictureKind::Screenshot;
     spec.width = 10;
     spec.height = 10;
-    spec.seed = 10007;
-    spec.font = nonogram::testing::PictureFont::LiberationSerifBold;
-    spec.layout = nonogram::testing::ClueLayout::InCells;
+    spec.seed = 200000050;
+    spec.font = nonogram::testing::PictureFont::FreeSerif;
+    spec.layout = nonogram::testing::ClueLayout::Beside;
     return spec;
 }
 

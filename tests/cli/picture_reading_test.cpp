@@ -150,12 +150,10 @@ TEST_F(PictureCommand, NamesEachUncertainLineOnStandardErrorAndKeepsTheStatus) {
         }};
     const CommandRun uncertain = run_with({"--from-picture", path}, &misreading);
     EXPECT_EQ(uncertain.status, exit_solved);
-    // The 7 leaves the totals off too, and no check can say which other line is wrong.
-    const std::string totals =
-        ": uncertain (the rows' clues and the columns' do not add up to the same total): read as ";
-    EXPECT_EQ(uncertain.err, "row 1: uncertain (the numbers do not fit the line): read as 7\nrow 2" + totals +
-                                 "1\ncolumn 1" + totals + "2\ncolumn 2" + totals + "1\ncolumn 3" + totals + "1\n");
-    EXPECT_NE(uncertain.out.find("rows\n7\n1\n"), std::string::npos) << uncertain.out;
+    // The 7 leaves the totals off by 4: the one number that sets them right, a 3, is a guess
+    // the puzzle's solution bears out, and the line stays uncertain.
+    EXPECT_EQ(uncertain.err, "row 1: uncertain (a number worked out from the totals): read as 3\n");
+    EXPECT_NE(uncertain.out.find("rows\n3\n1\n"), std::string::npos) << uncertain.out;
 }
 
 struct RefusalCase {

@@ -385,8 +385,27 @@ TEST(BuiltinSearch, ProbingKeepsToItsShare) {
 
 // A budget raised after it stopped the search lets it go on as if it had never stopped: the
 // same solutions after the same number of conflicts, and one call counted per solution asked.
-TEST(BuiltinSearch, RaisedBudgetGoesOnWhereTheSearchStopped) {
-    const Puzzle puzzle = puzzle_of(random_grid(15, 15, 0.4, 9));
+// Past 1024 open cells the search also probes, and after 5000 conflicts it tries a few cells
+// both ways before each decision: the budget can stop it in either.
+struct BudgetCase {
+    std::int32_t side;
+    double density;
+    std::uint64_t seed;
+    std::int64_t step;  // conflicts added to the budget each time it stops the search
+};
+
+std::string budget_name(const BudgetCase& c) {
+    return std::to_string(c.side) + "x" + std::to_string(c.side) + "_density_" +
+           std::to_string(static_cast<int>(c.density * 100)) + "_seed_" + std::to_string(c.seed);
+}
+
+std::ostream& operator<<(std::ostream& out, const BudgetCase& c) { return out << budget_name(c); }
+
+class RaisedBudget : public ::testing::TestWithParam<BudgetCase> {};
+
+TEST_P(RaisedBudget, GoesOnWhereTheSearchStopped) {
+    const BudgetCase& c = GetParam();
+    const Puzzle puzzle = puzzle_of(random_grid(c.side, c.side, c.density, c.seed));
     const Grid open = solve_by_lines(puzzle).grid;
     BuiltinSearch unbounded(puzzle, open, {}, soon(), nullptr);
     Grid first;
@@ -397,11 +416,11 @@ TEST(BuiltinSearch, RaisedBudgetGoesOnWhereTheSearchStopped) {
 
     BuiltinSearch resumed(puzzle, open, {}, soon(), nullptr);
     Grid solution;
-    std::int64_t budget = 3;
+    std::int64_t budget = c.step;
     resumed.set_conflict_budget(budget);
     BuiltinSearch::Outcome outcome = resumed.next(solution);
     while (outcome == BuiltinSearch::Outcome::TimedOut && resumed.over_budget()) {
-        budget += 3;
+        budget += c.step;
         resumed.set_conflict_budget(budget);
         outcome = resumed.next(solution);
     }
@@ -415,6 +434,11 @@ TEST(BuiltinSearch, RaisedBudgetGoesOnWhereTheSearchStopped) {
     EXPECT_EQ(resumed.conflicts(), unbounded.conflicts());
     EXPECT_EQ(resumed.calls(), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(BuiltinSearch, RaisedBudget,
+                         ::testing::Values(BudgetCase{15, 0.4, 9, 3}, BudgetCase{36, 0.5, 3, 3},
+                                           BudgetCase{33, 0.5, 2, 3}, BudgetCase{38, 0.4, 2, 50}),
+                         [](const ::testing::TestParamInfo<BudgetCase>& tested) { return budget_name(tested.param); });
 
 // Above 1024 open cells the automatic choice still tries the builtin search first: where it
 // settles the puzzle within its budget, the verdict, the solutions and the trace are the

@@ -145,6 +145,140 @@ INSTANTIATE_TEST_SUITE_P(
                   {totals, totals, totals}}),
     [](const ::testing::TestParamInfo<CheckCase>& case_info) { return case_info.param.name; });
 
+// What the puzzle itself, as the last check, makes of a reading.
+struct PuzzleCase {
+    std::string name;
+    Reading reading;
+    std::vector<LinkedChange> linked;
+    std::int64_t budget = 20'000;
+    std::vector<std::vector<std::int32_t>> columns;  // the columns' blocks as checked
+    std::vector<std::string> row_doubts;
+    std::vector<std::string> column_doubts;
+};
+
+std::ostream& operator<<(std::ostream& out, const PuzzleCase& c) { return out << c.name; }
+
+class PuzzleCases : public ::testing::TestWithParam<PuzzleCase> {};
+
+TEST_P(PuzzleCases, CheckAsExpected) {
+    const PuzzleCase& c = GetParam();
+    const CluesRead read = checked_clues(c.reading.rows, c.reading.columns, 3, 3, PuzzleCheck{c.linked, c.budget});
+    std::vector<std::vector<std::int32_t>> columns;
+    for (const LineRead& column : read.columns) columns.push_back(column.blocks);
+    EXPECT_EQ(columns, c.columns);
+    EXPECT_EQ(doubts(read.rows), c.row_doubts);
+    EXPECT_EQ(doubts(read.columns), c.column_doubts);
+}
+
+// Columns 1 / 3 / 2 add up with the rows 1.1 / 3 / 1 and fit, but the second column's 3 crosses
+// the first row's gap: no solution. Only the two likelier second readings together mend it.
+Reading unsolvable_but_adding_up() {
+    Reading reading;
+    reading.columns[0] = {ways({{"1", 0.6}, {"2", 0.4}})};
+    reading.columns[1] = {ways({{"3", 0.6}, {"2", 0.4}})};
+    return reading;
+}
+
+Reading with_first_column(LineCandidates first) {
+    Reading reading;
+    reading.columns[0] = std::move(first);
+    return reading;
+}
+
+Reading unsolvable_surely() {
+    Reading reading;
+    reading.columns = {line({"1"}), line({"3"}), line({"2"})};
+    return reading;
+}
+
+// One glyph shape read as 3 where it stands for 2, in every column: the totals are off by three.
+Reading one_shape_misread_alike() {
+    Reading reading;
+    reading.columns = {line({"3"}), line({"3"}), line({"3"})};
+    return reading;
+}
+
+LinkedChange shape_read_as_two() { return {0.7, {{{false, 0, 0}, "2"}, {{false, 1, 0}, "2"}, {{false, 2, 0}, "2"}}}; }
+
+const std::string two_mends = "two readings of it make a puzzle with a solution";
+const std::string by_totals = "a number worked out from the totals";
+const std::string outer_dropped = "a mark before its first number taken for no number";
+const std::string no_solution = "the clues of this line and others admit no solution";
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, PuzzleCases,
+    ::testing::Values(
+        PuzzleCase{
+            "SolvableReadingKept", Reading{}, {}, 20'000, {{2}, {2}, {2}}, {none, none, none}, {none, none, none}},
+        PuzzleCase{"UnsolvableMendedByTheOtherReadings",
+                   unsolvable_but_adding_up(),
+                   {},
+                   20'000,
+                   {{2}, {2}, {2}},
+                   {none, none, none},
+                   {none, none, none}},
+        // Without a budget the puzzle is not solved: the reading stays as the other checks left it.
+        PuzzleCase{"NoBudgetLeavesTheReading",
+                   unsolvable_but_adding_up(),
+                   {},
+                   0,
+                   {{1}, {3}, {2}},
+                   {none, none, none},
+                   {low, low, none}},
+        // A shape misread alike everywhere is mended as one change, no number of it being doubtful.
+        PuzzleCase{"ShapeMisreadAlikeMendedAtOnce",
+                   one_shape_misread_alike(),
+                   {shape_read_as_two()},
+                   20'000,
+                   {{2}, {2}, {2}},
+                   {none, none, none},
+                   {none, none, none}},
+        PuzzleCase{"ShapeMisreadWithoutTheLinkedChangeDoubtsAll",
+                   one_shape_misread_alike(),
+                   {},
+                   20'000,
+                   {{3}, {3}, {3}},
+                   {totals, totals, totals},
+                   {totals, totals, totals}},
+        // Columns 3 / 2 / 2 or 2 / 1 / 2 would both mend the totals and both make a puzzle with a
+        // solution: whichever is taken, the two columns they differ on are in doubt (the one
+        // left as read, for its own low confidence).
+        PuzzleCase{"TwoSolvableMendsDoubtTheirLines",
+                   two_ways_to_mend(),
+                   {},
+                   20'000,
+                   {{2}, {2}, {2}},
+                   {none, none, none},
+                   {two_mends, low, none}},
+        // A first column read surely as 3, nothing else to try: each number that the totals'
+        // difference would set right is a guess, and three of them solve. The one taken and
+        // the others stay in doubt.
+        PuzzleCase{"TotalsMendedOnlyBySumsStayInDoubt",
+                   with_first_column(line({"3"})),
+                   {},
+                   20'000,
+                   {{3}, {2}, {2}},
+                   {none, none, by_totals},
+                   {two_mends, two_mends, none}},
+        // A mark above the first column read surely as a 4: dropped, in doubt.
+        PuzzleCase{"MarkBeyondTheCluesDropped",
+                   with_first_column(line({"4", "2"})),
+                   {},
+                   20'000,
+                   {{2}, {2}, {2}},
+                   {none, none, none},
+                   {outer_dropped, none, none}},
+        // No reading of the lines mends it: a set of lines that cannot hold together is in doubt
+        // (here the first two rows fill two cells of the first column, which holds a 1).
+        PuzzleCase{"UnsolvableWithoutOtherReadingsDoubtsTheClashingLines",
+                   unsolvable_surely(),
+                   {},
+                   20'000,
+                   {{1}, {3}, {2}},
+                   {no_solution, no_solution, none},
+                   {no_solution, none, none}}),
+    [](const ::testing::TestParamInfo<PuzzleCase>& case_info) { return case_info.param.name; });
+
 TEST(ClueChecks, SuspectsAreTheDoubtfulLinesAndWhenTotalsDifferTheLinesReadSeveralWays) {
     // The first row does not fit: it is read again.
     Reading reading = with_first_row({sure("2"), sure("2")});

@@ -186,6 +186,54 @@ TEST(GridFinder, CluesInCellsOfTheLatticeAreNotTheGrid) {
     EXPECT_EQ(grid_cells(across, down, {}).first_column, 0);
 }
 
+TEST(GridFinder, AClueColumnWithFewDigitsSeenIsStillNoPartOfTheGrid) {
+    // A lattice of 25 x 20 cells, five clue columns at its left; of the clues nearest the grid
+    // only 7 are seen as digits (thin 1s pass for filled cells): with a mark of a player's in
+    // the grid that passes for a digit, no more than one in fifty cells of the grid and that
+    // column.
+    LatticeLines across;
+    LatticeLines down;
+    for (std::int32_t i = 0; i <= 25; ++i) across.at.push_back(10.0 + 20 * i);
+    for (std::int32_t i = 0; i <= 20; ++i) down.at.push_back(5.0 + 20 * i);
+    across.pitch = down.pitch = 20;
+    const auto digit_in = [](std::int32_t column, std::int32_t row) {
+        return PixelBox{10 + 20 * column + 6, 5 + 20 * row + 5, 7, 11};
+    };
+    std::vector<PixelBox> digits;
+    for (std::int32_t column = 0; column < 5; ++column) {
+        const std::int32_t every = 3 + 2 * (4 - column);  // fewer clues further out
+        for (std::int32_t row = column % 2; row < 20; row += every) digits.push_back(digit_in(column, row));
+    }
+    digits.push_back(digit_in(12, 7));
+    EXPECT_EQ(grid_cells(across, down, digits).first_column, 5);
+    EXPECT_EQ(grid_cells(across, down, digits).first_row, 0);
+    // A small grid of 7 x 13 cells may hold two such marks, even in its first column.
+    across.at.resize(8);
+    down.at.resize(14);
+    EXPECT_EQ(grid_cells(across, down, {digit_in(0, 4), digit_in(6, 9)}).first_column, 0);
+}
+
+TEST(GridFinder, AShortGridKeepsTheColumnsItsFilledCellsHide) {
+    // A grid of 16 x 2 cells with filled cells beside and below each other: no line stands
+    // between them, and what is left of the lines there is off the pitch, so the chain of lines
+    // at the pitch breaks off.
+    const std::int32_t pitch = 20;
+    GreyImage picture = grid_picture(16, 2, pitch, 100, 80);
+    for (const auto& [column, row] : {std::pair{3, 0}, {4, 0}, {5, 0}, {3, 1}, {9, 0}, {10, 0}, {10, 1}, {11, 1}}) {
+        for (std::int32_t y = 80 + row * pitch; y < 80 + (row + 1) * pitch; ++y) {
+            for (std::int32_t x = 100 + column * pitch; x < 100 + (column + 1) * pitch; ++x) picture.set(x, y, 20);
+        }
+    }
+    const std::optional<FoundGrid> grid = find_grid(picture);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->width, 16);
+    EXPECT_EQ(grid->height, 2);
+    for (std::int32_t i = 0; i <= 16; ++i) {
+        EXPECT_NEAR(grid->view_to_picture.apply({grid->column_line(i), grid->row_line(1)}).x, 100.5 + i * pitch, 1.0)
+            << "line " << i;
+    }
+}
+
 TEST(GridFinder, NoGridInNoiseOrText) {
     GreyImage noise(400, 300, 240);
     std::mt19937 random(5);

@@ -3,6 +3,7 @@
 // pictures refused with their message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -112,7 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                            ScreenFrame::Phone)},
         PictureCase{"Screenshot_30x30_WebPage", played(with_layout(spec(PictureKind::Screenshot, 30, 30, 15),
                                                                    ClueLayout::Beside, PictureFont::LiberationSansBold),
-                                                       ScreenFrame::WebPage)}),
+                                                       ScreenFrame::WebPage)},
+        // Small narrow digits: the 3s and the 8s are near enough in shape to pass for one digit.
+        PictureCase{"Screenshot_18x29_NarrowFace",
+                    with_layout(spec(PictureKind::Screenshot, 18, 29, 50099), ClueLayout::InCells,
+                                PictureFont::LiberationSansNarrow)}),
     [](const ::testing::TestParamInfo<PictureCase>& case_info) { return case_info.param.name; });
 
 struct FlawCase {
@@ -185,6 +190,33 @@ TEST(TesseractRecognizer, ReadsEveryRequestOfABatchByItsIdAndAnEmptyCropAsNothin
     for (const RecognizedSymbol& symbol : answers[1].symbols) {
         EXPECT_EQ(symbol.text.find_first_not_of("0123456789"), std::string::npos) << symbol.text;
     }
+}
+
+TEST(TesseractRecognizer, TellsTheConfidenceOfEveryChoiceOnTheSymbolsScale) {
+    // A screenshot's clues read as a block: its digits, each with the other readings weighed.
+    const testing::TestPicture picture = testing::make_test_picture(spec(PictureKind::Screenshot, 5, 5, 21));
+    NativeDecoder decoder;
+    const auto decoded = decoder.decode(picture.bytes, 1);
+    ASSERT_TRUE(std::holds_alternative<DecodedPicture>(decoded));
+    std::vector<RecognitionRequest> requests(1);
+    requests[0].crop = std::get<DecodedPicture>(decoded).grey;
+    requests[0].mode = RecognitionMode::Block;
+    requests[0].whitelist = "0123456789";
+    const std::vector<RecognitionAnswer> answers = recognizer().recognize(requests);
+    ASSERT_EQ(answers.size(), 1U);
+    ASSERT_FALSE(answers[0].symbols.empty());
+    float best_choice = 0;
+    for (const RecognizedSymbol& symbol : answers[0].symbols) {
+        EXPECT_GE(symbol.confidence, 0.0F) << symbol.text;
+        EXPECT_LE(symbol.confidence, 100.0F) << symbol.text;
+        for (const SymbolChoice& choice : symbol.choices) {
+            EXPECT_GE(choice.confidence, 0.0F) << symbol.text << " as " << choice.text;
+            EXPECT_LE(choice.confidence, 100.0F) << symbol.text << " as " << choice.text;
+            best_choice = std::max(best_choice, choice.confidence);
+        }
+    }
+    // Clear digits: some choice is well above a share of one.
+    EXPECT_GT(best_choice, 50.0F);
 }
 
 }  // namespace

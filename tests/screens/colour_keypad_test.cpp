@@ -253,9 +253,11 @@ TEST_F(ColourScreen, HintsSettleOneStepEachUntilTheGridIsDoneAndWhyTellsGosReaso
 
     press([&] { screen().Lancer_le_calcul(); });
     press([&] { screen().toggle_why(); });
+    // Cell 8, row 3 column 3, is settled by its column, blue throughout, once a row has settled its first cell.
     press([&] { screen().press_cell(cell_image_name(8)); });
-    const std::string why = text("Explanation");
-    EXPECT_TRUE(why.find("row") != std::string::npos || why.find("column") != std::string::npos) << why;
+    EXPECT_EQ(text("Explanation"), "Column 3 (3): cells 2 and 3 have their colour in every arrangement of its blocks.");
+    press([&] { screen().press_cell(cell_image_name(0)); });
+    EXPECT_EQ(text("Explanation").rfind("Row 1 (2.1): cell", 0), 0U) << text("Explanation");
 }
 
 // Typing: digits, '.', a letter choosing the colour, '<' delete, on column 1 (15 cells) of a 15 x 15 grid.
