@@ -48,7 +48,9 @@ for (const name of readdirSync(sources)) {
       .replace('<meta name="nonogram-store-page" content="">',
                `<meta name="nonogram-store-page" content="${escapeAttribute(storePage)}">`);
     const exportsScript = `<script type="module" src="${basename(testExports)}"></script>\n</body>`;
-    writeFileSync(join(out, name), testExports ? page.replace('</body>', exportsScript) : page);
+    // Without its comments, which a phone would download for nothing.
+    const shipped = page.replace(/\s*<!--[\s\S]*?-->/g, '');
+    writeFileSync(join(out, name), testExports ? shipped.replace('</body>', exportsScript) : shipped);
   } else {
     copyFileSync(join(sources, name), join(out, name));
   }
@@ -157,7 +159,9 @@ const files = all.filter((name) => !readingFiles.includes(name) && !colourFiles.
 const hash = createHash('sha256');
 for (const name of all) hash.update(name).update('\0').update(readFileSync(join(out, name))).update('\0');
 const version = hash.digest('hex').slice(0, 16);
-const worker = readFileSync(join(sources, 'sw.js'), 'utf8')
+// Its comment lines left out, as the minifier leaves out the other scripts': the file itself is
+// written as it is, for the lists the tests read from it.
+const worker = readFileSync(join(sources, 'sw.js'), 'utf8').replace(/^\s*\/\/.*\n/gm, '')
   .replace('@VERSION@', version)
   .replace('@FILES@', JSON.stringify(files.map((name) => (name === 'index.html' ? './' : name))))
   .replace('@READING_FILES@', JSON.stringify(readingFiles))
