@@ -122,9 +122,19 @@ describe('a colour grid', () => {
 
   test('a fresh visit hands its first colour puzzle to the module with colour grids, which then starts at once', slow,
        async () => {
-    const page = await pasted(colourNon(flower));
+    const page = await menuPage(browser, server);
     assert.deepEqual(await fetchedModules(page), ['/nonogram.js', '/nonogram.wasm']);
+    // Every text the warning shows from here on.
+    await page.evaluate(() => {
+      window.warnings = [];
+      new MutationObserver(() => {
+        const text = document.querySelector('[data-name="Texte_avertissement"]')?.textContent;
+        if (text && window.warnings.at(-1) !== text) window.warnings.push(text);
+      }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    });
+    await pasteOnSizeChoice(page, server.url, colourNon(flower));
     await waitForScreen(page, 'Couleur_X10');
+    assert.deepEqual(await page.evaluate(() => window.warnings), ['Loading colour puzzles…']);
     assert.deepEqual(await numberColours(page, 'Row 3'), [`2:${red}`, `2:${blue}`, `2:${red}`]);
     assert.deepEqual(await fetchedModules(page),
                      ['/nonogram.js', '/nonogram.wasm', '/nonogram_colour.js', '/nonogram_colour.wasm']);
