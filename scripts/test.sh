@@ -20,8 +20,11 @@ cmake --build "$here/build" --target all_qmllint
 echo "== clang-tidy (every source of the release build, and the web app's own as emscripten builds them)"
 "$here/scripts/tidy.sh" "$here/build" "$here/build/web"
 
+# The sanitizer and fuzz trees are built at -O1 with line tables only: half the compile time of
+# -O2 -g on two processors, and a report still names each frame's function, file and line.
+checked_flags="-O1 -g1 -DNDEBUG"
 "$here/scripts/setup.sh" "$here/build/sanitize" -DNONOGRAM_WERROR=ON -DNONOGRAM_SANITIZE=ON \
-  -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DNONOGRAM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$checked_flags"
 echo "== Tests (AddressSanitizer + UndefinedBehaviorSanitizer build)"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir "$here/build/sanitize" --output-on-failure --parallel "$jobs"
@@ -32,7 +35,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # library, screens, command-line tools) must configure and compile without it.
 "$here/scripts/setup.sh" "$here/build/fuzz" -DNONOGRAM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON \
   -DNONOGRAM_APP=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$checked_flags"
 echo "== Fuzzing (6 s per target, 15 s for each keypad session)"
 for target in puzzle_file clue_text keypad keypad_any_size saved_result saved_result_writes combination_file any_size_puzzle \
     damaged_assets batch_tree puzzle_import search_texts picture picture_outcome non_text webpbn_xml olsak_file clue_lists \
