@@ -8,6 +8,7 @@
 
 #include "reading/image.h"
 #include "screens/clue_notation.h"
+#include "screens/colour_clues.h"
 #include "screens/layout_names.h"
 
 namespace nonogram::app {
@@ -69,6 +70,23 @@ void QuickUi::set_outline(std::string_view name, screens::Rgba8 color) {
         border->setProperty("color", outline);
     } else if (found->property("outline").isValid()) {
         found->setProperty("outline", outline);
+    }
+}
+
+void QuickUi::set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) {
+    QQuickItem* found = item(name);
+    if (found == nullptr) return;
+    const std::string text = found->property("text").toString().toStdString();
+    const std::string shown = screens::is_column_label_name(name) ? screens::stacked_clue_text(text) : text;
+    QString markup = colors.empty() ? QString() : to_qstring(screens::number_markup(shown, colors));
+    markup.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    // A clue label draws the markup in place of its text; a plain text item (the focus bar's)
+    // shows it as its text, which no screen reads back from a colour grid.
+    if (found->property("numberMarkup").isValid()) {
+        found->setProperty("numberMarkup", markup);
+    } else if (!colors.empty()) {
+        found->setProperty("textFormat", 4);  // Text.StyledText
+        found->setProperty("text", markup);
     }
 }
 

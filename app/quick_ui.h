@@ -30,6 +30,7 @@ public:
     /// The `border.color` of a Rectangle, or else the `outline` colour of an item that has one (a
     /// clue label); the layout draws either while it is not transparent.
     void set_outline(std::string_view name, screens::Rgba8 color) override;
+    void set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) override;
     /// The `picture` (a QImage) of an item that has one (GreyPicture).
     void set_picture(std::string_view name, const reading::GreyImage& picture) override;
     void set_interactive(std::string_view name, bool interactive) override;

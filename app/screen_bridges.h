@@ -99,6 +99,8 @@ public:
     Q_INVOKABLE void toggle_why() { operations_.run("toggle_why"); }
     /// Bound to a press on the grid, with the pressed cell image's object name.
     Q_INVOKABLE void press_cell(const QString& name) { operations_.run("press_cell", name); }
+    /// Bound to the palette buttons of a colour grid, with the pressed button's object name.
+    Q_INVOKABLE void choose_colour(const QString& name) { operations_.run("choose_colour", name); }
 
 private:
     LayoutOperations operations_{screens::LayoutKind::Keypad};
@@ -144,6 +146,8 @@ public:
     Q_INVOKABLE void change_height(int step) { operations_.run("change_height", step); }
     Q_INVOKABLE void check_size_field(const QString& field) { operations_.run("check_size_field", field); }
     Q_INVOKABLE void open_size() { operations_.run("open_size"); }
+    Q_INVOKABLE void change_colours(int step) { operations_.run("change_colours", step); }
+    Q_INVOKABLE void open_colour_size() { operations_.run("open_colour_size"); }
     Q_INVOKABLE void Afficher_Menu_principal() { operations_.run("Afficher_Menu_principal"); }
     /// Imports the puzzle of the file at `file` (a local file's URL, as a file dialog gives
     /// it); a file that cannot be read, anything but a regular file (never waited on) and a

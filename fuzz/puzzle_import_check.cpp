@@ -10,6 +10,7 @@
 #include "engine/puzzle_file.h"
 #include "fuzz/check_support.h"
 #include "fuzz/go_check.h"
+#include "screens/colour_clues.h"
 #include "screens/kept_clues.h"
 #include "screens/layout_names.h"
 #include "screens/menu_screen.h"
@@ -99,6 +100,44 @@ std::string check_opened(MemoryApp& app, screens::ScreenOperations& operations, 
     return "";
 }
 
+// The colour puzzle a text is, when the import opens it as a colour grid (or refuses it as one).
+const Puzzle* colour_puzzle(std::string_view text, const ParseOutcome& read) {
+    if (text.size() > screens::largest_import_bytes) return nullptr;
+    const auto* puzzle = std::get_if<Puzzle>(&read);
+    return puzzle != nullptr && is_multicolour(*puzzle) ? puzzle : nullptr;
+}
+
+// A colour puzzle imported: its colour grid opens with its clues and palette kept under the colour
+// keys, or a grid or palette the app cannot show is refused in one line; either way the
+// black-and-white keys stay as they were.
+std::string check_colour_import(MemoryApp& app, const Puzzle& puzzle, const StoreView& before,
+                                const KeypadSize& planted) {
+    if (store_view(app.settings, planted) != before) return "a colour import changed the black-and-white keys";
+    const std::optional<KeypadSize> size = KeypadSize::of(puzzle.width, puzzle.height);
+    const std::string warning = app.ui.text("Texte_avertissement").value_or("<none>");
+    const bool too_many = block_colour_count(puzzle) > screens::most_screen_colours;
+    if (!size || too_many) {
+        if (app.host.current_name() != screens::size_choice_screen_name)
+            return "a refused colour import left the size choice";
+        if (!size && warning != screens::puzzle_size_message(puzzle.width, puzzle.height)) {
+            return "the colour grid's size is refused as " + quoted(warning);
+        }
+        if (warning.empty() || warning.find_first_of("\r\n") != std::string::npos) return "the refusal is not one line";
+        return "";
+    }
+    if (app.host.current_name() != screens::colour_screen_name(*size)) {
+        return "the colour import opened " + quoted(app.host.current_name());
+    }
+    const std::optional<std::string> kept = app.settings.get_text(screens::colour_clues_key(*size));
+    const std::optional<screens::ColourClues> clues =
+        kept ? screens::decode_colour_clues(*kept, size->width(), size->height()) : std::nullopt;
+    if (!clues || static_cast<std::int32_t>(clues->palette.size()) != block_colour_count(puzzle)) {
+        return "the colour clues kept are not the puzzle's";
+    }
+    if (app.settings.has(screens::colour_result_key(*size))) return "the colour grid's old result survived the import";
+    return "";
+}
+
 }  // namespace
 
 std::string check_puzzle_import(std::string_view input, const AssetReader& assets, const std::string& scratch_folder) {
@@ -149,6 +188,11 @@ std::string check_puzzle_import(std::string_view input, const AssetReader& asset
         imported = size_choice("import_puzzle", text);
     }
     if (imported != screens::OperationOutcome::Ran) return "the import did not run to its end";
+    // A colour puzzle, which the black-and-white reader refuses, opens a colour grid of its own.
+    const ParseOutcome read = read_non(text, SizeRule::AnySize);
+    if (const Puzzle* colour = colour_puzzle(text, read); colour != nullptr && message == refusal) {
+        return check_colour_import(app, *colour, before, planted);
+    }
     if (message) return check_refused(app, *message, planted, before);
     return check_opened(app, operations, assets, *puzzle);
 }

@@ -36,6 +36,15 @@ class DamagedFolder;
 /// left them.
 [[nodiscard]] std::string check_keypad_any_size_session(std::string_view input, const AssetReader& assets);
 
+/// A colour keypad session: bytes 0 and 1 pick the width and the height (2 to 6), byte 2 the
+/// palette (2 to 4 offered colours); then one operation after another (keys, palette choices,
+/// pastes, key names, Go, Finish, Hint, Why on a cell, focus by name, leaving and opening again).
+/// Every label stays in the notation of the palette and within its line, its numbers in their
+/// colours, kept in the store as shown and never under the black-and-white keys; Go shows what
+/// line logic settles, Finish's only picture fits the clues, and a grid opened again shows the
+/// cells saved for its clues.
+[[nodiscard]] std::string check_colour_keypad_session(std::string_view input, const AssetReader& assets);
+
 /// A saved result painted when its screen is created: byte 0 picks the screen (bits 0-1) and
 /// whether the value is stored as an integer (bit 2); the rest is the stored text.
 [[nodiscard]] std::string check_saved_result(std::string_view input, const AssetReader& assets);

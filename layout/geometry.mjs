@@ -233,11 +233,12 @@ export function printedFontFor(width, height, columns, rows, most) {
   return Math.max(1, Math.min(most, Math.floor(fits * 10) / 10));
 }
 
-/// What a printed grid (lines of 1 filled, 0 empty, 5 unknown) tells, for a panel too small to
-/// print it readably.
+/// What a printed grid (lines of 1 filled, 0 empty, 5 unknown; a colour grid's filled cells are
+/// its colours' letters) tells, for a panel too small to print it readably.
 export function printedSummary(printed) {
   const count = (digit) => printed.split(digit).length - 1;
-  return `Filled ${count('1')}\nEmpty ${count('0')}\nUnknown ${count('5')}`;
+  const filled = printed.replace(/[05\n]/g, '').length;
+  return `Filled ${filled}\nEmpty ${count('0')}\nUnknown ${count('5')}`;
 }
 
 // The strip of the picture a line was read from, shown beside the focused clue where it hides no

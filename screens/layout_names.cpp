@@ -2,6 +2,7 @@
 #include "screens/layout_names.h"
 
 #include "engine/size_table.h"
+#include "screens/colour_clues.h"
 
 namespace nonogram::screens {
 
@@ -19,6 +20,10 @@ std::optional<ScreenLayout> layout_of(std::string_view screen_name) {
         return ScreenLayout{LayoutKind::Tutorial, Resolution_demo.size, Resolution_demo.size};
     }
     if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) {
+        return ScreenLayout{LayoutKind::Keypad, size->width(), size->height()};
+    }
+    // A colour grid shows the keypad layout of its size, its palette row shown.
+    if (const std::optional<KeypadSize> size = colour_size_for_screen(screen_name)) {
         return ScreenLayout{LayoutKind::Keypad, size->width(), size->height()};
     }
     return std::nullopt;
@@ -133,16 +138,24 @@ std::vector<UiObjectName> required_objects(std::string_view screen_name) {
     if (screen_name == size_choice_screen_name) {
         objects.push_back({"Width", UiObjectKind::Field});
         objects.push_back({"Height", UiObjectKind::Field});
-        for (const char* button :
-             {"Width down", "Width up", "Height down", "Height up", "Open", "Menu", "Import", "Paste puzzle"}) {
+        for (const char* button : {"Width down", "Width up", "Height down", "Height up", "Open", "Menu", "Import",
+                                   "Paste puzzle", "Colours down", "Colours up", "Open in colour"}) {
             objects.push_back({button, UiObjectKind::Button});
         }
         objects.push_back({std::string(read_picture_button_name), UiObjectKind::Button});
         objects.push_back({std::string(warning_label_name), UiObjectKind::Label});
+        objects.push_back({"Colours", UiObjectKind::Label});
         objects.push_back({std::string(picture_progress_name), UiObjectKind::Label});
         return objects;
     }
     if (const std::optional<KeypadSize> size = keypad_size_for_screen(screen_name)) return keypad_objects(*size);
+    if (const std::optional<KeypadSize> size = colour_size_for_screen(screen_name)) {
+        objects = keypad_objects(*size);
+        // The palette row: a button a colour, those past the grid's palette hidden.
+        for (std::int32_t k = 1; k <= most_screen_colours; ++k) {
+            objects.push_back({"Colour " + std::to_string(k), UiObjectKind::Button});
+        }
+    }
     return objects;
 }
 

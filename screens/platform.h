@@ -39,6 +39,14 @@ public:
         (void)name;
         (void)color;
     }
+    /// The colours of the numbers of a clue label of a colour grid, one a block in order: the label
+    /// draws each block's number in its colour and leaves out the colour letters of its text
+    /// (screens/colour_clues.h). An empty list: the text as it is. A platform that cannot colour
+    /// numbers ignores it.
+    virtual void set_number_colors(std::string_view name, std::span<const Rgba8> colors) {
+        (void)name;
+        (void)colors;
+    }
     /// Shows `picture` (8-bit grey, 0 black) in the image `name`, in place of what it showed, scaled
     /// to the image's room. A platform that cannot show pictures ignores it.
     virtual void set_picture(std::string_view name, const reading::GreyImage& picture) {
@@ -107,6 +115,16 @@ public:
     /// `media_type` its type ("image/png").
     virtual FileOfferOutcome offer_file(std::string_view file_name, std::string_view media_type,
                                         std::span<const std::uint8_t> bytes) = 0;
+    /// A build without colour grids (NONOGRAM_BLACK_AND_WHITE: the web app's first download) met
+    /// one: the platform loads the build that has them and runs `operation` with `argument` again
+    /// there, on the screen `screen_name`, or says why it could not. Every other build has colour
+    /// grids and never calls it.
+    virtual void load_colour_grids(std::string_view screen_name, std::string_view operation,
+                                   std::string_view argument) {
+        (void)screen_name;
+        (void)operation;
+        (void)argument;
+    }
 };
 
 }  // namespace nonogram::screens

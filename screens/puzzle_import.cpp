@@ -6,6 +6,7 @@
 
 #include "engine/assets.h"
 #include "engine/puzzle_file.h"
+#include "screens/colour_clues.h"
 #include "screens/kept_clues.h"
 #include "screens/messages.h"
 #include "screens/saved_result.h"
@@ -60,6 +61,18 @@ ImportOutcome import_puzzle_text(std::string_view text, Settings& settings) {
 
 namespace {
 
+std::vector<std::string> colour_texts(const std::vector<PuzzleClue>& clues) {
+    std::vector<std::string> texts;
+    for (const PuzzleClue& clue : clues) {
+        complete::ColourClue blocks;
+        for (std::size_t k = 0; k < clue.blocks.size(); ++k) {
+            blocks.push_back(complete::ColourBlock{clue.blocks[k], block_colour(clue, k)});
+        }
+        texts.push_back(colour_clue_text(blocks));
+    }
+    return texts;
+}
+
 // The clue text of a line read, or "" where the blocks as read are no clue of a line of `length`.
 std::string read_clue_text(const PuzzleClue& clue, std::int32_t length) {
     std::int64_t cells = clue.blocks.empty() ? 0 : static_cast<std::int64_t>(clue.blocks.size()) - 1;
@@ -82,6 +95,42 @@ bool texts_of_lines(const std::vector<PuzzleClue>& clues, const std::vector<read
 }
 
 }  // namespace
+
+std::optional<Puzzle> colour_puzzle_of_text(std::string_view text) {
+    if (text.size() > largest_import_bytes) return std::nullopt;
+    // The .non reader alone, as the black-and-white import: every other format's reader would
+    // weigh on the web app's first download, which holds this code too.
+    ParseOutcome read = read_non(text, SizeRule::AnySize);
+    auto* puzzle = std::get_if<Puzzle>(&read);
+    if (puzzle == nullptr || !is_multicolour(*puzzle)) return std::nullopt;
+    return std::move(*puzzle);
+}
+
+std::optional<ImportOutcome> import_colour_puzzle_text(std::string_view text, Settings& settings) {
+    const std::optional<Puzzle> puzzle = colour_puzzle_of_text(text);
+    if (!puzzle) return std::nullopt;
+
+    const std::optional<KeypadSize> size = KeypadSize::of(puzzle->width, puzzle->height);
+    if (!size) return ImportRefusal{puzzle_size_message(puzzle->width, puzzle->height)};
+    const std::int32_t colours = block_colour_count(*puzzle);
+    if (colours > most_screen_colours) {
+        return ImportRefusal{"This puzzle has " + std::to_string(colours) + " colours, more than the " +
+                             std::to_string(most_screen_colours) + " a grid of the app shows"};
+    }
+    ColourClues clues;
+    for (std::int32_t colour = 1; colour <= colours; ++colour) {
+        const std::uint32_t rgb = shown_rgb(puzzle->colours, static_cast<std::size_t>(colour));
+        clues.palette.push_back(Rgba8{static_cast<std::uint8_t>(rgb >> 16U), static_cast<std::uint8_t>(rgb >> 8U),
+                                      static_cast<std::uint8_t>(rgb), 255});
+    }
+    clues.clues = KeptClues{colour_texts(puzzle->columns), colour_texts(puzzle->rows)};
+    // The old result goes first: a stop between the two writes leaves no result beside new clues.
+    ColourSavedResult(settings, *size).erase();
+    if (!settings.set_text(colour_clues_key(*size), encode_colour_clues(clues))) {
+        return ImportRefusal{std::string(import_not_kept_message)};
+    }
+    return *size;
+}
 
 ImportOutcome import_puzzle_reading(const reading::PuzzleReading& reading,
                                     std::vector<reading::GreyImage> column_strips,

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "engine/assets.h"
+#include "engine/puzzle_file.h"
 #include "engine/size_table.h"
 #include "reading/reading.h"
 #include "screens/picture_lines.h"
@@ -52,6 +54,16 @@ struct UnreadableImport {
 /// `largest_import_bytes` and a store that refuses the clues change nothing in `settings`, but for
 /// the grid's marks of lines read from a picture, which are removed before the clues are written.
 [[nodiscard]] ImportOutcome import_puzzle_text(std::string_view text, Settings& settings);
+
+/// Reads `text` as a colour puzzle, a .non text with colours (`read_non`): one puzzle whose blocks have two colours or
+/// more, of a grid with a keypad screen and at most `most_screen_colours` colours, has its clues and palette written as
+/// that grid's colour clues (`colour_clues_key`) after its colour result is removed, and the grid is returned: its
+/// screen is `colour_screen_name`. Nothing for any other text, which `import_puzzle_text` reads as before; a refusal,
+/// changing nothing, for a colour puzzle the app cannot show or a store that refuses the clues.
+[[nodiscard]] std::optional<ImportOutcome> import_colour_puzzle_text(std::string_view text, Settings& settings);
+/// The colour puzzle `import_colour_puzzle_text` reads in `text`, or nothing for a text it leaves to
+/// `import_puzzle_text`: what a build without colour grids hands to the build that has them.
+[[nodiscard]] std::optional<Puzzle> colour_puzzle_of_text(std::string_view text);
 
 /// Imports a puzzle read from a picture as `import_puzzle_text` imports a text: its clues become
 /// the grid's kept clues (a line whose clue, as read, does not fit it is kept empty, for the

@@ -2,6 +2,7 @@
 #include "screens/screen_factory.h"
 
 #include "engine/size_table.h"
+#include "screens/colour_keypad_screen.h"
 #include "screens/keypad_screen.h"
 #include "screens/layout_names.h"
 #include "screens/menu_screen.h"
@@ -20,6 +21,11 @@ std::unique_ptr<Screen> make_screen(std::string_view screen_name, ScreenServices
     if (const std::optional<KeypadSize> keypad = keypad_size_for_screen(screen_name)) {
         return std::make_unique<KeypadScreen>(*keypad, services);
     }
+#ifndef NONOGRAM_BLACK_AND_WHITE
+    if (const std::optional<KeypadSize> colour = colour_size_for_screen(screen_name)) {
+        return std::make_unique<ColourKeypadScreen>(*colour, services);
+    }
+#endif
     return nullptr;
 }
 

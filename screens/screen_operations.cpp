@@ -5,6 +5,7 @@
 #include <charconv>
 #include <exception>
 
+#include "screens/colour_keypad_screen.h"
 #include "screens/keypad_screen.h"
 #include "screens/menu_screen.h"
 #include "screens/size_choice_screen.h"
@@ -76,17 +77,56 @@ struct MethodTraits<void (ScreenType::*)(std::string_view)> {
 };
 
 template <auto method>
+void invoke(typename MethodTraits<decltype(method)>::Screen& screen, const OperationArgument& argument) {
+    using Traits = MethodTraits<decltype(method)>;
+    if constexpr (Traits::argument == ArgumentKind::None) {
+        (screen.*method)();
+    } else if constexpr (Traits::argument == ArgumentKind::Number) {
+        (screen.*method)(std::get<std::int32_t>(argument));
+    } else {
+        (screen.*method)(std::get<std::string_view>(argument));
+    }
+}
+
+template <auto method>
 OperationOutcome call(ScreenOperations& operations, std::string_view name, const OperationArgument& argument) {
     using Traits = MethodTraits<decltype(method)>;
-    return operations.run<typename Traits::Screen>(name, [&](typename Traits::Screen& screen) {
-        if constexpr (Traits::argument == ArgumentKind::None) {
-            (screen.*method)();
-        } else if constexpr (Traits::argument == ArgumentKind::Number) {
-            (screen.*method)(std::get<std::int32_t>(argument));
-        } else {
-            (screen.*method)(std::get<std::string_view>(argument));
-        }
-    });
+    return operations.run<typename Traits::Screen>(
+        name, [&](typename Traits::Screen& screen) { invoke<method>(screen, argument); });
+}
+
+// An operation of both keypad screens, the black-and-white one's and the colour one's.
+template <auto method, auto colour_method>
+OperationOutcome call_either(ScreenOperations& operations, std::string_view name, const OperationArgument& argument) {
+    using First = typename MethodTraits<decltype(method)>::Screen;
+    using Second = typename MethodTraits<decltype(colour_method)>::Screen;
+    static_assert(MethodTraits<decltype(method)>::argument == MethodTraits<decltype(colour_method)>::argument);
+    return operations.run_either<First, Second>(
+        name, [&](First& screen) { invoke<method>(screen, argument); },
+        [&](Second& screen) { invoke<colour_method>(screen, argument); });
+}
+
+// An operation of the colour keypad screen alone, which the black-and-white one, sharing its
+// layout, takes and ignores: its palette row is hidden there.
+template <auto colour_method>
+OperationOutcome call_colour(ScreenOperations& operations, std::string_view name, const OperationArgument& argument) {
+    using Second = typename MethodTraits<decltype(colour_method)>::Screen;
+    return operations.run_either<KeypadScreen, Second>(
+        name, [](KeypadScreen&) {}, [&](Second& screen) { invoke<colour_method>(screen, argument); });
+}
+
+// A build without colour grids (NONOGRAM_BLACK_AND_WHITE) has no colour keypad screen: its
+// rows are the black-and-white screen's, and the palette's operation is taken and ignored.
+template <auto colour_method>
+constexpr OperationRow colour_row(std::string_view name) {
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    constexpr auto ignored = [](ScreenOperations& operations, std::string_view operation, const OperationArgument&) {
+        return operations.run<KeypadScreen>(operation, [](KeypadScreen&) {});
+    };
+    return OperationRow{name, MethodTraits<decltype(colour_method)>::argument, ignored};
+#else
+    return OperationRow{name, MethodTraits<decltype(colour_method)>::argument, &call_colour<colour_method>};
+#endif
 }
 
 // The row of a screen method: its argument kind is the method's own.
@@ -95,8 +135,19 @@ constexpr OperationRow row(std::string_view name) {
     return OperationRow{name, MethodTraits<decltype(method)>::argument, &call<method>};
 }
 
+// The row of a keypad operation that the colour keypad screen has too.
+template <auto method, auto colour_method>
+constexpr OperationRow row(std::string_view name) {
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    return row<method>(name);
+#else
+    return OperationRow{name, MethodTraits<decltype(method)>::argument, &call_either<method, colour_method>};
+#endif
+}
+
 using Menu = Script_menu_principal;
 using Keypad = KeypadScreen;
+using Colour = ColourKeypadScreen;
 using Tutorial = TutorialScreen;
 using SizeChoice = SizeChoiceScreen;
 
@@ -112,21 +163,23 @@ constexpr std::array menu_rows{
 };
 
 constexpr std::array keypad_rows{
-    row<&Keypad::Lancer_le_calcul>("Lancer_le_calcul"),
-    row<&Keypad::Clic_clavier>("Clic_clavier"),
-    row<&Keypad::press_key>("press_key"),
-    row<&Keypad::paste_clue>("paste_clue"),
-    row<&Keypad::focus_line>("focus_line"),
-    row<&Keypad::ask_erase>("ask_erase"),
-    row<&Keypad::cancel_erase>("cancel_erase"),
-    row<&Keypad::Effacer_sauvergarde>("Effacer_sauvergarde"),
-    row<&Keypad::export_picture>("export_picture"),
-    row<&Keypad::Afficher_Menu_principal>("Afficher_Menu_principal"),
-    row<&Keypad::finish>("finish"),
-    row<&Keypad::cancel_search>("cancel_search"),
-    row<&Keypad::hint>("hint"),
-    row<&Keypad::toggle_why>("toggle_why"),
-    row<&Keypad::press_cell>("press_cell"),
+    row<&Keypad::Lancer_le_calcul, &Colour::Lancer_le_calcul>("Lancer_le_calcul"),
+    row<&Keypad::Clic_clavier, &Colour::Clic_clavier>("Clic_clavier"),
+    row<&Keypad::press_key, &Colour::press_key>("press_key"),
+    row<&Keypad::paste_clue, &Colour::paste_clue>("paste_clue"),
+    row<&Keypad::focus_line, &Colour::focus_line>("focus_line"),
+    row<&Keypad::ask_erase, &Colour::ask_erase>("ask_erase"),
+    row<&Keypad::cancel_erase, &Colour::cancel_erase>("cancel_erase"),
+    row<&Keypad::Effacer_sauvergarde, &Colour::Effacer_sauvergarde>("Effacer_sauvergarde"),
+    row<&Keypad::export_picture, &Colour::export_picture>("export_picture"),
+    row<&Keypad::Afficher_Menu_principal, &Colour::Afficher_Menu_principal>("Afficher_Menu_principal"),
+    row<&Keypad::finish, &Colour::finish>("finish"),
+    row<&Keypad::cancel_search, &Colour::cancel_search>("cancel_search"),
+    row<&Keypad::hint, &Colour::hint>("hint"),
+    row<&Keypad::toggle_why, &Colour::toggle_why>("toggle_why"),
+    row<&Keypad::press_cell, &Colour::press_cell>("press_cell"),
+    // The palette row, shown on a colour grid alone.
+    colour_row<&Colour::choose_colour>("choose_colour"),
 };
 
 constexpr std::array tutorial_rows{
@@ -146,6 +199,8 @@ constexpr std::array size_choice_rows{
     row<&SizeChoice::open_size>("open_size"),
     row<&SizeChoice::import_puzzle>("import_puzzle"),
     row<&SizeChoice::import_unreadable>("import_unreadable"),
+    row<&SizeChoice::change_colours>("change_colours"),
+    row<&SizeChoice::open_colour_size>("open_colour_size"),
     row<&SizeChoice::read_picture>("read_picture"),
     row<&SizeChoice::Afficher_Menu_principal>("Afficher_Menu_principal"),
 };

@@ -52,6 +52,23 @@ public:
         });
     }
 
+    /// The same on a screen of either of two types, with the operation of its type: a keypad
+    /// operation on a black-and-white or a colour keypad screen.
+    template <typename FirstType, typename SecondType, typename FirstOperation, typename SecondOperation>
+    OperationOutcome run_either(std::string_view name, FirstOperation&& first, SecondOperation&& second) {
+        return guarded(name, [&]() -> bool {
+            if (auto* screen = dynamic_cast<FirstType*>(host_.current())) {
+                host_.run([&] { first(*screen); });
+                return true;
+            }
+            if (auto* screen = dynamic_cast<SecondType*>(host_.current())) {
+                host_.run([&] { second(*screen); });
+                return true;
+            }
+            return false;
+        });
+    }
+
     [[nodiscard]] const std::string& current_name() const { return host_.current_name(); }
     [[nodiscard]] ScreenHost& host() { return host_; }
     /// True while an operation or frame step runs.

@@ -9,6 +9,7 @@
 #include "complete/solver.h"
 #include "engine/solver.h"
 #include "engine/text_escape.h"
+#include "screens/colour_search_job.h"
 #include "screens/line_logic.h"
 
 namespace nonogram::screens {
@@ -23,6 +24,9 @@ constexpr std::string_view request_header = "nonogram search request 1";
 constexpr std::string_view reply_header = "nonogram search reply 1";
 constexpr std::int64_t longest_time_limit_ms = 86'400'000;
 constexpr std::int64_t largest_solution_limit = 1000;
+constexpr std::int64_t most_request_colours = 26;
+constexpr std::string_view solution_codes = "01abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view known_codes = "015abcdefghijklmnopqrstuvwxyz";
 
 // A clue, a known row or a refusal as one field of its line.
 std::string escaped(std::string_view text) { return escaped_text(text, line_field_style); }
@@ -95,7 +99,8 @@ std::optional<std::string> read_request_field(const Field& field, SearchRequest&
     } numbers[] = {{"width", 2, complete::max_side},
                    {"height", 4, complete::max_side},
                    {"time_limit_ms", 8, longest_time_limit_ms},
-                   {"solution_limit", 16, largest_solution_limit}};
+                   {"solution_limit", 16, largest_solution_limit},
+                   {"colours", 32, most_request_colours}};
     for (const auto& number : numbers) {
         if (field.key != number.key) continue;
         if (!first_time(seen, number.bit)) return std::string(number.key) + " given twice";
@@ -105,6 +110,7 @@ std::optional<std::string> read_request_field(const Field& field, SearchRequest&
         if (number.bit == 4) request.height = static_cast<std::int32_t>(*value);
         if (number.bit == 8) request.time_limit = std::chrono::milliseconds(*value);
         if (number.bit == 16) request.solution_limit = static_cast<std::int32_t>(*value);
+        if (number.bit == 32) request.colours = static_cast<std::int32_t>(*value);
         return std::nullopt;
     }
     return "an unknown field \"" + escaped(field.key) + "\"";
@@ -142,7 +148,8 @@ std::optional<LineRef> line_of_words(std::string_view text) {
 // The cell digits of a `solution` or `known` field.
 std::optional<std::string> read_cells_field(const Field& field, SearchReply& reply, int& seen) {
     const bool solution = field.key == "solution";
-    if (field.value.find_first_not_of(solution ? "01" : "015") != std::string_view::npos) {
+    // A colour reply's cells are letters too: the screen that applies a reply checks its cells.
+    if (field.value.find_first_not_of(solution ? solution_codes : known_codes) != std::string_view::npos) {
         return std::string(field.key) + " holds another character than a cell digit";
     }
     if (solution) {
@@ -280,6 +287,7 @@ std::string search_request_text(const SearchRequest& request) {
     for (const std::string& clue : request.row_clues) text += "\nrow " + escaped(clue);
     for (const std::string& clue : request.column_clues) text += "\ncolumn " + escaped(clue);
     if (!request.known_cells.empty()) text += "\nknown " + escaped(request.known_cells);
+    if (request.colours != 0) text += "\ncolours " + std::to_string(request.colours);
     text += "\ntime_limit_ms " + std::to_string(request.time_limit.count());
     text += "\nsolution_limit " + std::to_string(request.solution_limit);
     return text + "\n";
@@ -300,8 +308,9 @@ std::variant<SearchRequest, std::string> search_request_from_text(std::string_vi
         return std::string("not one clue per row and per column");
     }
     if (request.solution_limit < 1) return std::string("a solution limit below 1");
-    if ((seen & 1) != 0 &&
-        !is_cell_digits(request.known_cells, std::int64_t{request.width} * request.height, "015")) {
+    if (request.colours == 1) return std::string("a colour grid of one colour");
+    if ((seen & 1) != 0 && !is_cell_digits(request.known_cells, std::int64_t{request.width} * request.height,
+                                           request.colours != 0 ? known_codes : "015")) {
         return std::string("known cells that do not fit the grid");
     }
     return request;
@@ -335,6 +344,12 @@ std::variant<SearchReply, std::string> search_reply_from_text(std::string_view t
 }
 
 SearchReply run_search(const SearchRequest& request, const complete::StopRequest& stop) {
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    // No screen of this build asks it: its colour grids are the other build's.
+    if (request.colours != 0) return refused("this build has no colour grids");
+#else
+    if (request.colours != 0) return run_colour_search(request, stop);
+#endif
     try {
         const auto started = std::chrono::steady_clock::now();
         auto made = puzzle_of_request(request);

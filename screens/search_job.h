@@ -30,6 +30,10 @@ struct SearchRequest {
     std::chrono::milliseconds time_limit{0};
     /// The search stops at this many solutions: 2 tells a unique picture from several.
     std::int32_t solution_limit = 2;
+    /// Block colours of a colour grid (2 to 26), 0 for black and white. A colour request's clue
+    /// texts and cells are those of screens/colour_clues.h: blocks "3a.1b", cells '0', a colour's
+    /// letter, '5' for the cells to find; its reply's cells too.
+    std::int32_t colours = 0;
 
     friend bool operator==(const SearchRequest&, const SearchRequest&) = default;
 };
@@ -76,7 +80,8 @@ struct SearchReply {
 ///     time_limit_ms 5000
 ///     solution_limit 2
 ///
-/// Rows and columns in order; `known` is left out when no cell is known. A clue text is written
+/// Rows and columns in order; `known` is left out when no cell is known, `colours N` written
+/// before `time_limit_ms` for a colour grid alone. A clue text is written
 /// as it is, but for '\' and the line breaks, written "\\", "\n" and "\r" (line_field_style).
 [[nodiscard]] std::string search_request_text(const SearchRequest& request);
 /// The request a `search_request_text` wrote, or why the text is not one: the first line, every

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "screens/colour_clues.h"
+#include "screens/colour_keypad_screen.h"
 #include "screens/layout_names.h"
 #include "screens/messages.h"
 #include "screens/puzzle_import.h"
@@ -12,6 +14,8 @@ namespace {
 
 constexpr std::string_view width_field = "Width";
 constexpr std::string_view height_field = "Height";
+constexpr std::string_view colours_label = "Colours";
+constexpr std::int32_t default_colours = 2;
 
 }  // namespace
 
@@ -32,6 +36,7 @@ void SizeChoiceScreen::creation_step() {
     }
     services_.ui.set_text(width_field, std::to_string(width));
     services_.ui.set_text(height_field, std::to_string(height));
+    services_.ui.set_text(colours_label, std::to_string(default_colours));
     services_.ui.set_text(picture_progress_name, "");
 }
 
@@ -108,6 +113,22 @@ void SizeChoiceScreen::open_grid(const KeypadSize& size) {
 
 void SizeChoiceScreen::import_puzzle(std::string_view text) {
     drop_read();
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    if (colour_puzzle_of_text(text)) {
+        services_.system.load_colour_grids(size_choice_screen_name, "import_puzzle", text);
+        return;
+    }
+#else
+    if (const std::optional<ImportOutcome> colour = import_colour_puzzle_text(text, services_.settings)) {
+        if (const auto* refusal = std::get_if<ImportRefusal>(&*colour)) {
+            services_.ui.set_text(warning_label_name, refusal->message);
+            return;
+        }
+        const KeypadSize& size = std::get<KeypadSize>(*colour);
+        services_.navigator.load_screen(colour_screen_name(size));
+        return;
+    }
+#endif
     const ImportOutcome outcome = import_puzzle_text(text, services_.settings);
     if (const auto* refusal = std::get_if<ImportRefusal>(&outcome)) {
         services_.ui.set_text(warning_label_name, refusal->message);
@@ -154,6 +175,45 @@ void SizeChoiceScreen::apply(PictureReadResult result) {
 void SizeChoiceScreen::Afficher_Menu_principal() {
     drop_read();
     services_.navigator.load_screen(menu_screen_name);
+}
+
+void SizeChoiceScreen::change_colours(std::int32_t step) {
+    const std::int32_t now = side_of_digits(services_.ui.text(colours_label).value_or("")).value_or(default_colours);
+    const auto most = static_cast<std::int64_t>(offered_colours().size());
+    const std::int64_t next = std::clamp<std::int64_t>(std::int64_t{now} + step, 2, most);
+    services_.ui.set_text(colours_label, std::to_string(next));
+}
+
+void SizeChoiceScreen::open_colour_size() {
+    const std::optional<KeypadSize> size = chosen_size();
+    if (!size) {
+        services_.ui.set_text(warning_label_name, size_range_message);
+        return;
+    }
+#ifdef NONOGRAM_BLACK_AND_WHITE
+    // The fields stay as they are for the build with colour grids, which runs this again.
+    services_.system.load_colour_grids(size_choice_screen_name, "open_colour_size", "");
+#else
+    const auto most = static_cast<std::int32_t>(offered_colours().size());
+    const std::int32_t colours =
+        std::clamp(side_of_digits(services_.ui.text(colours_label).value_or("")).value_or(default_colours), 2, most);
+    Settings& settings = services_.settings;
+    std::optional<ColourClues> kept;
+    if (const std::optional<std::string> value = settings.get_text(colour_clues_key(*size))) {
+        kept = decode_colour_clues(*value, size->width(), size->height());
+    }
+    if (!kept || kept->palette.size() != static_cast<std::size_t>(colours)) {
+        ColourClues fresh;
+        fresh.palette.assign(offered_colours().begin(), offered_colours().begin() + colours);
+        fresh.clues.columns.assign(static_cast<std::size_t>(size->width()), "0");
+        fresh.clues.rows.assign(static_cast<std::size_t>(size->height()), "0");
+        // The old result first: a stop between the writes leaves no result beside other clues.
+        ColourSavedResult(settings, *size).erase();
+        settings.set_text(colour_clues_key(*size), encode_colour_clues(fresh));
+    }
+    settings.set_text(last_grid_size_key, size->size_text());
+    services_.navigator.load_screen(colour_screen_name(*size));
+#endif
 }
 
 }  // namespace nonogram::screens

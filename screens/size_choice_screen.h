@@ -53,10 +53,20 @@ public:
     /// Imports a puzzle in the .non text format, pasted or read from a file
     /// (`import_puzzle_text`): opens the keypad screen of its grid with every clue filled in,
     /// or shows why not in the warning label and changes nothing. Bound to "Import" and
-    /// "Paste puzzle".
+    /// "Paste puzzle". A colour puzzle opens its colour grid (`import_colour_puzzle_text`); a build
+    /// without colour grids (NONOGRAM_BLACK_AND_WHITE) hands it to `System::load_colour_grids`.
     void import_puzzle(std::string_view text);
     /// The front end could not read the file or the clipboard of an import: the warning says why.
     void import_unreadable(std::string_view reason);
+    /// Moves the count of colours of a new colour grid ("Colours", from 2 to the offered colours)
+    /// one step up (+1) or down (-1).
+    void change_colours(std::int32_t step);
+    /// Opens the colour grid of the fields' size (`colour_screen_name`) with the count of offered
+    /// colours "Colours" shows: its kept clues when they have that many colours, else every clue
+    /// "0" in those colours, its earlier colour result dropped. A side out of range: as `open_size`.
+    /// A build without colour grids hands the operation to `System::load_colour_grids`, the fields
+    /// untouched.
+    void open_colour_size();
     /// Reads a puzzle from the picture the front end calls `picture` (`PictureReader::start`),
     /// away from the screens' thread, "Picture progress" telling how far it is; a read still
     /// running is dropped. What it ends with is applied in a frame step as an import

@@ -39,7 +39,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== Fuzzing (6 s per target, 15 s for each keypad session)"
 for target in puzzle_file clue_text keypad keypad_any_size saved_result saved_result_writes combination_file any_size_puzzle \
     damaged_assets batch_tree puzzle_import search_texts picture picture_outcome non_text webpbn_xml olsak_file clue_lists \
-    pbm_file game_id; do
+    pbm_file game_id colour_keypad; do
   work=$(mktemp -d)
   dict=()
   [ -f "$here/fuzz/dict/$target.dict" ] && dict=(-dict="$here/fuzz/dict/$target.dict")

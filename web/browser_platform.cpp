@@ -7,6 +7,7 @@
 
 #include "reading/image.h"
 #include "screens/clue_notation.h"
+#include "screens/colour_clues.h"
 #include "screens/layout_names.h"
 #include "web/picture_result_codec.h"
 #include "web/web_bindings.h"
@@ -21,6 +22,7 @@ void web_ui_set_text(const char* name, std::size_t name_length, const char* text
                      const char* stacked, std::size_t stacked_length);
 void web_ui_set_color(const char* name, std::size_t name_length, int r, int g, int b, int a);
 void web_ui_set_outline(const char* name, std::size_t name_length, int r, int g, int b, int a);
+void web_ui_set_number_markup(const char* name, std::size_t name_length, const char* markup, std::size_t markup_length);
 void web_ui_set_picture(const char* name, std::size_t name_length, const std::uint8_t* pixels, std::int32_t width,
                         std::int32_t height);
 void web_ui_set_interactive(const char* name, std::size_t name_length, int interactive);
@@ -35,6 +37,8 @@ int web_button_held(const char* name, std::size_t name_length);
 int web_platform();
 void web_open_url(const char* address, std::size_t address_length);
 void web_quit();
+void web_load_colour_grids(const char* screen, std::size_t screen_length, const char* operation,
+                           std::size_t operation_length, const char* argument, std::size_t argument_length);
 int web_offer_file(const char* name, std::size_t name_length, const char* type, std::size_t type_length,
                    const std::uint8_t* bytes, std::size_t size);
 void web_report(const char* line, std::size_t line_length);
@@ -79,6 +83,13 @@ void DomUi::set_color(std::string_view name, screens::Rgba8 color) {
 
 void DomUi::set_outline(std::string_view name, screens::Rgba8 color) {
     web_ui_set_outline(name.data(), name.size(), color.r, color.g, color.b, color.a);
+}
+
+void DomUi::set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) {
+    const std::string text = this->text(name).value_or("");
+    const std::string shown = screens::is_column_label_name(name) ? screens::stacked_clue_text(text) : text;
+    const std::string markup = colors.empty() ? std::string() : screens::number_markup(shown, colors);
+    web_ui_set_number_markup(name.data(), name.size(), markup.data(), markup.size());
 }
 
 void DomUi::set_picture(std::string_view name, const reading::GreyImage& picture) {
@@ -131,6 +142,12 @@ screens::PlatformId BrowserSystem::platform() const {
 void BrowserSystem::open_url(std::string_view address) { web_open_url(address.data(), address.size()); }
 
 void BrowserSystem::quit() { web_quit(); }
+
+void BrowserSystem::load_colour_grids(std::string_view screen_name, std::string_view operation,
+                                      std::string_view argument) {
+    web_load_colour_grids(screen_name.data(), screen_name.size(), operation.data(), operation.size(), argument.data(),
+                          argument.size());
+}
 
 void WorkerSearchRunner::start(const screens::SearchRequest& request) {
     running_ = request;

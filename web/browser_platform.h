@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,7 @@ public:
     void set_text(std::string_view name, std::string_view text) override;
     void set_color(std::string_view name, screens::Rgba8 color) override;
     void set_outline(std::string_view name, screens::Rgba8 color) override;
+    void set_number_colors(std::string_view name, std::span<const screens::Rgba8> colors) override;
     /// Drawn into the canvas of that name.
     void set_picture(std::string_view name, const reading::GreyImage& picture) override;
     void set_interactive(std::string_view name, bool interactive) override;
@@ -65,6 +67,10 @@ public:
     /// To the share sheet where the browser shares files (navigator.share), else a download.
     screens::FileOfferOutcome offer_file(std::string_view file_name, std::string_view media_type,
                                          std::span<const std::uint8_t> bytes) override;
+    /// The page loads the module with colour grids (nonogram_colour.js) in place of this one and
+    /// runs the operation there; offline before it was ever fetched, the warning says so.
+    void load_colour_grids(std::string_view screen_name, std::string_view operation,
+                           std::string_view argument) override;
 };
 
 /// Searches in a Web Worker the page keeps (site/search_worker.js, over the search module of

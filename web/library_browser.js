@@ -32,6 +32,10 @@ mergeInto(LibraryManager.library, {
     web_ui_set_outline: function(name, nameLength, r, g, b, a) {
         Module.browser.ui.setOutline(browserText(name, nameLength), r, g, b, a);
     },
+    web_ui_set_number_markup__deps: ['$browserText'],
+    web_ui_set_number_markup: function(name, nameLength, markup, markupLength) {
+        Module.browser.ui.setNumberMarkup(browserText(name, nameLength), browserText(markup, markupLength));
+    },
     web_ui_set_picture__deps: ['$browserText'],
     web_ui_set_picture: function(name, nameLength, pixels, width, height) {
         // A copy: the module's memory may move once the call returns.
@@ -94,6 +98,12 @@ mergeInto(LibraryManager.library, {
     },
     web_quit: function() {
         Module.browser.system.quit();
+    },
+    web_load_colour_grids__deps: ['$browserText'],
+    web_load_colour_grids: function(screen, screenLength, operation, operationLength, argument, argumentLength) {
+        Module.browser.system.loadColourGrids(
+            browserText(screen, screenLength), browserText(operation, operationLength),
+            browserText(argument, argumentLength));
     },
     web_search_start__deps: ['$browserText'],
     web_search_start: function(request, requestLength) {

@@ -217,6 +217,8 @@ Item {
                         property string text: "0"
                         // The text one block a line, which the screens hand over with it.
                         property string stacked: "0"
+                        // A colour grid's clue: its numbers in their colours (screens/colour_clues.h).
+                        property string numberMarkup: ""
                         readonly property int lines: stacked.split("\n").length
                         objectName: "Column " + (index + 1)
                         x: cells.x + cells.offset(index)
@@ -231,7 +233,8 @@ Item {
                             x: -2
                             width: parent.width + 4
                             height: parent.height
-                            text: parent.stacked
+                            text: parent.numberMarkup !== "" ? parent.numberMarkup : parent.stacked
+                            textFormat: parent.numberMarkup !== "" ? Text.StyledText : Text.AutoText
                             color: Theme.ink
                             font.pixelSize: Math.round(board.clueFont)
                             lineHeight: board.clueFont * Geometry.lineFactor
@@ -302,6 +305,7 @@ Item {
                     Item {
                         required property int index
                         property string text: "0"
+                        property string numberMarkup: ""
                         readonly property real ems: board.emsOf(text)
                         objectName: "Row " + (index + 1)
                         y: cells.y + cells.offset(index)
@@ -314,7 +318,8 @@ Item {
                         Text {
                             anchors.fill: parent
                             anchors.rightMargin: 0.15 * board.clueFont
-                            text: parent.text
+                            text: parent.numberMarkup !== "" ? parent.numberMarkup : parent.text
+                            textFormat: parent.numberMarkup !== "" ? Text.StyledText : Text.AutoText
                             color: Theme.ink
                             font.pixelSize: Math.round(board.clueFont)
                             horizontalAlignment: Text.AlignRight

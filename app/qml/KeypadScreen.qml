@@ -4,6 +4,7 @@
 // the erase question (EraseQuestion), and the strip of the picture a line was read from
 // (ReadStrip); each press goes to the screen through the bridge. The grid and its clues zoom
 // together and scroll together; the keypad stays where it is.
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Nonogram
@@ -13,6 +14,8 @@ ScreenPage {
     id: screen
 
     required property KeypadBridge bridge
+    // A palette button's side: 44 px at least, a finger's width on any phone.
+    readonly property real paletteSide: Math.max(44, 34 * u)
     required property int gridWidth
     required property int gridHeight
 
@@ -98,7 +101,8 @@ ScreenPage {
             id: focusBar
             Layout.fillWidth: true
             Layout.topMargin: screen.gap
-            Layout.preferredHeight: 34 * screen.u
+            // A colour grid's palette buttons are a finger's width: the bar grows to hold them.
+            Layout.preferredHeight: palette.width > 0 ? Math.max(34 * screen.u, screen.paletteSide + 6) : 34 * screen.u
             radius: 6 * screen.u
             color: Theme.surface
             border.color: Theme.panelBorder
@@ -115,11 +119,50 @@ ScreenPage {
                 font.bold: true
             }
 
+            // A colour grid's palette: the colour of the next number, one tap to change. Every
+            // button stays hidden on a black-and-white grid, and the row takes no room there.
+            Row {
+                id: palette
+                anchors.right: parent.right
+                anchors.rightMargin: width > 0 ? 4 * screen.u : 0
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 5 * screen.u
+
+                Repeater {
+                    model: 26
+
+                    Rectangle {
+                        required property int index
+                        property string text: ""
+                        objectName: "Colour " + (index + 1)
+                        visible: false
+                        width: screen.paletteSide
+                        height: screen.paletteSide
+                        radius: 6 * screen.u
+                        color: Theme.ink
+                        border.color: "transparent"
+                        border.width: border.color.a > 0 ? 3 * screen.u : 0
+
+                        Text {
+                            anchors.centerIn: parent
+                            text: parent.text
+                            color: "white"
+                            font.pixelSize: 17 * screen.u
+                            font.bold: true
+                        }
+
+                        TapHandler {
+                            onTapped: screen.bridge.choose_colour(parent.objectName)
+                        }
+                    }
+                }
+            }
+
             Text {
                 objectName: "Texte_valeur_case"
                 anchors.left: focusName.right
                 anchors.leftMargin: 10 * screen.u
-                anchors.right: parent.right
+                anchors.right: palette.left
                 // A row's strip takes the bar's right part.
                 anchors.rightMargin: readStrip.visible && !readStrip.inCorner ? readStrip.width + 14 * screen.u
                                                                               : 10 * screen.u

@@ -226,6 +226,62 @@ ScreenPage {
             onClicked: pictureDialog.open()
         }
 
+        // A new colour grid of the chosen size: how many colours, and its own Open.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 10 * screen.u
+            spacing: 8 * screen.u
+
+            AppButton {
+                objectName: "Colours down"
+                Layout.preferredWidth: 56 * screen.u
+                Layout.preferredHeight: 56 * screen.u
+                text: "−"
+                fontSize: 26 * screen.u
+                radius: 10 * screen.u
+                face: Theme.surface
+                ink: Theme.accent
+                border: Theme.accent
+                onClicked: screen.bridge.change_colours(-1)
+            }
+
+            Text {
+                id: colourCount
+                objectName: "Colours"
+                Layout.preferredWidth: 24 * screen.u
+                text: "2"
+                color: Theme.ink
+                font.pixelSize: 22 * screen.u
+                horizontalAlignment: Text.AlignHCenter
+            }
+
+            AppButton {
+                objectName: "Colours up"
+                Layout.preferredWidth: 56 * screen.u
+                Layout.preferredHeight: 56 * screen.u
+                text: "+"
+                fontSize: 26 * screen.u
+                radius: 10 * screen.u
+                face: Theme.surface
+                ink: Theme.accent
+                border: Theme.accent
+                onClicked: screen.bridge.change_colours(+1)
+            }
+
+            AppButton {
+                objectName: "Open in colour"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 56 * screen.u
+                text: qsTr("Open in %1 colours").arg(colourCount.text)
+                radius: 10 * screen.u
+                fontSize: 18 * screen.u
+                face: Theme.surface
+                ink: Theme.accent
+                border: Theme.accent
+                onClicked: screen.bridge.open_colour_size()
+            }
+        }
+
         RowLayout {
             Layout.fillWidth: true
             Layout.bottomMargin: 10 * screen.u

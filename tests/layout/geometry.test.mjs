@@ -294,6 +294,7 @@ test('the printed grid is drawn in the largest font its panel holds, and summed 
   assert.deepEqual(faults, []);
   assert.equal(Geometry.printedSummary('10\n55\n01\n'), 'Filled 2\nEmpty 2\nUnknown 2');
   assert.equal(Geometry.printedSummary(''), 'Filled 0\nEmpty 0\nUnknown 0');
+  assert.equal(Geometry.printedSummary('ab0\n5ca\n'), 'Filled 4\nEmpty 1\nUnknown 1');
 });
 
 test('a read strip goes where it shows larger, within its room, never past four times its pixels', () => {

@@ -40,7 +40,8 @@ enum class Surface {
     OlsakFile,
     ClueLists,
     PbmFile,
-    GameId
+    GameId,
+    ColourKeypad
 };
 
 constexpr Surface every_surface[] = {Surface::PuzzleFile,      Surface::ClueText,      Surface::Keypad,
@@ -49,7 +50,8 @@ constexpr Surface every_surface[] = {Surface::PuzzleFile,      Surface::ClueText
                                      Surface::BatchTree,       Surface::PuzzleImport,  Surface::SearchTexts,
                                      Surface::Picture,         Surface::PictureOutcome,
                                      Surface::NonText,         Surface::WebpbnXml,     Surface::OlsakFile,
-                                     Surface::ClueLists,       Surface::PbmFile,       Surface::GameId};
+                                     Surface::ClueLists,       Surface::PbmFile,       Surface::GameId,
+                                     Surface::ColourKeypad};
 
 const char* folder_of(Surface surface) {
     switch (surface) {
@@ -73,6 +75,7 @@ const char* folder_of(Surface surface) {
         case Surface::ClueLists: return "clue_lists";
         case Surface::PbmFile: return "pbm_file";
         case Surface::GameId: return "game_id";
+        case Surface::ColourKeypad: return "colour_keypad";
     }
     return "";
 }
@@ -113,6 +116,7 @@ std::string check(Surface surface, const std::string& input) {
         case Surface::ClueLists: return check_clue_list(input);
         case Surface::PbmFile: return check_puzzle_format(PuzzleFormat::Pbm, input);
         case Surface::GameId: return check_puzzle_format(PuzzleFormat::GameId, input);
+        case Surface::ColourKeypad: return check_colour_keypad_session(input, cached());
     }
     return "unknown surface";
 }

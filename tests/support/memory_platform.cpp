@@ -23,6 +23,10 @@ void MemoryUi::set_outline(std::string_view name, Rgba8 color) {
     if (MemoryUiObject* object = find(name)) object->outline = color;
 }
 
+void MemoryUi::set_number_colors(std::string_view name, std::span<const Rgba8> colors) {
+    if (MemoryUiObject* object = find(name)) object->number_colors.assign(colors.begin(), colors.end());
+}
+
 void MemoryUi::set_picture(std::string_view name, const reading::GreyImage& picture) {
     if (MemoryUiObject* object = find(name)) {
         object->picture = picture;

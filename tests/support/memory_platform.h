@@ -32,6 +32,8 @@ struct MemoryUiObject {
     Rgba8 outline{0, 0, 0, 0};
     bool interactive = true;
     bool visible = true;
+    /// The colours of a clue label's numbers, as the screen last set them.
+    std::vector<Rgba8> number_colors;
     reading::GreyImage picture;  ///< the last one shown in it (`set_picture`)
     int pictures_shown = 0;
 };
@@ -43,6 +45,7 @@ public:
     void set_text(std::string_view name, std::string_view text) override;
     void set_color(std::string_view name, Rgba8 color) override;
     void set_outline(std::string_view name, Rgba8 color) override;
+    void set_number_colors(std::string_view name, std::span<const Rgba8> colors) override;
     void set_picture(std::string_view name, const reading::GreyImage& picture) override;
     void set_interactive(std::string_view name, bool interactive) override;
     void set_visible(std::string_view name, bool visible) override;

@@ -21,7 +21,7 @@ const goRuns = 21;
 const solveRepetitions = 41;
 const puzzleFolders = process.argv.length > 2 ? process.argv.slice(2) : [join(root, 'tests/data'), join(root, 'web/tests/data')];
 const combinationSizes = [8, 10, 12, 15];
-const budgetKb = 200; // what a first visit may download
+const budgetKb = 200; // what a first visit may download (the colour grids are fetched at their first use)
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const fixed = (value, digits = 1) => value.toFixed(digits);

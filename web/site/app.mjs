@@ -1,8 +1,8 @@
 // The page's start: the module loaded with the browser's platform, the main menu shown, the frame
 // step on every animation frame, the combination files made while the page is idle, and the
 // service worker that keeps the site offline.
-import { page, report } from './page.mjs';
-import { browser, frameEnded, menuScreen } from './platform.mjs';
+import { colourBuild, colourUsed, page, plainBuild, report } from './page.mjs';
+import { createModule, frameEnded, menuScreen, startModule } from './platform.mjs';
 
 function frame() {
   if (page.module && page.module.ccall('nonogram_frame', 'number', [], []) === 1) frameEnded();
@@ -16,12 +16,21 @@ function showProblem(text) {
 }
 
 async function start() {
-  const storePage = document.querySelector('meta[name="nonogram-store-page"]')?.content || '';
+  let created = null;
+  let script = plainBuild;
+  // The build with colour grids where this browser has used them, else the one a first visit
+  // downloads; the first where the other cannot load (kept by no cache, and offline).
+  if (colourUsed()) {
+    try {
+      created = await createModule(colourBuild);
+      script = colourBuild;
+    } catch (error) {
+      report(`the module with colour grids did not load: ${error && error.message ? error.message : error}`);
+    }
+  }
   try {
-    const created = await window.createNonogramModule({ browser });
-    page.lineColors = JSON.parse(created.ccall('nonogram_line_colors', 'string', [], []));
-    page.module = created;
-    const problem = created.ccall('nonogram_start', 'string', ['string', 'string'], [menuScreen, storePage]);
+    if (!created) created = await createModule(plainBuild);
+    const problem = startModule(script, created, menuScreen);
     if (problem) showProblem(problem);
   } catch (error) {
     showProblem(`The app could not start: ${error && error.message ? error.message : error}`);
@@ -33,6 +42,8 @@ async function start() {
   }, 0));
   window.requestAnimationFrame(frame);
   prepareCombinations();
+  // A module started in place of the first makes its own combination files.
+  page.onStart = prepareCombinations;
 }
 
 // The combination files, one width at a time while the page is idle, so that the first screen
@@ -41,8 +52,10 @@ function prepareCombinations() {
   const later = window.requestIdleCallback
     ? (step) => window.requestIdleCallback(step, { timeout: 1000 })
     : (step) => window.setTimeout(step, 50);
+  const made = page.module; // a module started in place of this one makes its own
   const step = () => {
-    if (page.module.ccall('nonogram_prepare', 'number', [], []) === 1) later(step);
+    if (page.module !== made) return;
+    if (made.ccall('nonogram_prepare', 'number', [], []) === 1) later(step);
     else document.documentElement.dataset.prepared = performance.now().toFixed(1);
   };
   later(step);

@@ -25,6 +25,17 @@ function keyName(event) {
 
 export function keypadLayout(width, height) {
   const root = fromTemplate('layout-keypad');
+  // A colour grid's palette: the colour of the next number, one tap to change. Every button stays
+  // hidden on a black-and-white grid.
+  const palette = element('span', 'palette');
+  for (let k = 1; k <= 26; ++k) {
+    const name = `Colour ${k}`;
+    const button = element('button', 'colour', { 'data-name': name, 'data-op': 'choose_colour', 'data-arg': name,
+                                                 'aria-label': `Colour ${k}` });
+    button.hidden = true;
+    palette.append(button);
+  }
+  root.querySelector('.focus-bar').append(palette);
   const title = root.querySelector('.title');
   title.textContent = `${width} × ${height}`;
   const results = root.querySelector('.results');
@@ -137,7 +148,12 @@ function clueBoard(root, width, height, asking) {
   // need.
   let family = null; // the clues' font, known once the layout is in the page
   const render = (clue) => {
-    clue.textContent = clue.shownText === undefined ? clue.dataset.clue : clue.shownText;
+    if (clue.numberMarkup) {
+      // One flex item, as a text alone is: the label's line breaks then hold within it.
+      clue.innerHTML = `<span>${clue.numberMarkup}</span>`;
+    } else {
+      clue.textContent = clue.shownText === undefined ? clue.dataset.clue : clue.shownText;
+    }
     if (!family) return;
     const lines = clue.textContent.split('\n');
     clue.lines = lines.length;

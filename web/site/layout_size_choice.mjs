@@ -32,6 +32,8 @@ export function sizeChoiceLayout() {
   const area = root.querySelector('.sketch-area');
   const sketch = root.querySelector('.sketch');
   const open = root.querySelector('[data-name="Open"]');
+  const colours = root.querySelector('[data-name="Colours"]');
+  const openColour = root.querySelector('[data-name="Open in colour"]');
   // The sides the fields hold now, for the sketch and the Open button; 0 while a field holds none.
   const sideOf = (text) => {
     const side = /^[0-9]{1,2}$/.test(text) ? Number(text) : 0;
@@ -104,6 +106,7 @@ export function sizeChoiceLayout() {
     },
     textChanged(changed) {
       if (fields.includes(changed)) draw();
+      if (changed === colours) openColour.textContent = `Open in ${colours.textContent} colours`;
     },
     input(field) {
       if (!fields.includes(field)) return;

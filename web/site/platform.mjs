@@ -1,14 +1,15 @@
 // The screens' platform in the browser, as the module calls it (library_browser.js): the Ui of
 // the shown layout, every UI object found by its name in a map built once per layout; the
 // layouts shown in place of one another; localStorage; the system (its kind, addresses, quitting,
-// files offered); and the page's events handed to the shown layout or its screen.
+// files offered, the module with colour grids loaded in place of the other); and the page's events
+// handed to the shown layout or its screen.
 import { guardBack, input } from './input.mjs';
 import { keypadLayout } from './layout_keypad.mjs';
 import { menuLayout } from './layout_menu.mjs';
 import { cssColor, element, fitTitle, noLayout } from './layout_parts.mjs';
 import { sizeChoiceLayout } from './layout_size_choice.mjs';
 import { tutorialLayout } from './layout_tutorial.mjs';
-import { page, report, run } from './page.mjs';
+import { colourBuild, moduleFactory, noteColourUsed, page, report, run } from './page.mjs';
 import { pictures } from './pictures.mjs';
 import { search } from './search.mjs';
 
@@ -77,6 +78,19 @@ const ui = {
     }
     if (found.classList.contains('warning')) fitTitle(found);
     shown.textChanged(found);
+  },
+  // A colour grid's clue: its numbers in their colours, as the module marks them up (font
+  // elements around digits, '.' and line breaks, nothing else: screens/colour_clues.h), shown in
+  // place of the text, which the label keeps; an empty markup shows the text again.
+  setNumberMarkup(name, markup) {
+    const found = names.get(name);
+    if (!found || found.hasAttribute('data-image')) return;
+    if (found.hasAttribute('data-clue')) {
+      found.numberMarkup = markup;
+      shown.textChanged(found);
+    } else if (markup !== '') {
+      found.innerHTML = markup;
+    }
   },
   setColor(name, r, g, b, a) {
     const found = names.get(name);
@@ -184,6 +198,75 @@ const system = {
       if (!window.closed) window.history.back();
     }, 100);
   },
+};
+
+// ---- The module's two builds ----
+
+const storePage = document.querySelector('meta[name="nonogram-store-page"]')?.content || '';
+const warningName = 'Texte_avertissement';
+const loadingSentence = 'Loading colour puzzles…';
+const offlineSentence = 'Colour puzzles need a download once: connect to the internet and try again.';
+
+/// The build `script` of the module, loaded and compiled; rejected when it cannot load.
+export async function createModule(script) {
+  const factory = await moduleFactory(script);
+  return factory({ browser });
+}
+
+/// Starts `created`, the build `script` of the module, on the screen `screenName`: its search
+/// worker loads the same build. Hands back "" once the screen is shown, else why not.
+export function startModule(script, created, screenName) {
+  page.lineColors = JSON.parse(created.ccall('nonogram_line_colors', 'string', [], []));
+  search.useModule(script);
+  page.module = created;
+  const problem = created.ccall('nonogram_start', 'string', ['string', 'string'], [screenName, storePage]);
+  page.onStart?.();
+  return problem;
+}
+
+// The shown layout's fields and the labels marked data-carried, which the screens read back: a
+// screen started afresh in the other build shows what the user had chosen.
+function carriedTexts() {
+  return [...names].filter(([, found]) => found.tagName === 'INPUT' || found.hasAttribute('data-carried'))
+    .map(([name]) => [name, ui.text(name)]);
+}
+
+// The build without colour grids met one: the build with them is started in its place on the same
+// screen, its fields as they were, and runs the operation again, so that the user lands where the
+// operation leads. Nothing runs while it loads; where it cannot load, the first build goes on, as
+// it was, and the warning says why.
+let loadingColour = false;
+system.loadColourGrids = (screenName, operation, argument) => {
+  if (loadingColour) return;
+  loadingColour = true;
+  const before = page.module;
+  const carried = carriedTexts();
+  ui.setText(warningName, loadingSentence, null);
+  page.module = null;
+  (async () => {
+    let created;
+    try {
+      created = await createModule(colourBuild);
+    } catch (error) {
+      report(`the module with colour grids did not load: ${error && error.message ? error.message : error}`);
+      page.module = before;
+      ui.setText(warningName, offlineSentence, null);
+      loadingColour = false;
+      return;
+    }
+    noteColourUsed();
+    navigator.serviceWorker?.ready.then((registration) => {
+      registration.active?.postMessage({ type: 'keep-colour-files' });
+    }, () => {});
+    const problem = startModule(colourBuild, created, screenName);
+    if (problem) report(problem);
+    for (const [name, text] of carried) if (text !== null) ui.setText(name, text, null);
+    run(operation, argument);
+    loadingColour = false;
+  })().catch((error) => {
+    report(`the module with colour grids failed: ${error && error.message ? error.message : error}`);
+    loadingColour = false;
+  });
 };
 
 // A file the app made: to the share sheet where the browser shares files, else a download.

@@ -16,8 +16,10 @@ export const search = (() => {
     worker = null;
     delete document.documentElement.dataset.searchReady;
   };
+  let module = 'nonogram.js'; // the build of the page's module, which the worker loads too
   const spawn = () => {
-    const made = new Worker('search_worker.js');
+    // Named by the build it loads: a query on its address would not outlive the offline copy's answer.
+    const made = new Worker('search_worker.js', { name: module });
     worker = made;
     made.addEventListener('message', (event) => {
       if (worker !== made) return;
@@ -43,6 +45,16 @@ export const search = (() => {
     spawn();
   };
   return {
+    // The page's module is now the build `script`: a worker loaded with another is dropped.
+    useModule(script) {
+      if (script === module) return;
+      module = script;
+      const had = worker !== null;
+      drop();
+      running = false;
+      reply = null;
+      if (had) spawn();
+    },
     // Loads the worker before its first search.
     warm() {
       if (!worker) spawn();

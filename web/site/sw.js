@@ -7,15 +7,27 @@
 // version's files, the recognizer's files in a cache named by their own contents, which a new
 // version of the site keeps as long as they are unchanged. A new version installs the scripts
 // with the rest where pictures have been read before.
+// The module with colour grids (colourFiles) is kept the same way when the page first loads it, and
+// a new version installs it with the rest where the old one had it.
 'use strict';
 
 const version = '@VERSION@';
 const files = @FILES@;
 const readingFiles = @READING_FILES@;
+const colourFiles = @COLOUR_FILES@;
 const cacheName = `nonogram-${version}`;
 const ocrCacheName = 'nonogram-ocr-@OCR_VERSION@';
 const ocrPath = new URL('ocr/', self.registration.scope).pathname;
-const readingPaths = new Set(readingFiles.map((file) => new URL(file, self.registration.scope).pathname));
+const pathOf = (file) => new URL(file, self.registration.scope).pathname;
+const keptPaths = new Set([...readingFiles, ...colourFiles].map(pathOf));
+
+// True when a cache of an earlier version holds the module with colour grids.
+async function colourUsedBefore() {
+  for (const name of await caches.keys()) {
+    if (name.startsWith('nonogram-') && await (await caches.open(name)).match(colourFiles[1])) return true;
+  }
+  return false;
+}
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
@@ -23,7 +35,8 @@ self.addEventListener('install', (event) => {
     const readBefore = (await caches.keys()).some((name) => name.startsWith('nonogram-ocr-'));
     // Each file revalidated against the browser's HTTP cache: what the page has just loaded costs
     // an answer without a body, not a second download, and a changed file comes from the network.
-    await cache.addAll([...files, ...(readBefore ? readingFiles : [])].map((file) => new Request(file, { cache: 'no-cache' })));
+    const wanted = [...files, ...(readBefore ? readingFiles : []), ...(await colourUsedBefore() ? colourFiles : [])];
+    await cache.addAll(wanted.map((file) => new Request(file, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });
@@ -49,13 +62,20 @@ async function kept(event, name) {
 
 // The page asks for the recognizer files it has loaded to be kept, and the worker's scripts, for
 // a worker of its that this service worker did not control (one started before it took the
-// page, or past it): revalidated against the browser's cache, they cost no second download.
+// page, or past it): revalidated against the browser's cache, they cost no second download. So
+// with the module with colour grids, loaded by a page this worker may not have controlled yet.
 self.addEventListener('message', (event) => {
-  if (event.data?.type !== 'keep-ocr-files' || !Array.isArray(event.data.paths)) return;
-  event.waitUntil((async () => {
-    const wanted = [...event.data.paths.map((path) => new URL(path, self.registration.scope))
+  let wanted;
+  if (event.data?.type === 'keep-colour-files') {
+    wanted = colourFiles.map((file) => [new URL(file, self.registration.scope), cacheName]);
+  } else if (event.data?.type === 'keep-ocr-files' && Array.isArray(event.data.paths)) {
+    wanted = [...event.data.paths.map((path) => new URL(path, self.registration.scope))
       .filter((url) => url.pathname.startsWith(ocrPath)).map((url) => [url, ocrCacheName]),
     ...readingFiles.map((file) => [new URL(file, self.registration.scope), cacheName])];
+  } else {
+    return;
+  }
+  event.waitUntil((async () => {
     for (const [url, name] of wanted) {
       const cache = await caches.open(name);
       if (await cache.match(url)) continue;
@@ -72,7 +92,7 @@ self.addEventListener('fetch', (event) => {
     event.respondWith(kept(event, ocrCacheName));
     return;
   }
-  if (readingPaths.has(path)) {
+  if (keptPaths.has(path)) {
     event.respondWith(kept(event, cacheName));
     return;
   }

@@ -68,11 +68,12 @@ test('a first visit downloads each file once: the offline copy takes what the pa
       return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
     });
     // The page is kept once, by the address it was opened at; the recognizer's worker scripts and
-    // files (ocr/) only once a picture is read.
+    // files (ocr/) only once a picture is read, the module with colour grids at the first colour grid.
     const readingFiles = lazyReadingFiles(siteDir);
+    const colourFiles = ['nonogram_colour.js', 'nonogram_colour.wasm'];
     const site = readdirSync(siteDir, { recursive: true })
       .filter((name) => name !== 'sw.js' && !name.startsWith('ocr/') && !readingFiles.includes(name) &&
-                        statSync(join(siteDir, name)).isFile())
+                        !colourFiles.includes(name) && statSync(join(siteDir, name)).isFile())
       .map((name) => (name === 'index.html' ? '/' : `/${name}`));
     assert.deepEqual(kept, site.sort());
     const downloads = new Map();
@@ -80,6 +81,8 @@ test('a first visit downloads each file once: the offline copy takes what the pa
     assert.deepEqual([...downloads].filter(([, count]) => count > 1), []);
     // The module the page runs was revalidated, not downloaded again, by the worker.
     assert.ok(server.sent.some((answer) => answer.path === '/nonogram.wasm' && answer.status === 304));
+    // Nothing of the colour grids, which the other build of the module holds.
+    assert.deepEqual(server.sent.filter((answer) => colourFiles.includes(answer.path.slice(1))), []);
     // All of it, gzipped as the server sends it, within the first visit's budget.
     const budget = 200 * 1024;
     const total = server.sent.reduce((sum, answer) => sum + answer.bytes, 0);
@@ -103,7 +106,8 @@ test('Finish\'s worker runs the module the page loaded: a first visit downloads 
     await waitForOfflineCopy(page);
     const modules = server.sent.filter((answer) => answer.status === 200 && answer.path.endsWith('.wasm'));
     assert.deepEqual(modules.map((answer) => answer.path), ['/nonogram.wasm']);
-    assert.deepEqual(readdirSync(siteDir).filter((name) => name.endsWith('.wasm')), ['nonogram.wasm']);
+    assert.deepEqual(readdirSync(siteDir).filter((name) => name.endsWith('.wasm')).sort(),
+                     ['nonogram.wasm', 'nonogram_colour.wasm']);
   } finally {
     await page.closeContext();
     await server.close();

@@ -2,7 +2,8 @@
 // and its search worker's), the icons drawn here, and the service worker with the list of every
 // file and a version made from their contents.
 // The recognizer's worker scripts (reading/) and files (ocr/, from the npm packages in
-// --packages) are left out of that list: they are fetched at the first picture read.
+// --packages) are left out of that list: they are fetched at the first picture read; so is the
+// module with colour grids, at the first colour grid.
 // Usage: node make_site.mjs --sources DIR --shared DIR --module DIR --packages DIR --out DIR
 //        [--store-page URL] [--test-exports FILE]   (the page's exports for the browser tests,
 //        loaded after the page's own)
@@ -47,7 +48,9 @@ for (const name of readdirSync(sources)) {
       .replace('<meta name="nonogram-store-page" content="">',
                `<meta name="nonogram-store-page" content="${escapeAttribute(storePage)}">`);
     const exportsScript = `<script type="module" src="${basename(testExports)}"></script>\n</body>`;
-    writeFileSync(join(out, name), testExports ? page.replace('</body>', exportsScript) : page);
+    // Without its comments, which a phone would download for nothing.
+    const shipped = page.replace(/\s*<!--[\s\S]*?-->/g, '');
+    writeFileSync(join(out, name), testExports ? shipped.replace('</body>', exportsScript) : shipped);
   } else {
     copyFileSync(join(sources, name), join(out, name));
   }
@@ -56,7 +59,10 @@ for (const name of readdirSync(sources)) {
 for (const name of readdirSync(shared).filter((file) => file.endsWith('.mjs'))) {
   copyFileSync(join(shared, name), join(out, name));
 }
-for (const name of ['nonogram.js', 'nonogram.wasm']) copyFileSync(join(moduleDir, name), join(out, name));
+// The page's module in its two builds: without colour grids, and with them (colourFiles below).
+for (const name of ['nonogram.js', 'nonogram.wasm', 'nonogram_colour.js', 'nonogram_colour.wasm']) {
+  copyFileSync(join(moduleDir, name), join(out, name));
+}
 // The picture reader's module, beside the reading worker that loads it.
 for (const name of ['nonogram_reading.mjs', 'nonogram_reading.wasm']) {
   copyFileSync(join(moduleDir, name), join(out, 'reading', name));
@@ -144,16 +150,22 @@ const walk = (folder) => readdirSync(join(out, folder)).flatMap((name) => {
 const readingFiles = ['reading/picture_decoder.mjs', 'reading/recognizer.mjs', 'reading/recognizer_worker.js',
   'reading/tesseract_engine.js', 'reading/recognition_codec.js', 'picture_read.mjs', 'read_strip.mjs',
   'reading/reading_worker.js', 'reading/nonogram_reading.mjs', 'reading/nonogram_reading.wasm'];
+// The module with colour grids, kept when first fetched, at the first colour grid this browser
+// meets: a first visit downloads the black-and-white one alone.
+const colourFiles = ['nonogram_colour.js', 'nonogram_colour.wasm'];
 const all = walk('').filter((name) => name !== 'sw.js' && !name.startsWith('ocr/'))
   .sort((a, b) => (a === 'index.html' ? -1 : b === 'index.html' ? 1 : a.localeCompare(b)));
-const files = all.filter((name) => !readingFiles.includes(name));
+const files = all.filter((name) => !readingFiles.includes(name) && !colourFiles.includes(name));
 const hash = createHash('sha256');
 for (const name of all) hash.update(name).update('\0').update(readFileSync(join(out, name))).update('\0');
 const version = hash.digest('hex').slice(0, 16);
-const worker = readFileSync(join(sources, 'sw.js'), 'utf8')
+// Its comment lines left out, as the minifier leaves out the other scripts': the file itself is
+// written as it is, for the lists the tests read from it.
+const worker = readFileSync(join(sources, 'sw.js'), 'utf8').replace(/^\s*\/\/.*\n/gm, '')
   .replace('@VERSION@', version)
   .replace('@FILES@', JSON.stringify(files.map((name) => (name === 'index.html' ? './' : name))))
   .replace('@READING_FILES@', JSON.stringify(readingFiles))
+  .replace('@COLOUR_FILES@', JSON.stringify(colourFiles))
   .replace('@OCR_VERSION@', ocr.version);
 writeFileSync(join(out, 'sw.js'), worker);
 console.log(`site ${version}: ${all.length + 1} files in ${out}`);
