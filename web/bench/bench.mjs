@@ -204,8 +204,10 @@ async function measurePackaged(browser) {
 // The same timing program built natively (here) and as WebAssembly (by scripts/web.sh).
 function solveTimes(list) {
   const native = join(root, 'build/web/solve_timing_native');
-  const sources = ['web/bench/solve_timing.cpp', 'engine/size_table.cpp', 'engine/combination_file.cpp',
-    'engine/assets.cpp', 'engine/grid.cpp', 'engine/shown_name.cpp', 'engine/solver.cpp', 'library/file_system.cpp', 'library/generator.cpp',
+  // Every source of the engine, as its library has them, and the generator's library: what
+  // web/CMakeLists.txt links the WebAssembly build with.
+  const engine = readdirSync(join(root, 'engine')).filter((file) => file.endsWith('.cpp')).map((file) => `engine/${file}`);
+  const sources = ['web/bench/solve_timing.cpp', ...engine, 'library/file_system.cpp', 'library/generator.cpp',
     'library/memory_files.cpp'].map((file) => join(root, file));
   execFileSync(process.env.CXX || 'c++', ['-std=c++20', '-O3', '-DNDEBUG', `-I${root}`, ...sources, '-o', native]);
   const wasm = join(root, 'build/web/solve_timing.js');
