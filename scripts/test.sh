@@ -36,12 +36,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 "$here/scripts/setup.sh" "$here/build/fuzz" -DNONOGRAM_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ -DNONOGRAM_FUZZ=ON \
   -DNONOGRAM_APP=OFF -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON -DNONOGRAM_TESTS=OFF -DNONOGRAM_BENCH=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$checked_flags"
-echo "== Fuzzing (6 s per target, 15 s for each keypad session)"
-for target in puzzle_file clue_text keypad keypad_any_size saved_result saved_result_writes combination_file any_size_puzzle \
-    damaged_assets batch_tree puzzle_import search_texts picture picture_outcome non_text webpbn_xml olsak_file clue_lists \
-    pbm_file game_id colour_keypad; do
+echo "== Fuzzing (6 s per target, 15 s for each keypad session, as many at once as there are processors)"
+fuzz_target() {
+  local target=$1 work seconds
   work=$(mktemp -d)
-  dict=()
+  local dict=()
   [ -f "$here/fuzz/dict/$target.dict" ] && dict=(-dict="$here/fuzz/dict/$target.dict")
   # A keypad session checks every press and solves again at every Go: it runs one or two hundred
   # inputs a second where most targets run thousands, too few in 6 s to mean much.
@@ -51,8 +50,25 @@ for target in puzzle_file clue_text keypad keypad_any_size saved_result saved_re
       -artifact_prefix="$here/build/fuzz/$target-" "$work" "$here/fuzz/corpus/$target" >"$work.log" 2>&1; then
     tail -n 40 "$work.log"
     echo "fuzz_$target failed; the input is saved as $here/build/fuzz/$target-*" >&2
-    exit 1
+    return 1
   fi
   echo "fuzz_$target: $(grep -o 'Done [0-9]* runs in [0-9]* second(s)' "$work.log")"
   rm -rf "$work" "$work.log"
+}
+fuzz_failed=0
+running=0
+for target in puzzle_file clue_text keypad keypad_any_size saved_result saved_result_writes combination_file any_size_puzzle \
+    damaged_assets batch_tree puzzle_import search_texts picture picture_outcome non_text webpbn_xml olsak_file clue_lists \
+    pbm_file game_id colour_keypad; do
+  fuzz_target "$target" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then
+    wait -n || fuzz_failed=1
+    running=$((running - 1))
+  fi
 done
+while [ "$running" -gt 0 ]; do
+  wait -n || fuzz_failed=1
+  running=$((running - 1))
+done
+[ "$fuzz_failed" -eq 0 ] || exit 1
