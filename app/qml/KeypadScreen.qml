@@ -251,7 +251,10 @@ ScreenPage {
                         anchors.fill: parent
                         u: screen.u
                         fontSize: 15
-                        hint: qsTr("Type every clue, then press Go.\n\nBlack: filled  White: empty  Yellow: unknown")
+                        // A colour grid (its palette shown) fills its cells with the clues' colours.
+                        hint: palette.width > 0
+                              ? qsTr("Type every clue in its colour (the palette above picks it), then press Go.\n\nColours: filled  White: empty  Yellow: unknown")
+                              : qsTr("Type every clue, then press Go.\n\nBlack: filled  White: empty  Yellow: unknown")
                     }
 
                     Rectangle {

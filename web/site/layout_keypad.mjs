@@ -36,6 +36,14 @@ export function keypadLayout(width, height) {
     palette.append(button);
   }
   root.querySelector('.focus-bar').append(palette);
+  // A colour grid (its palette shown) fills its cells with the clues' colours: the legend says so.
+  const legend = root.querySelector('.result-panel .hint');
+  const blackAndWhite = legend.innerHTML;
+  const colourLegend = 'Type every clue in its colour (the palette above picks it), then press Go.<br><br>'
+    + 'Colours: filled<br>White: empty<br>Yellow: unknown';
+  new MutationObserver(() => {
+    legend.innerHTML = [...palette.children].some((button) => !button.hidden) ? colourLegend : blackAndWhite;
+  }).observe(palette, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
   const title = root.querySelector('.title');
   title.textContent = `${width} × ${height}`;
   const results = root.querySelector('.results');
