@@ -27,6 +27,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/puzzle_files.h"
 #include "complete/solver.h"
 #include "complete/symmetry.h"
 #include "engine/puzzle_file.h"
@@ -56,23 +57,7 @@ const std::map<std::string, double>& peer_figures() {
     return figures;
 }
 
-// A .non file read by the engine's reader, as nonogram-solve reads it; nothing for a file it
-// refuses.
-std::optional<Puzzle> read_puzzle(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    const nonogram::ParseOutcome parsed = nonogram::parse_puzzle(text.str(), nonogram::SizeRule::AnySize);
-    const auto* read = std::get_if<nonogram::Puzzle>(&parsed);
-    if (read == nullptr) return std::nullopt;
-    std::vector<Clue> rows;
-    std::vector<Clue> columns;
-    for (const nonogram::PuzzleClue& clue : read->rows) rows.push_back(clue.blocks);
-    for (const nonogram::PuzzleClue& clue : read->columns) columns.push_back(clue.blocks);
-    auto made = Puzzle::make(std::move(rows), std::move(columns));
-    if (auto* puzzle = std::get_if<Puzzle>(&made)) return std::move(*puzzle);
-    return std::nullopt;
-}
+using nonogram::bench::read_puzzle;
 
 struct Row {
     std::string name;

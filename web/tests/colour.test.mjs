@@ -52,6 +52,21 @@ async function pasteOnSizeChoice(page, url, text) {
   await tap(page, 'Paste puzzle');
 }
 
+// A new start of the page, then the 10 x 10 colour grid of three colours opened again from Other
+// size, as a person comes back to the grid they pasted.
+async function reopenColourGrid(page) {
+  await page.reload();
+  await waitForScreen(page, 'Menu_principal');
+  await tap(page, 'Other size');
+  await waitForScreen(page, 'Size_choice');
+  await typeInField(page, 'Width', '10', { replace: true });
+  await typeInField(page, 'Height', '10', { replace: true });
+  await tap(page, 'Colours up');
+  await frames(page);
+  await tap(page, 'Open in colour');
+  await waitForScreen(page, 'Couleur_X10');
+}
+
 async function pasted(text, viewport) {
   const page = await menuPage(browser, server, viewport);
   await pasteOnSizeChoice(page, server.url, text);
@@ -140,16 +155,7 @@ describe('a colour grid', () => {
                      ['/nonogram.js', '/nonogram.wasm', '/nonogram_colour.js', '/nonogram_colour.wasm']);
 
     // The next start loads the colour module alone, and its grid opens as it was kept.
-    await page.reload();
-    await waitForScreen(page, 'Menu_principal');
-    await tap(page, 'Other size');
-    await waitForScreen(page, 'Size_choice');
-    await typeInField(page, 'Width', '10', { replace: true });
-    await typeInField(page, 'Height', '10', { replace: true });
-    await tap(page, 'Colours up');
-    await frames(page);
-    await tap(page, 'Open in colour');
-    await waitForScreen(page, 'Couleur_X10');
+    await reopenColourGrid(page);
     assert.equal(await textOf(page, 'Row 3'), '2a.2b.2a');
     assert.deepEqual(await numberColours(page, 'Row 3'), [`2:${red}`, `2:${blue}`, `2:${red}`]);
     assert.deepEqual(await fetchedModules(page), ['/nonogram_colour.js', '/nonogram_colour.wasm']);
@@ -193,16 +199,7 @@ describe('a colour grid', () => {
       await pasteOnSizeChoice(page, own.url, colourNon(flower));
       await waitForScreen(page, 'Couleur_X10');
       own.offline();
-      await page.reload();
-      await waitForScreen(page, 'Menu_principal');
-      await tap(page, 'Other size');
-      await waitForScreen(page, 'Size_choice');
-      await typeInField(page, 'Width', '10', { replace: true });
-      await typeInField(page, 'Height', '10', { replace: true });
-      await tap(page, 'Colours up');
-      await frames(page);
-      await tap(page, 'Open in colour');
-      await waitForScreen(page, 'Couleur_X10');
+      await reopenColourGrid(page);
       assert.deepEqual(await numberColours(page, 'Row 3'), [`2:${red}`, `2:${blue}`, `2:${red}`]);
       assert.deepEqual(await fetchedModules(page), ['/nonogram_colour.js', '/nonogram_colour.wasm']);
       assert.deepEqual(page.errors, []);
